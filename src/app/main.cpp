@@ -1,0 +1,72 @@
+#include "store/store_registry.h"
+#include "utils/app_config.h"
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+#ifdef LMS_HAVE_WEBENGINE
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#endif
+
+Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+
+namespace {
+// --screenshot FILE [--after SECONDS]: saves the window once and quits (headless machines).
+void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &file, double afterSeconds)
+{
+    QTimer::singleShot(int(afterSeconds * 1000), &engine, [&engine, file] {
+        auto *window = engine.rootObjects().isEmpty() ? nullptr
+                                                      : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        const bool saved = window && window->grabWindow().save(file);
+        std::fprintf(stderr, saved ? "Screenshot saved to %s\n" : "Could not save a screenshot to %s\n",
+                     qPrintable(file));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // 1. Make the toolkit ready before any other work.
+#ifdef LMS_HAVE_WEBENGINE
+    QtWebEngineQuick::initialize();
+#endif
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("quillbrook-lms");
+    QGuiApplication::setOrganizationName("Quillbrook");
+    QGuiApplication::setApplicationVersion(LMS_VERSION);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle("Material");
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"config", "Settings file.", "FILE", AppConfig::defaultConfigFile()});
+    parser.addOption({"screenshot", "Save a picture of the window to FILE and quit.", "FILE"});
+    parser.addOption({"after", "Seconds before the screenshot (default 3).", "SECONDS", "3"});
+    parser.process(app);
+
+    QString error;
+    const auto config = AppConfig::load(parser.value("config"), QProcessEnvironment::systemEnvironment(), &error);
+    if (!config) {
+        std::fprintf(stderr, "quillbrook-lms: %s\n", qPrintable(error));
+        return 2;
+    }
+    AppConfig::setCurrent(*config);
+
+    // 2. The store registry (course and settings stores now, the others on first look-up).
+    StoreRegistry::create();
+
+    // 3. The root screen.
+    QQmlApplicationEngine engine;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
+    if (parser.isSet("screenshot"))
+        scheduleScreenshot(engine, parser.value("screenshot"), parser.value("after").toDouble());
+    return app.exec();
+}

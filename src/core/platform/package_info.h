@@ -1,0 +1,15 @@
+#pragma once
+#include <QCoroTask>
+#include <QString>
+
+// The application's package information, taken from the build.
+struct PackageInfo
+{
+    QString packageName;
+    QString version;
+    QString buildNumber;
+
+    static PackageInfo current();
+    // Answers on a later turn of the event loop, as the platform query does on mobile.
+    static QCoro::Task<PackageInfo> query();
+};

@@ -1,0 +1,188 @@
+#include "platform/preference_store.h"
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+const char *kKeychainService = "quillbrook-lms";
+PreferenceStore *g_instance = nullptr;
+QString g_filePath;
+std::unique_ptr<CredentialStore> g_credentials;
+} // namespace
+
+QString PreferenceStore::defaultFilePath()
+{
+    QString dir = qEnvironmentVariable("LMS_DATA_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty())
+        dir = QDir::home().filePath(".quillbrook-lms");
+    return QDir(dir).filePath("preferences.ini");
+}
+
+void PreferenceStore::configure(const QString &filePath, std::unique_ptr<CredentialStore> credentials)
+{
+    if (g_instance)
+        g_instance->deleteLater();
+    g_instance = nullptr;
+    g_filePath = filePath;
+    g_credentials = std::move(credentials);
+}
+
+PreferenceStore *PreferenceStore::instanceIfReady()
+{
+    return g_instance && g_instance->m_ready ? g_instance : nullptr;
+}
+
+QCoro::Task<PreferenceStore *> PreferenceStore::getInstance()
+{
+    if (!g_instance) {
+        auto credentials = g_credentials ? std::move(g_credentials) : CredentialStore::keychain(kKeychainService);
+        g_instance = new PreferenceStore(g_filePath.isEmpty() ? defaultFilePath() : g_filePath,
+                                         std::move(credentials));
+        QPointer<PreferenceStore> store = g_instance;
+        co_await store->loadToken();
+        if (store) {
+            store->m_ready = true;
+            emit store->ready();
+        }
+        co_return store.data();
+    }
+    QPointer<PreferenceStore> store = g_instance;
+    if (!store->m_ready)
+        co_await qCoro(store.data(), &PreferenceStore::ready);
+    co_return store.data();
+}
+
+PreferenceStore::PreferenceStore(const QString &filePath, std::unique_ptr<CredentialStore> credentials)
+    : m_settings(filePath, QSettings::IniFormat), m_credentials(std::move(credentials))
+{}
+
+QCoro::Task<void> PreferenceStore::loadToken()
+{
+    try {
+        m_token = co_await m_credentials->read(kTokenKey);
+    } catch (const CredentialStore::Unavailable &) {
+        markCredentialsUnreachable();
+    }
+}
+
+void PreferenceStore::markCredentialsUnreachable()
+{
+    if (!m_credentialsReachable)
+        return;
+    m_credentialsReachable = false;
+    qWarning("No credential store could be reached: the session token is kept in memory for this run only.");
+}
+
+bool PreferenceStore::containsKey(const QString &key) const
+{
+    if (key == kTokenKey)
+        return m_token.has_value();
+    return m_settings.contains(key);
+}
+
+std::optional<QString> PreferenceStore::getString(const QString &key) const
+{
+    if (key == kTokenKey)
+        return m_token;
+    if (!m_settings.contains(key))
+        return std::nullopt;
+    return m_settings.value(key).toString();
+}
+
+std::optional<bool> PreferenceStore::getBool(const QString &key) const
+{
+    if (!m_settings.contains(key))
+        return std::nullopt;
+    return m_settings.value(key).toBool();
+}
+
+std::optional<qint64> PreferenceStore::getInt(const QString &key) const
+{
+    if (!m_settings.contains(key))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = m_settings.value(key).toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+QStringList PreferenceStore::keys() const
+{
+    QStringList all = m_settings.allKeys();
+    if (m_token)
+        all.append(kTokenKey);
+    return all;
+}
+
+QCoro::Task<bool> PreferenceStore::setString(const QString &key, const QString &value)
+{
+    if (key == kTokenKey) {
+        m_token = value;
+        return saveToken();
+    }
+    m_settings.setValue(key, value);
+    return save();
+}
+
+QCoro::Task<bool> PreferenceStore::setBool(const QString &key, bool value)
+{
+    m_settings.setValue(key, value);
+    return save();
+}
+
+QCoro::Task<bool> PreferenceStore::setInt(const QString &key, qint64 value)
+{
+    m_settings.setValue(key, value);
+    return save();
+}
+
+QCoro::Task<bool> PreferenceStore::remove(const QString &key)
+{
+    if (key == kTokenKey) {
+        m_token.reset();
+        return saveToken();
+    }
+    m_settings.remove(key);
+    return save();
+}
+
+QCoro::Task<bool> PreferenceStore::clear()
+{
+    m_settings.clear();
+    m_token.reset();
+    QPointer<PreferenceStore> self = this;
+    const bool tokenSaved = co_await saveToken();
+    if (!self)
+        co_return false;
+    const bool saved = co_await save();
+    co_return tokenSaved && saved;
+}
+
+QCoro::Task<bool> PreferenceStore::save()
+{
+    QPointer<PreferenceStore> self = this;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(0);
+    co_await timer;
+    if (!self)
+        co_return false;
+    m_settings.sync();
+    co_return m_settings.status() == QSettings::NoError;
+}
+
+QCoro::Task<bool> PreferenceStore::saveToken()
+{
+    if (!m_credentialsReachable)
+        co_return true;
+    QPointer<PreferenceStore> self = this;
+    const std::optional<QString> token = m_token;
+    const bool ok = token ? co_await m_credentials->write(kTokenKey, *token)
+                          : co_await m_credentials->remove(kTokenKey);
+    if (self && !ok)
+        markCredentialsUnreachable();
+    co_return ok;
+}

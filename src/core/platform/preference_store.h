@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/credential_store.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+// The app's key-value preference store. Obtained once (asynchronously); reads are immediate,
+// writes change what later reads see at once and are saved in the background (the returned
+// task finishes when the save has been made). The "token" key lives in the OS credential store,
+// cached in memory after the first read; it is never written to the settings file.
+class PreferenceStore : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kTokenKey = "token";
+
+    static QCoro::Task<PreferenceStore *> getInstance();
+    // The instance once getInstance() has answered, else nullptr.
+    static PreferenceStore *instanceIfReady();
+
+    // Where the settings file lives: $LMS_DATA_DIR, else the platform's app data folder.
+    static QString defaultFilePath();
+    // Drops the instance so the next getInstance() opens `filePath` with `credentials`
+    // (tests and isolated runs). A null credential store means the OS keychain.
+    static void configure(const QString &filePath, std::unique_ptr<CredentialStore> credentials = {});
+
+    bool containsKey(const QString &key) const;
+    std::optional<QString> getString(const QString &key) const;
+    std::optional<bool> getBool(const QString &key) const;
+    std::optional<qint64> getInt(const QString &key) const;
+    QStringList keys() const;
+
+    QCoro::Task<bool> setString(const QString &key, const QString &value);
+    QCoro::Task<bool> setBool(const QString &key, bool value);
+    QCoro::Task<bool> setInt(const QString &key, qint64 value);
+    QCoro::Task<bool> remove(const QString &key);
+    QCoro::Task<bool> clear();
+
+    QString filePath() const { return m_settings.fileName(); }
+    bool credentialStoreReachable() const { return m_credentialsReachable; }
+
+signals:
+    void ready();
+
+private:
+    PreferenceStore(const QString &filePath, std::unique_ptr<CredentialStore> credentials);
+    QCoro::Task<void> loadToken();
+    QCoro::Task<bool> save();
+    QCoro::Task<bool> saveToken();
+    void markCredentialsUnreachable();
+
+    QSettings m_settings;
+    std::unique_ptr<CredentialStore> m_credentials;
+    std::optional<QString> m_token;
+    bool m_credentialsReachable = true;
+    bool m_ready = false;
+};

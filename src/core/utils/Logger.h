@@ -1,0 +1,14 @@
+#pragma once
+#include "utils/json.h"
+#include <QLoggingCategory>
+#include <QString>
+
+// Developer-only output; the category is off in release builds.
+Q_DECLARE_LOGGING_CATEGORY(lcLms)
+
+class Logger
+{
+public:
+    static void Log(const QString &label, const QString &value);
+    static void Log(const QString &label, const Json &value);
+};

@@ -1,0 +1,397 @@
+#include "utils/api.h"
+#include "exceptions/connection_failed_exception.h"
+#include "exceptions/generic_message_exception.h"
+#include "platform/package_info.h"
+#include "platform/preference_store.h"
+#include "platform/user_agent.h"
+#include "store/auth.module.h"
+#include "store/store_registry.h"
+#include "utils/Logger.h"
+#include "utils/app_config.h"
+#include "utils/device_platform.h"
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace {
+std::optional<QMap<QString, QString>> g_headers;
+QPointer<QNetworkAccessManager> g_network;
+
+const QStringList kMaskedHeaders{"AuthToken", "Authorization", "OldUserAuthenticationToken",
+                                 "android_appkey", "ios_appkey", "flutter_macos_appkey",
+                                 "flutter_windows_appkey"};
+const char *kMask = "********";
+
+// One renewal at a time: later callers wait for the outcome of the one in flight.
+class Renewal : public QObject
+{
+    Q_OBJECT
+public:
+    enum Outcome { Renewed, Refused, Failed };
+    bool running = false;
+signals:
+    void finished(int outcome);
+};
+Renewal *renewal()
+{
+    static Renewal *r = new Renewal;
+    return r;
+}
+
+ApiReply takeReply(QNetworkReply *reply)
+{
+    ApiReply r;
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    for (const auto &pair : reply->rawHeaderPairs())
+        r.headers.insert(pair.first.toLower(), pair.second);
+    r.body = reply->readAll();
+    return r;
+}
+
+// A reply that never produced an HTTP status did not reach the backend (refused, broken,
+// timed out): the caller sees ConnectionFailedException.
+bool reachedBackend(QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+QNetworkRequest buildRequest(const QString &url, bool withContentType = true)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    const auto &h = APIHelper::headers();
+    for (auto it = h.begin(); it != h.end(); ++it) {
+        if (!withContentType && it.key().compare("Content-Type", Qt::CaseInsensitive) == 0)
+            continue;
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    }
+    return request;
+}
+
+void logCall(const QString &url, const std::optional<Json> &result)
+{
+    Logger::Log("RequestUrl", url);
+    QStringList lines;
+    const auto masked = APIHelper::maskedHeaders();
+    for (auto it = masked.begin(); it != masked.end(); ++it)
+        lines << it.key() + ": " + it.value();
+    Logger::Log("Headers", "{" + lines.join(", ") + "}");
+    Logger::Log("Response", result ? APIHelper::maskedResponse(*result) : Json(nullptr));
+}
+
+Json decodeJson(const QString &text)
+{
+    return Json::parse(text.toStdString());
+}
+} // namespace
+
+QString ApiReply::bodyText() const
+{
+    const QByteArray contentType = headers.value("content-type");
+    QByteArray charset;
+    for (const QByteArray &param : contentType.split(';')) {
+        const QByteArray p = param.trimmed();
+        if (p.toLower().startsWith("charset="))
+            charset = p.mid(8).trimmed().replace("\"", "");
+    }
+    if (charset.isEmpty())
+        return QString::fromLatin1(body);
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(body);
+    return decoder(body);
+}
+
+QString APIHelper::url(const QString &path) { return AppConfig::current().apiBaseUrl + path; }
+
+QString APIHelper::pathSegment(const QString &id)
+{
+    return QString::fromUtf8(QUrl::toPercentEncoding(id));
+}
+
+QMap<QString, QString> &APIHelper::headers()
+{
+    if (!g_headers) {
+        const QString platform = DevicePlatform::isAndroid() ? "ANDROID"
+                                 : DevicePlatform::isIOS()   ? "IOS"
+                                                             : "DESKTOP_WEB";
+        g_headers = QMap<QString, QString>{{"AuthToken", AppConfig::current().systemAccessToken},
+                                           {"Platform", platform}};
+    }
+    return *g_headers;
+}
+
+QMap<QString, QString> APIHelper::maskedHeaders()
+{
+    QMap<QString, QString> copy = headers();
+    for (auto it = copy.begin(); it != copy.end(); ++it)
+        if (kMaskedHeaders.contains(it.key()))
+            it.value() = kMask;
+    return copy;
+}
+
+Json APIHelper::maskedResponse(const Json &value)
+{
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = (it.key() == "token" || it.key() == "deviceToken") && !it->is_null()
+                                ? Json(kMask)
+                                : maskedResponse(it.value());
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const auto &v : value)
+            out.push_back(maskedResponse(v));
+        return out;
+    }
+    return value;
+}
+
+QNetworkAccessManager *APIHelper::network()
+{
+    if (!g_network)
+        g_network = new QNetworkAccessManager;
+    return g_network;
+}
+
+void APIHelper::reset()
+{
+    g_headers.reset();
+    renewal()->running = false;
+}
+
+QCoro::Task<void> APIHelper::prepareHeaders(QString contentType, bool isLoginApi, bool isAuthorizeApi,
+                                            PreferenceStore *preferences)
+{
+    auto &h = headers();
+    h["Content-Type"] = contentType;
+
+    // Package information arrives later; the first request may go out without it.
+    [](QCoro::Task<PackageInfo> query) -> QCoro::Task<void> {
+        const PackageInfo info = co_await query;
+        auto &h = headers();
+        h["Referer"] = "https://" + info.packageName;
+        if (!h.contains("PackageName"))
+            h["PackageName"] = info.packageName;
+        if (!h.contains("Version"))
+            h["Version"] = info.version;
+        if (!h.contains("BuildNumber"))
+            h["BuildNumber"] = info.buildNumber;
+    }(PackageInfo::query());
+
+    const AppConfig &config = AppConfig::current();
+    if (DevicePlatform::isIOS())
+        h["ios_appkey"] = config.iosAppKey;
+    else if (DevicePlatform::isAndroid())
+        h["android_appkey"] = config.androidAppKey;
+    else if (DevicePlatform::isMacOS())
+        h["flutter_macos_appkey"] = config.macosAppKey;
+    else if (DevicePlatform::isWindows())
+        h["flutter_windows_appkey"] = config.windowsAppKey;
+
+    if (isAuthorizeApi && preferences) {
+        if (auto token = preferences->getString("token"))
+            h["Authorization"] = "Bearer " + *token;
+    }
+    if (isLoginApi && preferences) {
+        if (auto deviceToken = preferences->getString("device_token"))
+            h["DeviceToken"] = *deviceToken;
+    }
+    if (DevicePlatform::isMobile()) {
+        const UserAgentHints hints = co_await UserAgentHints::query();
+        const QString ua = hints.brand + "/" + hints.version + " (" + hints.platform + " " + hints.platformVersion
+                           + "; " + hints.model + "; " + hints.device + "; " + hints.architecture + ")";
+        headers()["User-Agent"] = ua;
+        Logger::Log("UserAgent: ", ua);
+    }
+}
+
+QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOptions options)
+{
+    PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+    co_await prepareHeaders("application/json", options.isLoginApi, options.isAuthorizeApi, preferences);
+
+    static const QStringList methods{"GET", "POST", "PUT", "DELETE"};
+    if (!methods.contains(options.method)) {
+        logCall(url, std::nullopt);
+        co_return std::nullopt;
+    }
+
+    QNetworkRequest request = buildRequest(url);
+    const QByteArray body = options.body.value_or(QString()).toUtf8();
+    QNetworkReply *raw = nullptr;
+    if (options.method == "GET")
+        raw = network()->get(request);
+    else if (options.method == "POST")
+        raw = network()->post(request, body);
+    else if (options.method == "PUT")
+        raw = network()->put(request, body);
+    else
+        raw = network()->sendCustomRequest(request, "DELETE", body);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
+
+    co_await reply.get();
+    if (!reachedBackend(reply.get()))
+        throw ConnectionFailedException();
+    ApiReply received = takeReply(reply.get());
+
+    std::optional<Json> result;
+    if (received.status == 200)
+        result = decodeJson(received.bodyText());
+    else
+        result = co_await handleError(std::move(received), preferences, url, options.method, options.body,
+                                      options.isLoginApi, options.isAuthorizeApi);
+    logCall(url, result);
+    co_return result;
+}
+
+QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, PreferenceStore *preferences, QString url,
+                                                        QString method, std::optional<QString> body,
+                                                        bool isLoginApi, bool isAuthorizeApi)
+{
+    if (isAuthorizeApi && checkTokenInvalid(reply)) {
+        bool renewed = false;
+        try {
+            renewed = co_await regenerateToken();
+        } catch (...) {
+            co_return std::nullopt;
+        }
+        if (renewed)
+            co_return co_await makeAPICall(url, {.method = method, .body = body, .isAuthorizeApi = false,
+                                                 .isLoginApi = isLoginApi});
+        if (preferences)
+            preferences->setInt("last_token_time", QDateTime::currentMSecsSinceEpoch());
+        co_return std::nullopt;
+    }
+    Json decoded = decodeJson(reply.bodyText());
+    if (!decoded.is_object())
+        throw Json::type_error::create(302, "error reply is not a JSON object", &decoded);
+    if (decoded.contains("error"))
+        throw GenericMessageException::fromError(decoded["error"]);
+    co_return decoded;
+}
+
+bool APIHelper::checkTokenInvalid(const ApiReply &reply)
+{
+    if (reply.headers.contains("www-authenticate")) {
+        const QByteArray value = reply.headers.value("www-authenticate");
+        if (value.contains("invalid_token") || value.startsWith("Bearer"))
+            return true;
+    }
+    return reply.headers.contains("tokenexpired");
+}
+
+QCoro::Task<bool> APIHelper::regenerateToken()
+{
+    Renewal *shared = renewal();
+    if (shared->running) {
+        const int outcome = co_await qCoro(shared, &Renewal::finished);
+        if (outcome == Renewal::Failed)
+            throw GenericMessageException("", "Session Expired!");
+        co_return outcome == Renewal::Renewed;
+    }
+    shared->running = true;
+    auto finish = [shared](Renewal::Outcome outcome) {
+        shared->running = false;
+        emit shared->finished(outcome);
+    };
+
+    AuthState *auth = StoreRegistry::instance().authState();
+    PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+    const std::optional<QString> oldToken = preferences->getString("token");
+    if (!oldToken) {
+        finish(Renewal::Failed);
+        throw GenericMessageException("", "Session Expired!");
+    }
+    auto &h = headers();
+    h["Content-Type"] = "application/json";
+    h["OldUserAuthenticationToken"] = *oldToken;
+
+    std::optional<QString> newToken;
+    bool ok = false;
+    try {
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+            network()->get(buildRequest(url("/token/regenerate"))), [](QNetworkReply *r) { r->deleteLater(); });
+        co_await reply.get();
+        if (reachedBackend(reply.get())) {
+            ApiReply received = takeReply(reply.get());
+            if (received.status == 200) {
+                const Json envelope = decodeJson(received.bodyText());
+                ok = true;
+                const Json payload = envelope.is_object() ? envelope.value("payload", Json()) : Json();
+                if (payload.is_object() && payload.contains("token") && payload["token"].is_string())
+                    newToken = toQ(payload["token"].get<std::string>());
+            }
+        }
+    } catch (...) {
+        ok = false;
+    }
+
+    if (!ok) {
+        if (auth)
+            auth->logout();
+        finish(Renewal::Failed);
+        throw GenericMessageException("", "Session Expired!");
+    }
+    if (!newToken) {
+        finish(Renewal::Refused);
+        co_return false;
+    }
+    preferences->setString("token", *newToken);
+    // The repeated request keeps the headers as they stand, so they must carry the new session.
+    headers()["Authorization"] = "Bearer " + *newToken;
+    finish(Renewal::Renewed);
+    co_return true;
+}
+
+QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap<QString, QString> fields,
+                                                               QString filePath)
+{
+    auto *file = new QFile(filePath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete file;
+        throw std::runtime_error("cannot open " + filePath.toStdString());
+    }
+    PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+    co_await prepareHeaders("Multipart/form-data", false, true, preferences);
+
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QString("form-data; name=\"%1\"").arg(it.key()));
+        part.setBody(it.value().toUtf8());
+        multipart->append(part);
+    }
+    QHttpPart filePart;
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QString("form-data; name=\"file\"; filename=\"%1\"").arg(QFileInfo(filePath).fileName()));
+    filePart.setBodyDevice(file);
+    file->setParent(multipart);
+    multipart->append(filePart);
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        network()->post(buildRequest(url, false), multipart), [](QNetworkReply *r) { r->deleteLater(); });
+    multipart->setParent(reply.get());
+    co_await reply.get();
+    if (!reachedBackend(reply.get()))
+        throw ConnectionFailedException();
+    const ApiReply received = takeReply(reply.get());
+    if (received.status != 201)
+        co_return std::nullopt;
+    co_return decodeJson(QString::fromLatin1(received.body));
+}
+
+#include "api.moc"

@@ -1,0 +1,65 @@
+#pragma once
+#include "utils/json.h"
+#include <QByteArray>
+#include <QCoroTask>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+class PreferenceStore;
+class QNetworkAccessManager;
+
+struct ApiCallOptions
+{
+    QString method = QStringLiteral("GET");
+    std::optional<QString> body;
+    bool isAuthorizeApi = false;
+    bool isLoginApi = false;
+};
+
+// One received HTTP reply, as handleError and checkTokenInvalid see it.
+struct ApiReply
+{
+    int status = 0;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+    QString bodyText() const;              // decoded by the charset the content type names
+};
+
+// The one HTTP client of the app: default headers, the reply envelope, error mapping,
+// session renewal and file upload.
+class APIHelper
+{
+public:
+    // The API base URL followed by `path` (which starts with "/").
+    static QString url(const QString &path);
+    // Percent-encodes an id so it stays one path segment.
+    static QString pathSegment(const QString &id);
+
+    static QCoro::Task<std::optional<Json>> makeAPICall(QString url, ApiCallOptions options = {});
+    static QCoro::Task<void> prepareHeaders(QString contentType, bool isLoginApi, bool isAuthorizeApi,
+                                            PreferenceStore *preferences);
+    static QCoro::Task<std::optional<Json>> handleError(ApiReply reply, PreferenceStore *preferences,
+                                                        QString url, QString method,
+                                                        std::optional<QString> body, bool isLoginApi,
+                                                        bool isAuthorizeApi);
+    static bool checkTokenInvalid(const ApiReply &reply);
+    // true: the stored session may be used again; false: the backend refused the renewal.
+    // Throws GenericMessageException("Session Expired!") after signing the user out.
+    // Requests rejected while a renewal is running wait for it instead of starting another.
+    static QCoro::Task<bool> regenerateToken();
+    static QCoro::Task<std::optional<Json>> makeFileUploadCall(QString url, QMap<QString, QString> fields,
+                                                               QString filePath);
+
+    // The default headers, shared by every request of the run.
+    static QMap<QString, QString> &headers();
+    // The headers as the debug output shows them, secrets masked.
+    static QMap<QString, QString> maskedHeaders();
+    // A reply as the debug output shows it: "token" and "deviceToken" members masked.
+    static Json maskedResponse(const Json &value);
+
+    static QNetworkAccessManager *network();
+    // Forgets the default headers and any renewal in flight (tests).
+    static void reset();
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+// Backend JSON keeps member order (written key orders, answers in the order first given).
+using Json = nlohmann::ordered_json;
+
+inline std::string toStd(const QString &s) { return s.toStdString(); }
+inline QString toQ(const std::string &s) { return QString::fromStdString(s); }
+
+// Reads a text member: absent or null gives std::nullopt; any other non-text type throws.
+inline std::optional<QString> optString(const Json &obj, const char *key)
+{
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null())
+        return std::nullopt;
+    return toQ(it->get<std::string>());
+}
+
+inline Json optToJson(const std::optional<QString> &v)
+{
+    return v ? Json(toStd(*v)) : Json(nullptr);
+}

@@ -1,0 +1,34 @@
+#include "app_controller.h"
+#include "router/navigator.h"
+#include "store/settings.module.h"
+#include "store/store_registry.h"
+#include "theme/theme.h"
+#include <QCoroTask>
+#include <QPointer>
+
+AppController *AppController::instance()
+{
+    static AppController *controller = new AppController;
+    return controller;
+}
+
+AppController *AppController::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void AppController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    SettingsState *settings = StoreRegistry::instance().settingsState();
+    Theme::instance()->follow(settings);
+    [](QPointer<SettingsState> settings) -> QCoro::Task<void> {
+        const std::optional<bool> dark = co_await settings->checkTheme();
+        if (settings && !dark)
+            co_await settings->switchToDarkTheme(false);
+    }(settings);
+    Navigator::instance()->pushNamedAndRemoveAll(initialRoute());
+}

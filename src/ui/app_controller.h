@@ -1,0 +1,24 @@
+#pragma once
+#include <QObject>
+#include <QQmlEngine>
+
+// The root screen's logic: reads the theme choice at start and stores false on the first run.
+class AppController : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MyApp)
+    QML_SINGLETON
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString initialRoute READ initialRoute CONSTANT)
+public:
+    static AppController *instance();
+    static AppController *create(QQmlEngine *, QJSEngine *);
+
+    QString title() const { return QStringLiteral("Quillbrook LMS"); }
+    QString initialRoute() const { return QStringLiteral("/splash"); }
+    Q_INVOKABLE void start();
+
+private:
+    explicit AppController(QObject *parent = nullptr) : QObject(parent) {}
+    bool m_started = false;
+};

@@ -1,0 +1,43 @@
+#include "router/navigator.h"
+
+Navigator *Navigator::instance()
+{
+    static Navigator *navigator = new Navigator;
+    return navigator;
+}
+
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void Navigator::pushNamed(const QString &name, const QVariant &argument)
+{
+    const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
+    push(route.page, route.properties, route.screen);
+}
+
+void Navigator::push(const QUrl &page, const QVariantMap &properties, const QString &screen)
+{
+    m_screens.append(screen.isEmpty() ? page.fileName().section('.', 0, 0) : screen);
+    emit pushRequested(page, properties);
+    emit stackChanged();
+}
+
+void Navigator::pushNamedAndRemoveAll(const QString &name, const QVariant &argument)
+{
+    const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
+    m_screens = {route.screen};
+    emit replaceAllRequested(route.page, route.properties);
+    emit stackChanged();
+}
+
+void Navigator::pop()
+{
+    if (m_screens.size() <= 1)
+        return;
+    m_screens.removeLast();
+    emit popRequested();
+    emit stackChanged();
+}

@@ -1,0 +1,117 @@
+#include "fake_backend.h"
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+FakeBackend::FakeBackend(QObject *parent) : QObject(parent)
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, &FakeBackend::onConnection);
+}
+
+QString FakeBackend::baseUrl() const
+{
+    return QString("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+void FakeBackend::on(const QString &method, const QString &path, Reply reply)
+{
+    on(method, path, [reply](const Request &) { return reply; });
+}
+
+void FakeBackend::on(const QString &method, const QString &path, Handler handler)
+{
+    m_handlers[method + " " + path] = std::move(handler);
+}
+
+FakeBackend::Reply FakeBackend::payload(const QByteArray &payloadJson, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = "{\"payload\":" + payloadJson + "}";
+    return r;
+}
+
+FakeBackend::Reply FakeBackend::error(int status, const QByteArray &errorCode, const QString &message,
+                                      const QByteArray &argsJson)
+{
+    Reply r;
+    r.status = status;
+    r.body = "{\"error\":{\"errorCode\":" + errorCode + ",\"message\":\"" + message.toUtf8()
+             + "\",\"args\":" + argsJson + "}}";
+    return r;
+}
+
+QList<FakeBackend::Request> FakeBackend::requestsTo(const QString &path) const
+{
+    QList<Request> out;
+    for (const Request &r : m_requests)
+        if (r.path == path)
+            out.append(r);
+    return out;
+}
+
+void FakeBackend::onConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            for (;;) {
+                const int headerEnd = buffer->indexOf("\r\n\r\n");
+                if (headerEnd < 0)
+                    return;
+                const QList<QByteArray> lines = buffer->left(headerEnd).split('\n');
+                const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+                Request request;
+                request.method = QString::fromLatin1(requestLine.value(0));
+                request.rawPath = requestLine.value(1);
+                for (int i = 1; i < lines.size(); ++i) {
+                    const int colon = lines[i].indexOf(':');
+                    if (colon > 0)
+                        request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                               lines[i].mid(colon + 1).trimmed());
+                }
+                const int length = request.headers.value("content-length", "0").toInt();
+                if (buffer->size() < headerEnd + 4 + length)
+                    return;
+                request.body = buffer->mid(headerEnd + 4, length);
+                buffer->remove(0, headerEnd + 4 + length);
+                const QUrl url = QUrl::fromEncoded("http://h" + request.rawPath);
+                request.path = url.path();
+                request.query = QUrlQuery(url);
+                handle(socket, request);
+            }
+        });
+    }
+}
+
+void FakeBackend::handle(QTcpSocket *socket, const Request &request)
+{
+    m_requests.append(request);
+    const auto it = m_handlers.constFind(request.method + " " + request.path);
+    Reply reply = it != m_handlers.cend() ? (*it)(request)
+                                          : error(404, "404", "No route " + request.method + " " + request.path);
+    QPointer<QTcpSocket> guard = socket;
+    auto send = [guard, reply] {
+        if (!guard)
+            return;
+        if (reply.dropConnection) {
+            guard->abort();
+            return;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+        for (const auto &h : reply.headers)
+            out += h.first + ": " + h.second + "\r\n";
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        out += "Connection: keep-alive\r\n\r\n";
+        out += reply.body;
+        guard->write(out);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, send);
+    else
+        send();
+}

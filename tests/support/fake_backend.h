@@ -1,0 +1,60 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QUrlQuery>
+#include <functional>
+
+// A real HTTP/1.1 server on 127.0.0.1 in the test's event loop. Tests script a reply per method
+// and path and read back every request the client sent.
+class FakeBackend : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QString method;
+        QString path;                           // decoded path, without the query
+        QByteArray rawPath;                     // as sent, percent-encoding kept
+        QUrlQuery query;
+        QHash<QByteArray, QByteArray> headers;  // names in lower case
+        QByteArray body;
+        QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    };
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json; charset=utf-8"}};
+        int delayMs = 0;
+        bool dropConnection = false;            // close the socket without answering
+    };
+    using Handler = std::function<Reply(const Request &)>;
+
+    explicit FakeBackend(QObject *parent = nullptr);
+    QString baseUrl() const;                    // http://127.0.0.1:PORT
+
+    // Replies for "METHOD /path"; a handler sees each request. Unscripted routes answer 404.
+    void on(const QString &method, const QString &path, Reply reply);
+    void on(const QString &method, const QString &path, Handler handler);
+    // Shorthands for envelope replies.
+    static Reply payload(const QByteArray &payloadJson, int status = 200);
+    static Reply error(int status, const QByteArray &errorCode, const QString &message,
+                       const QByteArray &argsJson = "{}");
+
+    QList<Request> requests() const { return m_requests; }
+    QList<Request> requestsTo(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+private:
+    void onConnection();
+    void handle(QTcpSocket *socket, const Request &request);
+
+    QTcpServer m_server;
+    QMap<QString, Handler> m_handlers;
+    QList<Request> m_requests;
+};

@@ -1,0 +1,81 @@
+#pragma once
+#include "platform/preference_store.h"
+#include "store/store_registry.h"
+#include "utils/api.h"
+#include "utils/app_config.h"
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+// Runs a task on the test's event loop until it ends; rethrows what it threw.
+template<typename T>
+T awaitTask(QCoro::Task<T> &&task, int timeoutMs = 20000)
+{
+    bool done = false;
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto run = [&](QCoro::Task<T> inner) -> QCoro::Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(inner);
+                result = true;
+            } else {
+                result = co_await std::move(inner);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    };
+    auto wrapper = run(std::move(task));
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    if (!done)
+        throw std::runtime_error("task did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+// Lets queued work (background saves, detached tasks) run for a moment.
+inline void settle(int ms = 50)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A fresh app state per test: configuration pointing at `baseUrl`, an empty preference file in a
+// temporary folder, an in-memory credential store, new default headers and a new store registry.
+class TestEnv
+{
+public:
+    explicit TestEnv(const QString &baseUrl, const QString &platform = "linux",
+                     std::unique_ptr<CredentialStore> credentials = CredentialStore::memory())
+    {
+        AppConfig config;
+        config.apiBaseUrl = baseUrl;
+        config.systemAccessToken = "sysToken9";
+        config.androidAppKey = "0123456789abcdef0123456789abcdef";
+        config.iosAppKey = "ios-key";
+        config.macosAppKey = "macos-key";
+        config.windowsAppKey = "windows-key";
+        config.platform = platform;
+        config.requestTimeoutMs = 3000;
+        AppConfig::setCurrent(config);
+        PreferenceStore::configure(m_dir.filePath("preferences.ini"), std::move(credentials));
+        APIHelper::reset();
+        StoreRegistry::create();
+    }
+    QString settingsFile() const { return m_dir.filePath("preferences.ini"); }
+    PreferenceStore *preferences() { return awaitTask(PreferenceStore::getInstance()); }
+
+private:
+    QTemporaryDir m_dir;
+};
