@@ -1,0 +1,359 @@
+#include "exceptions/connection_failed_exception.h"
+#include "exceptions/generic_message_exception.h"
+#include "fake_backend.h"
+#include "store/auth.module.h"
+#include "test_support.h"
+#include "utils/Logger.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The API client against a real HTTP server on loopback.
+class TestApiHelper : public QObject
+{
+    Q_OBJECT
+    using Reply = FakeBackend::Reply;
+
+    static Reply tokenRejected()
+    {
+        Reply r = FakeBackend::error(401, "401", "invalid token");
+        r.headers.append(qMakePair(QByteArray("www-authenticate"), QByteArray("Bearer error=\"invalid_token\"")));
+        return r;
+    }
+    static QCoro::Task<std::optional<Json>> call(const QString &path, ApiCallOptions options = {})
+    {
+        return APIHelper::makeAPICall(APIHelper::url(path), options);
+    }
+
+private slots:
+    void defaultHeadersPerPlatform_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("platformHeader");
+        QTest::addColumn<QString>("appKeyHeader");
+        QTest::addColumn<QString>("appKey");
+        QTest::newRow("android") << "android" << "ANDROID" << "android_appkey" << "0123456789abcdef0123456789abcdef";
+        QTest::newRow("ios") << "ios" << "IOS" << "ios_appkey" << "ios-key";
+        QTest::newRow("macos") << "macos" << "DESKTOP_WEB" << "flutter_macos_appkey" << "macos-key";
+        QTest::newRow("windows") << "windows" << "DESKTOP_WEB" << "flutter_windows_appkey" << "windows-key";
+        QTest::newRow("linux sends no app key") << "linux" << "DESKTOP_WEB" << "" << "";
+    }
+    void defaultHeadersPerPlatform()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, platformHeader);
+        QFETCH(QString, appKeyHeader);
+        QFETCH(QString, appKey);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl(), platform);
+        backend.on("POST", "/echo", FakeBackend::payload("{\"ok\":true}"));
+        const auto result = awaitTask(call("/echo", {.method = "POST", .body = "{\"a\":1}"}));
+        QVERIFY(result);
+        QCOMPARE((*result)["payload"]["ok"], true);
+        const auto request = backend.requests().constFirst();
+        QCOMPARE(request.header("AuthToken"), QByteArray("sysToken9"));
+        QCOMPARE(request.header("Platform"), platformHeader.toUtf8());
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.body, QByteArray("{\"a\":1}"));
+        for (const char *key : {"android_appkey", "ios_appkey", "flutter_macos_appkey", "flutter_windows_appkey"})
+            QCOMPARE(request.header(key), key == appKeyHeader ? appKey.toUtf8() : QByteArray());
+        if (platform == "android" || platform == "ios")
+            QVERIFY(request.header("User-Agent").contains(platform == "ios" ? "(iOS " : "(Android "));
+    }
+
+    void replyMapping_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expectedCode"); // "" = no exception
+        QTest::addColumn<QString>("expectedMessage");
+        QTest::newRow("200 with error is returned") << 200 << QByteArray(R"({"error":{"errorCode":5}})") << "" << "";
+        QTest::newRow("400 numeric code and args")
+            << 400 << QByteArray(R"({"error":{"errorCode":149,"message":"Verify","args":{"email":"a@b.c"}}})")
+            << "149" << "Verify";
+        QTest::newRow("500 text code, null message") << 500
+                                                     << QByteArray(R"({"error":{"errorCode":"X1","message":null}})")
+                                                     << "X1" << "";
+        QTest::newRow("404 without error is a result") << 404 << QByteArray(R"({"payload":[]})") << "" << "";
+    }
+    void replyMapping()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expectedCode);
+        QFETCH(QString, expectedMessage);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        Reply reply;
+        reply.status = status;
+        reply.body = body;
+        backend.on("GET", "/x", reply);
+        try {
+            const auto result = awaitTask(call("/x"));
+            QVERIFY2(expectedCode.isEmpty(), "expected an exception");
+            QCOMPARE(*result, Json::parse(body.toStdString()));
+        } catch (const GenericMessageException &e) {
+            QCOMPARE(e.errorCode, expectedCode);
+            QCOMPARE(e.message, expectedMessage);
+            if (expectedCode == "149")
+                QCOMPARE(e.args["email"], "a@b.c");
+            else
+                QVERIFY(e.args.is_object() && e.args.empty());
+        }
+    }
+
+    void failures()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        Reply notJson;
+        notJson.status = 500;
+        notJson.body = "<html>oops</html>";
+        backend.on("GET", "/html", notJson);
+        QVERIFY_THROWS_EXCEPTION(Json::parse_error, awaitTask(call("/html")));
+
+        Reply dropped;
+        dropped.dropConnection = true;
+        backend.on("GET", "/drop", dropped);
+        QVERIFY_THROWS_EXCEPTION(ConnectionFailedException, awaitTask(call("/drop")));
+
+        Reply slow = FakeBackend::payload("{}");
+        slow.delayMs = 5000; // beyond the 3 s transfer timeout of the test configuration
+        backend.on("GET", "/slow", slow);
+        QVERIFY_THROWS_EXCEPTION(ConnectionFailedException, awaitTask(call("/slow")));
+
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = "http://127.0.0.1:1"; // nothing listens there
+        AppConfig::setCurrent(config);
+        QVERIFY_THROWS_EXCEPTION(ConnectionFailedException, awaitTask(call("/refused")));
+    }
+
+    void charsetDecoding()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        Reply utf8 = FakeBackend::payload("\"Jos\xc3\xa9\"");
+        backend.on("GET", "/utf8", utf8);
+        Reply latin1 = FakeBackend::payload("\"Jos\xe9\"");
+        latin1.headers = {{"Content-Type", "application/json"}};
+        backend.on("GET", "/latin1", latin1);
+        QCOMPARE((*awaitTask(call("/utf8")))["payload"].get<std::string>(), "Jos\xc3\xa9");
+        QCOMPARE((*awaitTask(call("/latin1")))["payload"].get<std::string>(), "Jos\xc3\xa9");
+    }
+
+    void unknownMethodSendsNothing_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("PATCH") << "PATCH";
+        QTest::newRow("lower-case get") << "get";
+    }
+    void unknownMethodSendsNothing()
+    {
+        QFETCH(QString, method);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        QVERIFY(!awaitTask(call("/x", {.method = method})).has_value());
+        QVERIFY(backend.requests().isEmpty());
+    }
+
+    void authorizationHeaderStays()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.preferences()->setString("token", "session-1");
+        env.preferences()->setString("device_token", "device-1");
+        backend.on("GET", "/a", FakeBackend::payload("{}"));
+        awaitTask(call("/a", {.isAuthorizeApi = true}));
+        awaitTask(call("/a"));
+        awaitTask(call("/a", {.isLoginApi = true}));
+        const auto requests = backend.requests();
+        QCOMPARE(requests[0].header("Authorization"), QByteArray("Bearer session-1"));
+        QCOMPARE(requests[1].header("Authorization"), QByteArray("Bearer session-1"));
+        QCOMPARE(requests[1].header("DeviceToken"), QByteArray());
+        QCOMPARE(requests[2].header("DeviceToken"), QByteArray("device-1"));
+        // Package information arrives after the first request and is sent from then on.
+        QCOMPARE(requests[2].header("PackageName"), QByteArray(LMS_PACKAGE_NAME));
+        QCOMPARE(requests[2].header("Referer"), QByteArray("https://" LMS_PACKAGE_NAME));
+        QCOMPARE(requests[2].header("Version"), QByteArray(LMS_VERSION));
+        QCOMPARE(requests[2].header("BuildNumber"), QByteArray(LMS_BUILD_NUMBER));
+    }
+
+    void tokenRejection_data()
+    {
+        QTest::addColumn<QByteArray>("headerName");
+        QTest::addColumn<QByteArray>("headerValue");
+        QTest::addColumn<bool>("invalid");
+        QTest::newRow("invalid_token") << QByteArray("WWW-Authenticate") << QByteArray("x invalid_token") << true;
+        QTest::newRow("starts with Bearer") << QByteArray("www-authenticate") << QByteArray("Bearer realm=x") << true;
+        QTest::newRow("other challenge") << QByteArray("www-authenticate") << QByteArray("Basic realm=x") << false;
+        QTest::newRow("tokenexpired, any value") << QByteArray("TokenExpired") << QByteArray("") << true;
+        QTest::newRow("no header") << QByteArray("x-other") << QByteArray("Bearer") << false;
+    }
+    void tokenRejection()
+    {
+        QFETCH(QByteArray, headerName);
+        QFETCH(QByteArray, headerValue);
+        QFETCH(bool, invalid);
+        ApiReply reply;
+        reply.status = 401;
+        reply.headers.insert(headerName.toLower(), headerValue);
+        QCOMPARE(APIHelper::checkTokenInvalid(reply), invalid);
+    }
+
+    void rejectedWithoutAuthorizeFlagMapsError()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        backend.on("GET", "/me", tokenRejected());
+        QVERIFY_THROWS_EXCEPTION(GenericMessageException, awaitTask(call("/me")));
+        QVERIFY(backend.requestsTo("/token/regenerate").isEmpty());
+    }
+
+    void renewalRenewsAndRepeatsOnce()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.preferences()->setString("token", "old");
+        backend.on("GET", "/me", [](const FakeBackend::Request &r) {
+            return r.header("Authorization") == "Bearer new" ? FakeBackend::payload("{\"id\":\"u1\"}") : tokenRejected();
+        });
+        backend.on("GET", "/token/regenerate", FakeBackend::payload("{\"token\":\"new\"}"));
+        const auto result = awaitTask(call("/me", {.isAuthorizeApi = true}));
+        QVERIFY(result);
+        QCOMPARE((*result)["payload"]["id"], "u1");
+        QCOMPARE(env.preferences()->getString("token"), QString("new"));
+        const auto renewals = backend.requestsTo("/token/regenerate");
+        QCOMPARE(renewals.size(), 1);
+        QCOMPARE(renewals[0].header("OldUserAuthenticationToken"), QByteArray("old"));
+        QCOMPARE(backend.requestsTo("/me").size(), 2);
+    }
+
+    void renewalRefusedRecordsTime()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.preferences()->setString("token", "old");
+        backend.on("GET", "/me", tokenRejected());
+        backend.on("GET", "/token/regenerate", FakeBackend::payload("{}"));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(!awaitTask(call("/me", {.isAuthorizeApi = true})).has_value());
+        QVERIFY(env.preferences()->getInt("last_token_time").value_or(0) >= before);
+        QCOMPARE(env.preferences()->getString("token"), QString("old"));
+        QCOMPARE(StoreRegistry::instance().authState()->status(), QString());
+    }
+
+    void renewalFailureSignsOut_data()
+    {
+        QTest::addColumn<bool>("dropConnection");
+        QTest::newRow("renewal answered 401") << false;
+        QTest::newRow("renewal connection broke") << true;
+    }
+    void renewalFailureSignsOut()
+    {
+        QFETCH(bool, dropConnection);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        PreferenceStore *prefs = env.preferences();
+        prefs->setString("token", "old");
+        prefs->setString("device_token", "dev");
+        prefs->setString("auth_user", "{}");
+        backend.on("GET", "/me", tokenRejected());
+        Reply renewal = FakeBackend::error(401, "401", "expired");
+        renewal.dropConnection = dropConnection;
+        backend.on("GET", "/token/regenerate", renewal);
+        QSignalSpy changed(StoreRegistry::instance().authState(), &BaseState::changed);
+        QVERIFY(!awaitTask(call("/me", {.isAuthorizeApi = true})).has_value());
+        QTRY_COMPARE(StoreRegistry::instance().authState()->status(), QString("Failed"));
+        QVERIFY(changed.count() >= 1);
+        QTRY_COMPARE(prefs->keys(), QStringList{"device_token"});
+        QCOMPARE(prefs->getString("device_token"), QString("dev"));
+    }
+
+    void concurrentRejectionsShareOneRenewal()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.preferences()->setString("token", "old");
+        backend.on("GET", "/me", [](const FakeBackend::Request &r) {
+            return r.header("Authorization") == "Bearer new" ? FakeBackend::payload("1") : tokenRejected();
+        });
+        Reply renewed = FakeBackend::payload("{\"token\":\"new\"}");
+        renewed.delayMs = 200;
+        backend.on("GET", "/token/regenerate", renewed);
+        auto both = []() -> QCoro::Task<int> {
+            auto a = call("/me", {.isAuthorizeApi = true});
+            auto b = call("/me", {.isAuthorizeApi = true});
+            auto c = call("/me", {.isAuthorizeApi = true});
+            int ok = 0;
+            for (auto *t : {&a, &b, &c})
+                ok += (co_await std::move(*t)).has_value();
+            co_return ok;
+        };
+        QCOMPARE(awaitTask(both()), 3);
+        QCOMPARE(backend.requestsTo("/token/regenerate").size(), 1);
+    }
+
+    void upload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("hasResult");
+        QTest::newRow("201 is the result") << 201 << true;
+        QTest::newRow("200 is absent") << 200 << false;
+        QTest::newRow("401 is absent, no renewal") << 401 << false;
+    }
+    void upload()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, hasResult);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.preferences()->setString("token", "tok");
+        QTemporaryDir dir;
+        QFile file(dir.filePath("me.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PNGDATA");
+        file.close();
+        Reply reply = status == 401 ? tokenRejected() : FakeBackend::payload("{\"url\":\"x\"}", status);
+        backend.on("POST", "/file/upload", reply);
+        const auto result =
+            awaitTask(APIHelper::makeFileUploadCall(APIHelper::url("/file/upload"), {{"type", "profile"}}, file.fileName()));
+        QCOMPARE(result.has_value(), hasResult);
+        const auto request = backend.requestsTo("/file/upload").constFirst();
+        QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(request.body.contains("name=\"type\"\r\n\r\nprofile"));
+        QVERIFY(request.body.contains("name=\"file\"; filename=\"me.png\""));
+        QVERIFY(request.body.contains("application/octet-stream"));
+        QVERIFY(request.body.contains("\r\n\r\nPNGDATA\r\n"));
+        QVERIFY(backend.requestsTo("/token/regenerate").isEmpty());
+    }
+
+    void debugOutputMasksSecrets()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl(), "android");
+        env.preferences()->setString("token", "secret-session");
+        backend.on("GET", "/login",
+                   FakeBackend::payload(R"({"token":"secret-session","deviceToken":"secret-device","user":{"id":"1"}})"));
+        QStringList lines;
+        static QStringList *sink = nullptr;
+        sink = &lines;
+        QLoggingCategory::setFilterRules("quillbrook.debug=true");
+        auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
+        awaitTask(call("/login", {.isAuthorizeApi = true}));
+        qInstallMessageHandler(previous);
+        const QString all = lines.join('\n');
+        QVERIFY(all.contains("RequestUrl") && all.contains("Headers") && all.contains("Response"));
+        QVERIFY(all.contains("\"user\":{\"id\":\"1\"}"));
+        for (const char *secret : {"secret-session", "secret-device", "sysToken9", "0123456789abcdef0123456789abcdef"})
+            QVERIFY2(!all.contains(secret), secret);
+    }
+
+    void pathSegmentsAreEncoded()
+    {
+        QCOMPARE(APIHelper::pathSegment("../admin?x=1"), QString("..%2Fadmin%3Fx%3D1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiHelper)
+#include "tst_api_helper.moc"
