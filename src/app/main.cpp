@@ -63,6 +63,7 @@ int main(int argc, char *argv[])
 
     // 3. The root screen.
     QQmlApplicationEngine engine;
+    engine.addImportPath("qrc:/qt/qml");
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));

@@ -1,0 +1,151 @@
+#include "app_controller.h"
+#include "components/toaster.h"
+#include "router/navigator.h"
+#include "router/route_generator.h"
+#include "store/settings.module.h"
+#include "test_support.h"
+#include "theme/theme.h"
+#include "utils/responsive.h"
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+
+// The root window, routes, theme, toasts and the responsive helper, rendered offscreen.
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle("Material"); }
+
+    void routeTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("passesArgument");
+        QTest::newRow("splash") << "/splash" << "Splash" << false;
+        QTest::newRow("onboarding") << "/onboarding" << "Onboarding" << false;
+        QTest::newRow("login") << "/login" << "Login" << false;
+        QTest::newRow("register") << "/register" << "Register" << false;
+        QTest::newRow("sign in") << "/signinwithemail" << "SignInWithEmail" << false;
+        QTest::newRow("home") << "/home" << "Home" << false;
+        QTest::newRow("my courses") << "/mycourses" << "MyCourses" << false;
+        QTest::newRow("course") << "/course" << "CourseDetail" << true;
+        QTest::newRow("devices") << "/deviceslist" << "DevicesList" << true;
+        QTest::newRow("edit profile") << "/editprofile" << "EditProfilePage" << false;
+        QTest::newRow("dynamic form") << "/dynamicform" << "DynamicForm" << true;
+        QTest::newRow("forget password") << "/forgetpassword" << "ForgetPassword" << false;
+        QTest::newRow("case-sensitive") << "/Course" << "errorPage" << false;
+        QTest::newRow("unknown") << "/nowhere" << "errorPage" << false;
+        QTest::newRow("empty") << "" << "errorPage" << false;
+    }
+    void routeTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, screen);
+        QFETCH(bool, passesArgument);
+        const PageRoute route = RouteGenerator::onGenerateRoute(name, QVariant("arg"));
+        QCOMPARE(route.screen, screen);
+        QCOMPARE(route.properties.value("argument"), passesArgument ? QVariant("arg") : QVariant());
+    }
+
+    void responsiveThresholds_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("isMobile");
+        QTest::addColumn<bool>("isDesktop");
+        QTest::newRow("649") << 649.0 << "mobile" << true << false;
+        QTest::newRow("650") << 650.0 << "tablet" << false << false;
+        QTest::newRow("1099") << 1099.0 << "tablet" << false << false;
+        QTest::newRow("1100") << 1100.0 << "desktop" << false << true;
+    }
+    void responsiveThresholds()
+    {
+        QFETCH(double, width);
+        QFETCH(QString, kind);
+        QTEST(Responsive::isMobile(width), "isMobile");
+        QTEST(Responsive::isDesktop(width), "isDesktop");
+
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Quillbrook
+            Responsive {
+                height: 100
+                mobile: Text { objectName: "shown"; text: "mobile" }
+                tablet: Text { objectName: "shown"; text: "tablet" }
+                desktop: Text { objectName: "shown"; text: "desktop" }
+            })", QUrl());
+        std::unique_ptr<QObject> item(component.createWithInitialProperties({{"width", width}}));
+        QVERIFY2(item, qPrintable(component.errorString()));
+        QTRY_VERIFY(item->findChild<QObject *>("shown"));
+        QCOMPARE(item->findChild<QObject *>("shown")->property("text").toString(), kind);
+    }
+
+    void toastPerPlatform_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<int>("style");
+        QTest::newRow("android") << "android" << int(ToastHost::NativeAndroid);
+        QTest::newRow("ios") << "ios" << int(ToastHost::NativeIOS);
+        QTest::newRow("macos") << "macos" << int(ToastHost::Overlay);
+        QTest::newRow("windows") << "windows" << int(ToastHost::Overlay);
+    }
+    void toastPerPlatform()
+    {
+        QFETCH(QString, platform);
+        QFETCH(int, style);
+        TestEnv env("http://127.0.0.1:9", platform);
+        QSignalSpy spy(ToastHost::instance(), &ToastHost::toastRequested);
+        CustomToast::ShowMessage("Hello");
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toString(), QString("Hello"));
+        QCOMPARE(spy[0][1].toInt(), style);
+        if (platform == "ios")
+            QCOMPARE(spy[0][2].toInt(), 1000);
+    }
+
+    void rootWindowFirstRun()
+    {
+        TestEnv env("http://127.0.0.1:9");
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QCOMPARE(window->title(), QString("Quillbrook LMS"));
+        QCOMPARE(Navigator::instance()->currentScreen(), QString("Splash"));
+        QTRY_VERIFY(window->findChild<QObject *>("App_Logo"));
+        // First run: the light theme with its default colours, and false stored as the choice.
+        QTRY_COMPARE(env.preferences()->getBool("is_dark_theme"), std::optional<bool>(false));
+        QCOMPARE(Theme::instance()->dark(), false);
+        QCOMPARE(Theme::instance()->primary(), QColor(0x62, 0x00, 0xEE));
+
+        // A colour written by the backend flow takes effect at once.
+        env.preferences()->setString("primaryColor", "#1A73E8");
+        awaitTask(StoreRegistry::instance().settingsState()->checkTheme());
+        QCOMPARE(Theme::instance()->primary(), QColor(0x1A, 0x73, 0xE8));
+
+        // Switching to dark follows the stored choice.
+        awaitTask(StoreRegistry::instance().settingsState()->switchToDarkTheme(true));
+        QTRY_VERIFY(Theme::instance()->dark());
+        QCOMPARE(Theme::instance()->secondary(), QColor(0x1A, 0x73, 0xE8));
+
+        Navigator::instance()->pushNamed("/Course");
+        QTRY_VERIFY(window->findChild<QObject *>("errorPage"));
+        Navigator::instance()->pop();
+        QCOMPARE(Navigator::instance()->currentScreen(), QString("Splash"));
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
