@@ -86,3 +86,24 @@ std::optional<QList<T>> optList(const Json &obj, const char *key)
 }
 
 } // namespace JsonFields
+
+namespace JsonFields {
+
+// The "payload" member of a reply envelope, or nullptr when the reply is absent, is not an
+// object, or has no (or a null) "payload".
+inline const Json *payload(const std::optional<Json> &reply)
+{
+    return reply && reply->is_object() ? find(*reply, "payload") : nullptr;
+}
+
+// A member read "as text": a text as is, a missing or null member as "", anything else as
+// its JSON text.
+inline QString textOf(const Json &obj, const char *key)
+{
+    const Json *v = obj.is_object() ? find(obj, key) : nullptr;
+    if (!v)
+        return QString("");
+    return toQ(v->is_string() ? v->get<std::string>() : v->dump());
+}
+
+} // namespace JsonFields

@@ -1,6 +1,89 @@
 #include "store/auth.module.h"
+#include "exceptions/generic_message_exception.h"
 #include "platform/preference_store.h"
+#include "services/auth.service.h"
+#include "services/user.service.h"
+#include "utils/Logger.h"
 #include <QPointer>
+#include <stdexcept>
+
+namespace {
+
+QString textOf(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QCoro::Task<void> AuthState::login(QString loginName, QString password)
+{
+    QPointer<AuthState> self = this;
+    setStatus("Authenticating");
+    notifyListeners();
+    try {
+        const std::optional<AuthModel> auth = co_await AuthService::login(loginName, password);
+        if (!self)
+            co_return;
+        if (!auth || !auth->isSuccess || !auth->user) {
+            setStatus("Failed");
+            notifyListeners();
+            co_return;
+        }
+        if (auth->user->role.value_or(QString()).toLower() != u"student") {
+            setStatus("Failed");
+            m_message = "Incorrect user credential provided";
+            notifyListeners();
+            co_return;
+        }
+        if (!auth->token || !auth->deviceToken) {
+            setStatus("Failed");
+            m_message = "Sign-in failed: the server did not start a session";
+            notifyListeners();
+            co_return;
+        }
+        Logger::Log("Login", QStringLiteral("User Authenticated"));
+        setStatus("Authenticated");
+        PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+        preferences->setString("token", *auth->token);
+        preferences->setString("device_token", *auth->deviceToken);
+
+        const std::optional<UserModel> user = co_await UserService::getCurrentUserDetail();
+        if (!self)
+            co_return;
+        if (!user)
+            throw std::runtime_error("no user record");
+        preferences->setString("auth_user", toQ(user->toJson().dump()));
+        m_user = user;
+        clearTemporary();
+        notifyListeners();
+    } catch (const GenericMessageException &e) {
+        if (!self)
+            co_return;
+        if (e.errorCode == u"102") {
+            setStatus("DeviceLimitExceeded");
+        } else if (e.errorCode == u"149" || e.errorCode == u"150") {
+            const bool email = e.errorCode == u"149";
+            const char *addressKey = email ? "email" : "phone";
+            m_temporary["email"] = toStd(loginName);
+            m_temporary["password"] = toStd(password);
+            m_temporary["verifyOn"] = e.args.is_object() ? e.args.value(addressKey, Json()) : Json();
+            m_temporary["verificationMethod"] = email ? "EmailVerification" : "PhoneVerification";
+            setStatus(email ? "EmailNotVerified" : "PhoneNotVerified");
+        } else {
+            setStatus("Failed");
+        }
+        m_message = e.message;
+        notifyListeners();
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        setStatus("Failed");
+        m_message = "Some error occurred" + textOf(e);
+        notifyListeners();
+        Logger::Log("Error", textOf(e));
+    }
+}
 
 QCoro::Task<void> AuthState::logout()
 {
@@ -14,4 +97,122 @@ QCoro::Task<void> AuthState::logout()
         co_return;
     setStatus("Failed");
     notifyListeners();
+}
+
+QCoro::Task<bool> AuthState::checkIsAuthenticated()
+{
+    QPointer<AuthState> self = this;
+    try {
+        PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+        if (!self)
+            co_return false;
+        if (preferences->containsKey("token") && preferences->containsKey("auth_user")) {
+            const Json stored = Json::parse(toStd(preferences->getString("auth_user").value_or("")));
+            m_user = UserModel::fromJson(stored);
+            setStatus("Authenticated");
+            notifyListeners();
+            co_return true;
+        }
+        setStatus("Failed");
+        co_return false;
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return false;
+        setStatus("Failed");
+        Logger::Log("AuthState.checkIsAuthenticated", textOf(e));
+        co_return false;
+    }
+}
+
+void AuthState::clearTemporary()
+{
+    m_temporary = Json::object();
+}
+
+QCoro::Task<std::optional<QString>> AuthState::requestUserVerfication()
+{
+    QPointer<AuthState> self = this;
+    const auto text = [this](const char *key, const char *fallback) {
+        const std::optional<QString> value = optString(m_temporary, key);
+        return value ? *value : QString::fromLatin1(fallback);
+    };
+    try {
+        co_return co_await AuthService::requestForVerificationCode(text("verifyOn", "INVALID"),
+                                                                   text("verificationMethod", "INVALID METHOD"));
+    } catch (const GenericMessageException &e) {
+        if (self) {
+            m_message = e.message;
+            notifyListeners();
+        }
+        co_return QString("");
+    } catch (const std::exception &e) {
+        Logger::Log("AuthState.requestVerificationCode", textOf(e));
+        co_return std::nullopt;
+    }
+}
+
+void AuthState::codeFailed(const std::exception &e, const char *label)
+{
+    if (auto *generic = dynamic_cast<const GenericMessageException *>(&e))
+        m_message = generic->message;
+    setCodeStatus("Failed");
+    notifyListeners();
+    Logger::Log(QString::fromLatin1(label), textOf(e));
+}
+
+QCoro::Task<std::optional<QString>> AuthState::sendForgotPasswordVerificationCode(QString email)
+{
+    QPointer<AuthState> self = this;
+    setCodeStatus("Fectching");
+    notifyListeners();
+    try {
+        std::optional<QString> id = co_await AuthService::forgotPassword(email);
+        if (self) {
+            setCodeStatus("Fectched");
+            notifyListeners();
+        }
+        co_return id;
+    } catch (const std::exception &e) {
+        if (self)
+            codeFailed(e, "AuthState.requestVerificationCode");
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QString>> AuthState::verifyVerificationCode(QString verificationId, QString code)
+{
+    QPointer<AuthState> self = this;
+    setCodeStatus("Fectching");
+    notifyListeners();
+    try {
+        std::optional<QString> token = co_await AuthService::verifyCode(verificationId, code);
+        if (self) {
+            setCodeStatus("Fectched");
+            notifyListeners();
+        }
+        co_return token;
+    } catch (const std::exception &e) {
+        if (self)
+            codeFailed(e, "AuthState.verifyVerificationCode");
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<bool>> AuthState::resetPassword(QString resetToken, QString newPassword)
+{
+    QPointer<AuthState> self = this;
+    setCodeStatus("Fectching");
+    notifyListeners();
+    try {
+        std::optional<bool> done = co_await AuthService::resetPassword(resetToken, newPassword);
+        if (self) {
+            setCodeStatus("Fectched");
+            notifyListeners();
+        }
+        co_return done;
+    } catch (const std::exception &e) {
+        if (self)
+            codeFailed(e, "AuthState.resetPassword");
+        co_return false;
+    }
 }

@@ -1,0 +1,127 @@
+#include "services/auth.service.h"
+#include "models/json_fields.h"
+#include "utils/Logger.h"
+#include "utils/api.h"
+#include <QUrl>
+
+namespace {
+
+void logFailure(const char *label, const std::exception &e)
+{
+    Logger::Log(QString::fromLatin1(label), QString::fromUtf8(e.what()));
+}
+
+// The "verificationID" of an object payload; nothing when there is none.
+std::optional<QString> verificationIdOf(const std::optional<Json> &reply)
+{
+    const Json *payload = JsonFields::payload(reply);
+    if (!payload || !payload->is_object())
+        return std::nullopt;
+    return JsonFields::textOf(*payload, "verificationID");
+}
+
+// Built outside the coroutines: GCC 12 mis-compiles braced literal lists inside them.
+QList<QPair<QString, QString>> verificationQuery(const QString &address, const QString &method)
+{
+    if (method == u"EmailVerification")
+        return {{"Type", "userverification"}, {"Email", address}};
+    if (method == u"PhoneVerification") // always "+", country code, number
+        return {{"Phone", "+" + address.mid(address.lastIndexOf(u'+') + 1)}, {"Type", "userverification"}};
+    return {};
+}
+
+QList<QPair<QString, QString>> forgotPasswordQuery(const QString &email)
+{
+    return {{"Type", "forgotpassword"}, {"Email", email}};
+}
+
+Json object2(const char *k1, const QString &v1, const char *k2, const QString &v2)
+{
+    Json body = Json::object();
+    body[k1] = toStd(v1);
+    body[k2] = toStd(v2);
+    return body;
+}
+
+} // namespace
+
+QString AuthService::withQuery(const QString &path, const QList<QPair<QString, QString>> &query)
+{
+    QString result = path;
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        result += i == 0 ? u'?' : u'&';
+        result += QString::fromLatin1(QUrl::toPercentEncoding(query[i].first)) + u'='
+                  + QString::fromLatin1(QUrl::toPercentEncoding(query[i].second));
+    }
+    return result;
+}
+
+QCoro::Task<std::optional<AuthModel>> AuthService::login(QString loginName, QString password)
+{
+    try {
+        const Json body = object2("Username", loginName, "Password", password);
+        const auto reply = co_await APIHelper::makeAPICall(
+            APIHelper::url("/user/login"), {.method = "POST", .body = toQ(body.dump()), .isLoginApi = true});
+        if (const Json *payload = JsonFields::payload(reply))
+            co_return AuthModel::parse(*payload);
+        if (reply && reply->is_object() && reply->contains("error"))
+            co_return AuthModel{};
+        co_return std::nullopt;
+    } catch (const std::exception &e) {
+        logFailure("AuthService.login", e);
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<QString>> AuthService::requestForVerificationCode(QString address, QString method)
+{
+    try {
+        const auto reply = co_await APIHelper::makeAPICall(
+            APIHelper::url(withQuery("/user/VerificationCode", verificationQuery(address, method))));
+        co_return verificationIdOf(reply);
+    } catch (const std::exception &e) {
+        logFailure("AuthService.userVerification", e);
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<QString>> AuthService::forgotPassword(QString email)
+{
+    try {
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url(
+            withQuery("/user/VerificationCode", forgotPasswordQuery(email))));
+        co_return verificationIdOf(reply);
+    } catch (const std::exception &e) {
+        logFailure("AuthService.forgotPassword", e);
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<QString>> AuthService::verifyCode(QString verificationId, QString code)
+{
+    try {
+        const Json body = object2("verificationID", verificationId, "verificationToken", code);
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"),
+                                                           {.method = "POST", .body = toQ(body.dump())});
+        const Json *payload = JsonFields::payload(reply);
+        if (!payload || !payload->is_object())
+            co_return std::nullopt;
+        co_return optString(*payload, "token");
+    } catch (const std::exception &e) {
+        logFailure("AuthService.verifyCode", e);
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<bool>> AuthService::resetPassword(QString resetToken, QString newPassword)
+{
+    try {
+        const Json body = object2("verificationID", resetToken, "resetPassword", newPassword);
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"),
+                                                           {.method = "POST", .body = toQ(body.dump())});
+        co_return JsonFields::payload(reply) ? std::optional<bool>(true) : std::nullopt;
+    } catch (const std::exception &e) {
+        logFailure("AuthService.resetPassword", e);
+        throw;
+    }
+}

@@ -1,0 +1,28 @@
+#include "services/file.service.h"
+#include "models/json_fields.h"
+#include "utils/Logger.h"
+#include "utils/api.h"
+#include <stdexcept>
+
+namespace {
+// Built outside the coroutine: GCC 12 mis-compiles braced literal lists inside them.
+QMap<QString, QString> uploadFields()
+{
+    return {{"Type", "Image"}, {"Entity", "User"}};
+}
+} // namespace
+
+QCoro::Task<std::optional<QString>> FileService::upload(QString filePath)
+{
+    try {
+        const auto reply = co_await APIHelper::makeFileUploadCall(
+            APIHelper::url("/file/upload"), uploadFields(), filePath);
+        if (!reply)
+            throw std::runtime_error("the upload was not accepted");
+        const Json *payload = JsonFields::payload(reply);
+        co_return payload ? std::optional<QString>(toQ(payload->get<std::string>())) : std::nullopt;
+    } catch (const std::exception &e) {
+        Logger::Log("FileService.upload", QString::fromUtf8(e.what()));
+        throw;
+    }
+}

@@ -1,0 +1,13 @@
+#include "services/system_parameters.service.h"
+#include "models/json_fields.h"
+#include "utils/api.h"
+#include <stdexcept>
+
+QCoro::Task<Json> SystemParametersService::fetchSystemParameters()
+{
+    const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/systemparameters"));
+    const Json *payload = JsonFields::payload(reply);
+    if (!payload || !payload->is_object())
+        throw std::runtime_error("system parameters reply has no payload object");
+    co_return *payload;
+}

@@ -1,0 +1,93 @@
+#include "services/user.service.h"
+#include "models/json_fields.h"
+#include "utils/Logger.h"
+#include "utils/api.h"
+
+namespace {
+
+std::optional<UserModel> userOf(const std::optional<Json> &reply)
+{
+    const Json *payload = JsonFields::payload(reply);
+    return payload ? std::optional<UserModel>(UserModel::fromJson(*payload)) : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
+{
+    try {
+        const auto reply =
+            co_await APIHelper::makeAPICall(APIHelper::url("/user/me"), {.isAuthorizeApi = true});
+        co_return userOf(reply);
+    } catch (const std::exception &e) {
+        Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
+{
+    try {
+        const auto reply = co_await APIHelper::makeAPICall(
+            APIHelper::url("/user/" + APIHelper::pathSegment(id)), {.isAuthorizeApi = true});
+        co_return userOf(reply);
+    } catch (const std::exception &e) {
+        Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel &user)
+{
+    try {
+        const auto reply = co_await APIHelper::makeAPICall(
+            APIHelper::url("/user/profile"),
+            {.method = "PUT", .body = toQ(user.toJson().dump()), .isAuthorizeApi = true});
+        std::optional<UserModel> saved = userOf(reply);
+        if (!saved)
+            co_return std::nullopt;
+        user = std::move(*saved);
+        co_return user;
+    } catch (const std::exception &e) {
+        Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<Json>> UserService::getForm()
+{
+    try {
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"),
+                                                           {.method = "POST", .isAuthorizeApi = true});
+        const bool refused = reply && reply->is_object() && reply->contains("error");
+        const Json *payload = JsonFields::payload(reply);
+        if (refused || !payload) {
+            qCDebug(lcLms) << "NULL";
+            co_return std::nullopt;
+        }
+        co_return *payload;
+    } catch (const std::exception &e) {
+        Logger::Log("UserModel.getForm", QString::fromUtf8(e.what()));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QString>> UserService::submitForm(QMap<QString, QString> fields)
+{
+    try {
+        Json body = Json::object();
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            body[toStd(it.key())] = toStd(it.value());
+        const auto reply = co_await APIHelper::makeAPICall(
+            APIHelper::url("/Form/Submission"),
+            {.method = "POST", .body = toQ(body.dump()), .isAuthorizeApi = true});
+        if (!JsonFields::payload(reply) || reply->contains("error"))
+            co_return std::nullopt;
+        const std::optional<QString> status = optString(*reply, "status");
+        qCDebug(lcLms) << status.value_or("null");
+        co_return status;
+    } catch (const std::exception &e) {
+        Logger::Log("UserModel.submitForm", QString::fromUtf8(e.what()));
+        throw;
+    }
+}

@@ -1,0 +1,69 @@
+#include "store/user.module.h"
+#include "exceptions/generic_message_exception.h"
+#include "platform/preference_store.h"
+#include "services/file.service.h"
+#include "services/user.service.h"
+#include "utils/Logger.h"
+#include <QPointer>
+#include <stdexcept>
+
+QCoro::Task<std::optional<UserModel>> UserState::updateUserProfile(UserModel user)
+{
+    QPointer<UserState> self = this;
+    setStatus("Uploading");
+    notifyListeners();
+    try {
+        co_await UserService::updateUserDetail(user);
+        std::optional<UserModel> saved = co_await UserService::getCurrentUserDetail();
+        // Without a record read back the previous session copy stays: it is still readable.
+        if (saved) {
+            PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+            co_await preferences->setString("auth_user", toQ(saved->toJson().dump()));
+        }
+        if (self) {
+            setStatus("Fectched");
+            notifyListeners();
+        }
+        co_return saved;
+    } catch (const std::exception &e) {
+        if (self) {
+            setStatus("Failed");
+            notifyListeners();
+        }
+        Logger::Log("UserState.updateUserProfile", QString::fromUtf8(e.what()));
+        if (dynamic_cast<const GenericMessageException *>(&e))
+            throw;
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QString>> UserState::uploadProfilePicture(std::optional<QString> filePath,
+                                                                    UserModel currentUser)
+{
+    QPointer<UserState> self = this;
+    setStatus("Uploading");
+    notifyListeners();
+    try {
+        if (!filePath || filePath->isEmpty())
+            throw std::runtime_error("no picture picked");
+        const std::optional<QString> url = co_await FileService::upload(*filePath);
+        if (!self)
+            co_return url;
+        UserModel picture;
+        picture.id = currentUser.id;
+        picture.profilePicture = url;
+        co_await updateUserProfile(picture);
+        if (self) {
+            setStatus("Fectched");
+            notifyListeners();
+        }
+        co_return url;
+    } catch (const std::exception &e) {
+        if (self) {
+            setStatus("Failed");
+            notifyListeners();
+        }
+        Logger::Log("UserState.uploadProfilePicture", QString::fromUtf8(e.what()));
+        co_return QString("");
+    }
+}
