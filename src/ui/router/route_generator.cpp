@@ -15,7 +15,7 @@ const RouteEntry kRoutes[] = {
     {"/onboarding", "Onboarding", nullptr, false},
     {"/login", "Login", nullptr, false},
     {"/register", "Register", nullptr, false},
-    {"/signinwithemail", "SignInWithEmail", nullptr, false},
+    {"/signinwithemail", "SignInWithEmail", "screens/SignInWithEmail.qml", false},
     {"/home", "Home", nullptr, false},
     {"/mycourses", "MyCourses", nullptr, false},
     {"/course", "CourseDetail", nullptr, true},
