@@ -1,9 +1,29 @@
 #pragma once
+#include "models/content_model.h"
 #include "store/base_state.h"
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <optional>
 
+// Fetches contents by id and keeps each fetched content for the life of the store; also loads
+// the upcoming contents. Operations never throw.
 class ContentState : public BaseState
 {
     Q_OBJECT
 public:
     explicit ContentState(QObject *parent = nullptr) : BaseState(QStringLiteral("None"), parent) {}
+
+    // The cached content without a request or notification, else fetchContentByIDFromAPI(id).
+    QCoro::Task<std::optional<ContentModel>> getContentByID(qint64 id);
+    // Always asks the backend; an entry already cached for the id is kept.
+    QCoro::Task<std::optional<ContentModel>> fetchContentByIDFromAPI(qint64 id, QString action = {});
+    // The contents from 30 minutes before now to 48 hours after now.
+    QCoro::Task<QList<ContentModel>> getUpcomingContnts();
+
+    // Changed directly by its users: cleared on pull-to-refresh, one entry dropped before a refetch.
+    QHash<qint64, ContentModel> &contentCache() { return m_contentCache; }
+
+private:
+    QHash<qint64, ContentModel> m_contentCache;
 };

@@ -1,9 +1,40 @@
 #pragma once
+#include "models/product_variant_model.h"
+#include "models/user_model.h"
 #include "store/base_state.h"
+#include "utils/json.h"
+#include <QCoroTask>
+#include <QList>
+#include <optional>
 
+// The student's courses (kept in memory and under "user_product_variants" so the list shows at
+// once on the next start), one course by id, and a course's trainers. Operations never throw.
 class ProductVariantState : public BaseState
 {
     Q_OBJECT
 public:
+    static constexpr const char *kCacheKey = "user_product_variants";
+
     explicit ProductVariantState(QObject *parent = nullptr) : BaseState(QStringLiteral("None"), parent) {}
+
+    const std::optional<QList<ProductVariantModel>> &productVariants() const { return m_productVariants; }
+    const QList<UserModel> &trainers() const { return m_trainers; }
+
+    // The cached copy first, then the list of the signed-in user. Also the pull-to-refresh.
+    QCoro::Task<void> getCurrentUserProductVariants();
+    // One course; returned, not stored.
+    QCoro::Task<std::optional<ProductVariantModel>> getProductVariantByID(QString id);
+    // Starts one user request per id; each user is appended to trainers() as its reply arrives.
+    void loadTrainersByIDs(const Json &ids);
+
+    // Reads the cached copy into productVariants(); throws when it cannot be read.
+    QCoro::Task<void> getFromLocalStorageIfAvailable();
+    // Writes a non-empty productVariants() to the cached copy.
+    QCoro::Task<void> setlocalStorage();
+
+private:
+    QCoro::Task<void> loadTrainer(QString id);
+
+    std::optional<QList<ProductVariantModel>> m_productVariants;
+    QList<UserModel> m_trainers;
 };

@@ -1,0 +1,35 @@
+#pragma once
+#include "utils/json.h"
+#include "utils/dates.h"
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One content of a course: a folder ("directory"), a recorded video, study material, an exam or
+// a live class. Every member may be absent; "any JSON value" members are null when absent.
+struct ContentModel
+{
+    std::optional<QString> id;
+    std::optional<QString> title;
+    std::optional<QString> type;
+    std::optional<QString> viewBy;
+    std::optional<bool> isContentAvailableForDemo;
+    Json externalService;
+    std::optional<DateTime> availableFrom;
+    std::optional<DateTime> availableTo;
+    std::optional<qint64> sequence;
+    Json data;
+    Json extraProperties;
+
+    // Throws on a member of the wrong JSON type or a date that does not parse.
+    static ContentModel fromJson(const Json &json);
+    Json toJson() const;
+
+    // `type` lower-cased ("" when absent): "directory", "recordedvideos", "studymaterial",
+    // "exam" or "liveclass".
+    QString kind() const;
+};
+
+// The children of a directory's `data`: empty unless `data` is an object with `children`,
+// which must then be an array of content objects (throws otherwise).
+QList<ContentModel> mapDirectoryDatatoContentList(const Json &data);

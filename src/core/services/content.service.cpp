@@ -1,0 +1,84 @@
+#include "services/content.service.h"
+#include "exceptions/generic_message_exception.h"
+#include "utils/Logger.h"
+#include "utils/api.h"
+#include "utils/dates.h"
+#include "utils/device_platform.h"
+#include <QUrl>
+
+namespace {
+QString queryValue(const QString &value) { return QString::fromUtf8(QUrl::toPercentEncoding(value)); }
+
+void logFailure(const QString &label, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const GenericMessageException &e) {
+        Logger::Log(label, e.message);
+        Logger::Log(label, QString::fromUtf8(e.what()));
+    } catch (const std::exception &e) {
+        Logger::Log(label, QString::fromUtf8(e.what()));
+    } catch (...) {
+        Logger::Log(label, QStringLiteral("unknown error"));
+    }
+}
+
+// Made outside the coroutines: GCC 12 mis-compiles braced initialisers inside them.
+ApiCallOptions authorizedGet()
+{
+    ApiCallOptions options;
+    options.isAuthorizeApi = true;
+    return options;
+}
+
+// The payload of a decoded reply, when it has one and no error.
+std::optional<Json> payloadOf(const std::optional<Json> &reply)
+{
+    if (!reply || !reply->is_object() || reply->contains("error") || !reply->contains("payload"))
+        return std::nullopt;
+    return reply->at("payload");
+}
+} // namespace
+
+QString ContentService::contentUrl(qint64 id, const QString &action)
+{
+    const QString base = APIHelper::url("/content/" + APIHelper::pathSegment(QString::number(id)));
+    if (action == QLatin1String("attempt_test") || action == QLatin1String("view_testwise_report"))
+        return base + "?action=" + action;
+    return base + "?Platform=" + queryValue(DevicePlatform::CurrentPlatform());
+}
+
+QCoro::Task<std::optional<ContentModel>> ContentService::getContentByID(qint64 id, QString action)
+{
+    std::exception_ptr failure;
+    try {
+        const auto reply = co_await APIHelper::makeAPICall(contentUrl(id, action), authorizedGet());
+        if (const auto payload = payloadOf(reply))
+            co_return ContentModel::fromJson(*payload);
+        co_return std::nullopt;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(QStringLiteral("ContentService.ContentModel"), failure);
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<ContentModel>> ContentService::getUpcomingContent(QDateTime start, QDateTime end)
+{
+    const QString url = APIHelper::url("/content/upcoming") + "?StartDate=" + queryValue(Dates::toText(DateTime(start.toLocalTime())))
+                        + "&EndDate=" + queryValue(Dates::toText(DateTime(end.toLocalTime())));
+    std::exception_ptr failure;
+    try {
+        const auto reply = co_await APIHelper::makeAPICall(url, authorizedGet());
+        QList<ContentModel> contents;
+        if (const auto payload = payloadOf(reply)) {
+            for (const Json &element : payload->get_ref<const Json::array_t &>())
+                contents.append(ContentModel::fromJson(element));
+        }
+        co_return contents;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(QStringLiteral("ContentService.getUpcomingContent"), failure);
+    co_return QList<ContentModel>();
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "models/content_model.h"
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The content requests. Stateless; neither operation throws: failures are logged and turned
+// into "nothing" / an empty list.
+class ContentService
+{
+public:
+    // GET /content/<id>?Platform=<platform>, or ?action=attempt_test / ?action=view_testwise_report.
+    static QCoro::Task<std::optional<ContentModel>> getContentByID(qint64 id, QString action = {});
+    // GET /content/upcoming?StartDate=<local start>&EndDate=<local end>.
+    static QCoro::Task<QList<ContentModel>> getUpcomingContent(QDateTime start, QDateTime end);
+
+    // The address getContentByID asks.
+    static QString contentUrl(qint64 id, const QString &action);
+};

@@ -1,0 +1,31 @@
+#include "services/product_variant.service.h"
+#include "models/json_fields.h"
+#include "utils/Logger.h"
+#include "utils/api.h"
+
+namespace {
+// Made outside the coroutine: GCC 12 mis-compiles braced initialisers inside them.
+ApiCallOptions authorizedGet()
+{
+    ApiCallOptions options;
+    options.isAuthorizeApi = true;
+    return options;
+}
+} // namespace
+
+QCoro::Task<std::optional<ProductVariantModel>> ProductVariantService::getProductVariantByID(QString id)
+{
+    try {
+        const auto reply = co_await APIHelper::makeAPICall(
+            APIHelper::url("/productvariant/" + APIHelper::pathSegment(id)), authorizedGet());
+        if (!reply || !reply->is_object() || reply->contains("error"))
+            co_return std::nullopt;
+        const Json *payload = JsonFields::payload(reply);
+        if (!payload)
+            co_return std::nullopt;
+        co_return ProductVariantModel::fromJson(*payload);
+    } catch (const std::exception &e) {
+        Logger::Log("ProductVariantService.getProductVariantByID", QString::fromUtf8(e.what()));
+        throw;
+    }
+}

@@ -1,0 +1,142 @@
+#include "store/course_list_model.h"
+#include "store/product_Variants.module.h"
+#include <QLocale>
+
+CourseTabs CourseTabs::sort(const QList<ProductVariantModel> &courses)
+{
+    CourseTabs tabs;
+    for (int i = 0; i < courses.size(); ++i) {
+        const ProductVariantModel &course = courses[i];
+        if (!course.isVisible())
+            continue;
+        const bool expired = course.isProductVariantExpired();
+        if (expired)
+            tabs.expired.append(i);
+        if (course.isCourseEnrolled())
+            tabs.enrolled.append(i);
+        if (course.isProductUnenrolled() && !expired)
+            tabs.unenrolled.append(i);
+    }
+    return tabs;
+}
+
+const QList<int> &CourseTabs::of(CourseTab tab) const
+{
+    switch (tab) {
+    case CourseTab::Unenrolled:
+        return unenrolled;
+    case CourseTab::Expired:
+        return expired;
+    case CourseTab::Enrolled:
+        break;
+    }
+    return enrolled;
+}
+
+QString formatExpiryDate(const std::optional<DateTime> &date)
+{
+    if (!date)
+        return QString("");
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date->value.date(), QStringLiteral("dd/MMM/yyyy"));
+}
+
+CourseListModel::CourseListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void CourseListModel::setStore(ProductVariantState *store)
+{
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (m_store)
+        connect(m_store, &BaseState::changed, this, &CourseListModel::refresh);
+    refresh();
+}
+
+void CourseListModel::refresh()
+{
+    beginResetModel();
+    m_courses = m_store ? m_store->productVariants().value_or(QList<ProductVariantModel>()) : QList<ProductVariantModel>();
+    m_tabs = CourseTabs::sort(m_courses);
+    endResetModel();
+    emit countsChanged();
+}
+
+void CourseListModel::setTab(int tab)
+{
+    if (tab < 0 || tab > 2 || tab == int(m_tab))
+        return;
+    beginResetModel();
+    m_tab = CourseTab(tab);
+    endResetModel();
+    emit tabChanged();
+}
+
+const ProductVariantModel *CourseListModel::courseAt(int row) const
+{
+    const QList<int> &rows = m_tabs.of(m_tab);
+    return row >= 0 && row < rows.size() ? &m_courses[rows[row]] : nullptr;
+}
+
+int CourseListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_tabs.of(m_tab).size());
+}
+
+QVariant CourseListModel::data(const QModelIndex &index, int role) const
+{
+    const ProductVariantModel *course = courseAt(index.row());
+    if (!course)
+        return {};
+    const QString none("");
+    switch (role) {
+    case ProductVariantIDRole:
+        return course->productVariantID.value_or(none);
+    case ProductTitleRole:
+        return course->product ? course->product->productTitle.value_or(none) : none;
+    case Qt::DisplayRole:
+    case ProductVariantTitleRole:
+        return course->productVariantTitle.value_or(none);
+    case ThumbnailPathRole:
+        return course->productVariantThumbnailPath.value_or(none);
+    case HasRatingRole:
+    case RatingRole: {
+        // An absent rating reads "null" in text form, as does a rating sent as that text.
+        const bool hasRating = course->rating && course->rating->toLower() != QLatin1String("null");
+        if (role == HasRatingRole)
+            return hasRating;
+        return hasRating ? *course->rating : QStringLiteral("n/a");
+    }
+    case ExpiryDateRole:
+        return formatExpiryDate(course->getExpiryDate());
+    case ExpiryLabelRole:
+        if (!course->getExpiryDate())
+            return none;
+        return course->isProductVariantExpired() ? QStringLiteral("Expired At: ") : QStringLiteral("Expires At: ");
+    case IsExpiredRole:
+        return course->isProductVariantExpired();
+    case IsEndedRole:
+        return course->isProductEnded();
+    case IsBlockedRole:
+        return course->isProductBlocked();
+    case IsUnenrolledRole:
+        return course->isProductUnenrolled();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CourseListModel::roleNames() const
+{
+    return {{ProductVariantIDRole, "productVariantID"},
+            {ProductTitleRole, "productTitle"},
+            {ProductVariantTitleRole, "productVariantTitle"},
+            {ThumbnailPathRole, "thumbnailPath"},
+            {HasRatingRole, "hasRating"},
+            {RatingRole, "rating"},
+            {ExpiryDateRole, "expiryDate"},
+            {ExpiryLabelRole, "expiryLabel"},
+            {IsExpiredRole, "isExpired"},
+            {IsEndedRole, "isEnded"},
+            {IsBlockedRole, "isBlocked"},
+            {IsUnenrolledRole, "isUnenrolled"}};
+}

@@ -1,0 +1,144 @@
+#include "store/product_Variants.module.h"
+#include "exceptions/connection_failed_exception.h"
+#include "platform/preference_store.h"
+#include "services/product_variant.service.h"
+#include "services/user.service.h"
+#include "utils/Logger.h"
+#include <QPointer>
+#include <stdexcept>
+
+namespace {
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+} // namespace
+
+QCoro::Task<void> ProductVariantState::getCurrentUserProductVariants()
+{
+    QPointer<ProductVariantState> self(this);
+    setStatus(QStringLiteral("Fectching"));
+    notifyListeners();
+    QString failedStatus = QStringLiteral("Failed");
+    std::exception_ptr failure;
+    try {
+        co_await getFromLocalStorageIfAvailable();
+        if (!self)
+            co_return;
+        std::optional<UserModel> user = co_await UserService::getCurrentUserDetail();
+        if (!self)
+            co_return;
+        // No user or no list is a failed load: the cached or earlier list stays and the screen
+        // can offer its retry instead of loading forever.
+        if (!user || !user->productVariants)
+            throw std::runtime_error("the user record holds no course list");
+        m_productVariants = std::move(user->productVariants);
+        setStatus(QStringLiteral("Fectched"));
+        notifyListeners();
+        co_await setlocalStorage();
+        co_return;
+    } catch (const ConnectionFailedException &) {
+        failedStatus = QStringLiteral("Connection Failed");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setStatus(failedStatus);
+    notifyListeners();
+    if (failure)
+        Logger::Log(QStringLiteral("ProductVariantState.getCurrentUserProductVariants"), errorText(failure));
+}
+
+QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
+{
+    QPointer<ProductVariantState> self(this);
+    PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+    if (!self)
+        co_return;
+    const std::optional<QString> stored = preferences->getString(kCacheKey);
+    if (!stored)
+        co_return;
+    const Json decoded = Json::parse(toStd(*stored));
+    if (decoded.is_null()) {
+        m_productVariants.reset();
+        co_return;
+    }
+    QList<ProductVariantModel> list;
+    for (const Json &element : decoded.get_ref<const Json::array_t &>())
+        list.append(ProductVariantModel::fromJson(element));
+    m_productVariants = std::move(list);
+    if (!m_productVariants->isEmpty()) {
+        setStatus(QStringLiteral("Fectched"));
+        notifyListeners();
+    }
+}
+
+QCoro::Task<void> ProductVariantState::setlocalStorage()
+{
+    if (!m_productVariants || m_productVariants->isEmpty())
+        co_return;
+    Json list = Json::array();
+    for (const ProductVariantModel &course : *m_productVariants)
+        list.push_back(course.toJson());
+    try {
+        PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+        co_await preferences->setString(kCacheKey, toQ(list.dump()));
+    } catch (...) {
+        // A copy that cannot be saved only costs the quick start of the next run.
+    }
+}
+
+QCoro::Task<std::optional<ProductVariantModel>> ProductVariantState::getProductVariantByID(QString id)
+{
+    QPointer<ProductVariantState> self(this);
+    setStatus(QStringLiteral("Fectching"));
+    notifyListeners();
+    QString failedStatus = QStringLiteral("Failed");
+    std::exception_ptr failure;
+    try {
+        std::optional<ProductVariantModel> course = co_await ProductVariantService::getProductVariantByID(id);
+        if (!self)
+            co_return course;
+        setStatus(course ? QStringLiteral("Fectched") : QStringLiteral("Not Found"));
+        notifyListeners();
+        co_return course;
+    } catch (const ConnectionFailedException &) {
+        failedStatus = QStringLiteral("Connection Failed");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        setStatus(failedStatus);
+        notifyListeners();
+    }
+    if (failure)
+        Logger::Log(QStringLiteral("ProductVariantState.getProductVariantByID"), errorText(failure));
+    co_return std::nullopt;
+}
+
+void ProductVariantState::loadTrainersByIDs(const Json &ids)
+{
+    try {
+        for (const Json &id : ids.get_ref<const Json::array_t &>())
+            loadTrainer(id.is_string() ? toQ(id.get<std::string>()) : toQ(id.dump()));
+    } catch (const std::exception &e) {
+        Logger::Log(QStringLiteral("ProductVariantState.loadTrainersByIDs"), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> ProductVariantState::loadTrainer(QString id)
+{
+    QPointer<ProductVariantState> self(this);
+    std::optional<UserModel> user = co_await UserService::getUserByID(id);
+    if (!self || !user)
+        co_return;
+    m_trainers.append(std::move(*user));
+    notifyListeners();
+}
