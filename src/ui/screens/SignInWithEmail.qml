@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Controls.Material
 import Quillbrook
 
 Page {
@@ -58,7 +59,7 @@ Page {
                 onAccepted: passwordField.forceActiveFocus()
                 KeyNavigation.tab: passwordField
                 Accessible.name: placeholderText
-                Label { text: "\u{1F464}"; anchors.verticalCenter: parent.verticalCenter; x: 12; Accessible.ignored: true }
+                FieldIcon { kind: "person"; anchors.verticalCenter: parent.verticalCenter; x: 10 }
             }
             TextField {
                 id: passwordField
@@ -75,7 +76,7 @@ Page {
                 KeyNavigation.tab: forgotLink
                 Accessible.name: placeholderText
                 Accessible.passwordEdit: true
-                Label { text: "\u{1F512}"; anchors.verticalCenter: parent.verticalCenter; x: 12; Accessible.ignored: true }
+                FieldIcon { kind: "lock"; anchors.verticalCenter: parent.verticalCenter; x: 10 }
                 // Paste and select-all only.
                 TapHandler {
                     acceptedButtons: Qt.RightButton
@@ -112,6 +113,7 @@ Page {
                 visible: !controller.busy
                 text: "Login"
                 highlighted: true
+                Material.accent: Theme.primary
                 onClicked: controller.login()
                 KeyNavigation.tab: privacyLink
                 Accessible.name: text

@@ -30,8 +30,6 @@ Page {
         visible: controller.updatePromptVisible
         title: "App is not up to date"
         width: Math.min(parent.width - 48, 420)
-        Accessible.role: Accessible.Dialog
-        Accessible.name: title
         Column {
             width: parent.width
             spacing: 16
@@ -39,6 +37,8 @@ Page {
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: controller.updatePromptText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Button {
                 visible: controller.canUpdate
