@@ -9,9 +9,6 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
-#ifdef LMS_HAVE_WEBENGINE
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-#endif
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -33,9 +30,10 @@ void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &file, doub
 int main(int argc, char *argv[])
 {
     // 1. Make the toolkit ready before any other work.
-#ifdef LMS_HAVE_WEBENGINE
-    QtWebEngineQuick::initialize();
-#endif
+    // What the web engine needs before the application object: shared GL contexts. The engine
+    // itself loads with the first web view, so start-up does not pay for it.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("quillbrook-lms");
     QGuiApplication::setOrganizationName("Quillbrook");
@@ -48,6 +46,7 @@ int main(int argc, char *argv[])
     parser.addOption({"config", "Settings file.", "FILE", AppConfig::defaultConfigFile()});
     parser.addOption({"screenshot", "Save a picture of the window to FILE and quit.", "FILE"});
     parser.addOption({"after", "Seconds before the screenshot (default 3).", "SECONDS", "3"});
+    parser.addOption({"quit-after-first-frame", "Quit once the first frame is on screen (start-up timing)."});
     parser.process(app);
 
     QString error;
@@ -67,6 +66,11 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
+    if (parser.isSet("quit-after-first-frame") && !engine.rootObjects().isEmpty()) {
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::exit(0); },
+                         Qt::QueuedConnection);
+    }
     if (parser.isSet("screenshot"))
         scheduleScreenshot(engine, parser.value("screenshot"), parser.value("after").toDouble());
     return app.exec();

@@ -281,9 +281,11 @@ private slots:
         renewed.delayMs = 200;
         backend.on("GET", "/token/regenerate", renewed);
         auto both = []() -> QCoro::Task<int> {
-            auto a = call("/me", {.isAuthorizeApi = true});
-            auto b = call("/me", {.isAuthorizeApi = true});
-            auto c = call("/me", {.isAuthorizeApi = true});
+            ApiCallOptions authorised;
+            authorised.isAuthorizeApi = true;
+            auto a = call("/me", authorised);
+            auto b = call("/me", authorised);
+            auto c = call("/me", authorised);
             int ok = 0;
             for (auto *t : {&a, &b, &c})
                 ok += (co_await std::move(*t)).has_value();

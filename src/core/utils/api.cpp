@@ -267,9 +267,14 @@ QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, Preferen
         } catch (...) {
             co_return std::nullopt;
         }
-        if (renewed)
-            co_return co_await makeAPICall(url, {.method = method, .body = body, .isAuthorizeApi = false,
-                                                 .isLoginApi = isLoginApi});
+        if (renewed) {
+            // GCC 12 mishandles braced temporaries inside co_await expressions: build them first.
+            ApiCallOptions repeat;
+            repeat.method = method;
+            repeat.body = body;
+            repeat.isLoginApi = isLoginApi;
+            co_return co_await makeAPICall(url, repeat);
+        }
         if (preferences)
             preferences->setInt("last_token_time", QDateTime::currentMSecsSinceEpoch());
         co_return std::nullopt;

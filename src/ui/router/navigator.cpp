@@ -28,8 +28,13 @@ void Navigator::push(const QUrl &page, const QVariantMap &properties, const QStr
 void Navigator::pushNamedAndRemoveAll(const QString &name, const QVariant &argument)
 {
     const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
-    m_screens = {route.screen};
-    emit replaceAllRequested(route.page, route.properties);
+    pushAndRemoveAll(route.page, route.properties, route.screen);
+}
+
+void Navigator::pushAndRemoveAll(const QUrl &page, const QVariantMap &properties, const QString &screen)
+{
+    m_screens = {screen};
+    emit replaceAllRequested(page, properties);
     emit stackChanged();
 }
 

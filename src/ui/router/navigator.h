@@ -20,6 +20,8 @@ public:
     Q_INVOKABLE void push(const QUrl &page, const QVariantMap &properties = {}, const QString &screen = {});
     // Replaces the whole stack with the named route.
     Q_INVOKABLE void pushNamedAndRemoveAll(const QString &name, const QVariant &argument = {});
+    // Replaces the whole stack with a page built directly.
+    void pushAndRemoveAll(const QUrl &page, const QVariantMap &properties, const QString &screen);
     Q_INVOKABLE void pop();
 
     int depth() const { return int(m_screens.size()); }

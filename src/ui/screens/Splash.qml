@@ -3,8 +3,11 @@ import QtQuick.Controls
 import Quillbrook
 
 Page {
+    id: page
     objectName: "Splash"
     background: Rectangle { color: Theme.background }
+
+    SplashController { id: controller }
 
     Image {
         objectName: "App_Logo"
@@ -15,5 +18,54 @@ Page {
         fillMode: Image.PreserveAspectFit
         Accessible.role: Accessible.Graphic
         Accessible.name: MyApp.title
+    }
+
+    // Not dismissable: the app goes no further until it is updated.
+    Dialog {
+        id: updatePrompt
+        objectName: "updatePrompt"
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: controller.updatePromptVisible
+        title: "App is not up to date"
+        width: Math.min(parent.width - 48, 420)
+        Column {
+            width: parent.width
+            spacing: 16
+            Label {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: controller.updatePromptText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Button {
+                visible: controller.canUpdate
+                text: "Update"
+                highlighted: true
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+                onClicked: controller.openUpdate()
+            }
+        }
+    }
+
+    // The flow starts once the first frame is on screen.
+    Connections {
+        target: page.Window.window
+        enabled: !started
+        property bool started: false
+        function onFrameSwapped() {
+            if (started)
+                return
+            started = true
+            controller.start()
+        }
+    }
+    Timer {
+        // Fallback where no frame is ever swapped (a window that is not exposed).
+        interval: 200; running: true
+        onTriggered: controller.start()
     }
 }

@@ -1,0 +1,108 @@
+#include "controllers/sign_in_controller.h"
+#include "components/toaster.h"
+#include "platform/device_id.h"
+#include "platform/preference_store.h"
+#include "router/navigator.h"
+#include "controllers/post_sign_in.h"
+#include "router/route_generator.h"
+#include "store/auth.module.h"
+#include "store/store_registry.h"
+#include "store/system_parameters.module.h"
+
+SignInController::SignInController(QObject *parent) : QObject(parent) {}
+
+bool SignInController::authenticating() const { return m_auth && m_auth->status() == "Authenticating"; }
+
+void SignInController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    storeDeviceIdentifier();
+    m_auth = StoreRegistry::instance().authState();
+    loadParametersThenResume();
+    connect(m_auth, &AuthState::changed, this, [this] { onAuthChanged(); });
+}
+
+QCoro::Task<void> SignInController::storeDeviceIdentifier()
+{
+    QPointer<SignInController> self = this;
+    PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+    QString id;
+    try {
+        id = co_await platformDeviceIdentifier();
+    } catch (...) {
+        id.clear();
+    }
+    if (!self)
+        co_return;
+    m_deviceId = id;
+    emit changed();
+    preferences->setString("device_token", id);
+}
+
+QCoro::Task<void> SignInController::loadParametersThenResume()
+{
+    QPointer<SignInController> self = this;
+    const SystemParameters parameters = co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
+    if (self) {
+        m_parameters = parameters;
+        emit changed();
+    }
+    QPointer<AuthState> auth = StoreRegistry::instance().authState();
+    const bool signedIn = co_await auth->checkIsAuthenticated();
+    if (!signedIn && auth && !auth->temporary().empty()) {
+        const Json &kept = auth->temporary();
+        auto text = [&](const char *key, const char *fallback) {
+            return kept.contains(key) && kept[key].is_string() ? toQ(kept[key].get<std::string>()) : QString(fallback);
+        };
+        auth->login(text("email", "No Email"), text("password", "No Password"));
+    }
+}
+
+QCoro::Task<void> SignInController::onAuthChanged()
+{
+    QPointer<SignInController> self = this;
+    const QString status = m_auth ? m_auth->status() : QString();
+    if (status == "Failed" || status == "DeviceLimitExceeded")
+        CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : QStringLiteral("Some error occurred"));
+    if (status == "DeviceLimitExceeded")
+        Navigator::instance()->pushNamed("/deviceslist", m_loginName);
+    if (status == "Authenticated")
+        co_await routeAfterSignIn();
+    if (status == "EmailNotVerified" || status == "PhoneNotVerified")
+        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("screens/PlaceholderPage.qml"),
+                                                {{"screenName", "ForgetPassword"}, {"argument", "userVerification"}},
+                                                "ForgetPassword");
+    if (self)
+        emit changed();
+}
+
+QCoro::Task<void> SignInController::routeAfterSignIn()
+{
+    QPointer<SignInController> self = this;
+    m_navigating = true;
+    emit changed();
+    co_await openPendingFormOrCourses(QPointer<QObject>(self.data()));
+}
+
+void SignInController::login()
+{
+    if (m_loginName.isEmpty() || m_password.isEmpty()) {
+        CustomToast::ShowMessage("Fields must not be empty");
+        return;
+    }
+    if (m_auth)
+        m_auth->login(m_loginName, m_password);
+}
+
+void SignInController::forgotPassword() { Navigator::instance()->pushNamed("/forgetpassword"); }
+
+void SignInController::openPrivacyPolicy()
+{
+    Navigator::instance()->push(RouteGenerator::pageUrl("screens/PlaceholderPage.qml"),
+                                {{"screenName", "PrivacyPolicy"}, {"argument", m_parameters && m_parameters->privacyPolicyUrl
+                                                                                 ? *m_parameters->privacyPolicyUrl
+                                                                                 : QString()}},
+                                "PrivacyPolicy");
+}

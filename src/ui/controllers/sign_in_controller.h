@@ -1,0 +1,54 @@
+#pragma once
+#include "models/system_parameters_model.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <optional>
+
+class AuthState;
+
+// The sign-in screen's logic: the device identifier, the automatic second sign-in after a
+// verified address, the login button, and routing on each AuthState notification.
+class SignInController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString loginName MEMBER m_loginName NOTIFY changed)
+    Q_PROPERTY(QString password MEMBER m_password NOTIFY changed)
+    Q_PROPERTY(bool authenticating READ authenticating NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool showPrivacyPolicy READ showPrivacyPolicy NOTIFY changed)
+    Q_PROPERTY(QString deviceIdentifier READ deviceIdentifier NOTIFY changed)
+public:
+    explicit SignInController(QObject *parent = nullptr);
+
+    bool authenticating() const;
+    // The progress indicator replaces the button.
+    bool busy() const { return authenticating() || m_navigating; }
+    bool showPrivacyPolicy() const { return m_parameters && m_parameters->privacyPolicyUrl.has_value(); }
+    QString deviceIdentifier() const { return m_deviceId; }
+
+    // The screen has started: device id, system parameters and session check, then listening.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void login();
+    Q_INVOKABLE void forgotPassword();
+    Q_INVOKABLE void openPrivacyPolicy();
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<void> storeDeviceIdentifier();
+    QCoro::Task<void> loadParametersThenResume();
+    QCoro::Task<void> onAuthChanged();
+    QCoro::Task<void> routeAfterSignIn();
+
+    QPointer<AuthState> m_auth;
+    QString m_loginName;
+    QString m_password;
+    QString m_deviceId;
+    bool m_navigating = false;
+    bool m_started = false;
+    std::optional<SystemParameters> m_parameters;
+};

@@ -1,0 +1,93 @@
+#include "controllers/splash_controller.h"
+#include "controllers/url_launcher.h"
+#include "models/system_parameters_model.h"
+#include "platform/preference_store.h"
+#include "router/navigator.h"
+#include "controllers/post_sign_in.h"
+#include "store/auth.module.h"
+#include "store/settings.module.h"
+#include "store/store_registry.h"
+#include "store/system_parameters.module.h"
+#include "utils/device_platform.h"
+#include <QCoroSignal>
+#include <QPointer>
+
+SplashController::SplashController(QObject *parent) : QObject(parent)
+{
+    QPointer<SplashController> self = this;
+    [](QPointer<SplashController> self) -> QCoro::Task<void> {
+        const PackageInfo info = co_await PackageInfo::query();
+        if (!self)
+            co_return;
+        self->m_packageInfo = info;
+        emit self->packageInfoArrived();
+        emit self->changed();
+    }(self);
+}
+
+QString SplashController::updatePromptText() const
+{
+    return DevicePlatform::isAndroid() ? "Kindly update your application to latest from playstore."
+                                       : "Kindly update your application to latest from appstore.";
+}
+
+void SplashController::start() { run(); }
+
+QCoro::Task<void> SplashController::run()
+{
+    QPointer<SplashController> self = this;
+    StoreRegistry &registry = StoreRegistry::instance();
+    QPointer<AuthState> auth = registry.authState();
+    QPointer<SettingsState> settings = registry.settingsState();
+    SystemParameterState *parameters = registry.systemParameterState();
+
+    co_await parameters->resetSystemParameters();
+    const SystemParameters record = co_await parameters->fetchSystemParameters();
+    if (!self)
+        co_return;
+
+    PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+    if (!self)
+        co_return;
+    const std::pair<const char *, const char *> colours[] = {{"PrimaryColor", "primaryColor"},
+                                                             {"SecondaryColor", "secondaryColor"}};
+    for (const auto &[member, key] : colours) {
+        if (record.theme && record.theme->is_object() && record.theme->contains(member)
+            && (*record.theme)[member].is_string()) {
+            preferences->setString(key, toQ((*record.theme)[member].get<std::string>()));
+            if (settings)
+                settings->checkTheme();
+        }
+    }
+
+    if (DevicePlatform::isMobile()) {
+        const auto &required = DevicePlatform::isAndroid() ? record.androidAppVersion : record.iosAppVersion;
+        if (required) {
+            if (!m_packageInfo)
+                co_await qCoro(this, &SplashController::packageInfoArrived);
+            if (!self)
+                co_return;
+            if (*required != m_packageInfo->version) {
+                m_updateUrl = DevicePlatform::isAndroid() ? record.androidAppUpdateUrl : record.iosAppUpdateUrl;
+                m_updateShown = true;
+                emit changed();
+                co_return;
+            }
+        }
+    }
+
+    const bool signedIn = auth && co_await auth->checkIsAuthenticated();
+    if (!self)
+        co_return;
+    if (!signedIn) {
+        Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+        co_return;
+    }
+    co_await openPendingFormOrCourses(QPointer<QObject>(self.data()));
+}
+
+void SplashController::openUpdate()
+{
+    if (canUpdate())
+        UrlLauncher::open(*m_updateUrl);
+}

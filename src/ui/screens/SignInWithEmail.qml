@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Controls.Material
+import Quillbrook
+
+Page {
+    id: page
+    objectName: "SignInWithEmail"
+    background: Rectangle { color: Theme.background }
+
+    SignInController { id: controller }
+    Component.onCompleted: controller.start()
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: Math.max(height, column.implicitHeight + 48)
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: Math.min(parent.width - 48, 500)
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(24, (page.height - implicitHeight) / 2)
+            spacing: 16
+
+            Image {
+                id: logo
+                objectName: "App_Logo"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 120
+                Layout.preferredHeight: 120
+                source: "qrc:/qt/qml/Quillbrook/assets/images/logo.png"
+                fillMode: Image.PreserveAspectFit
+                Accessible.role: Accessible.Graphic
+                Accessible.name: MyApp.title
+                // Arrives from the splash screen's centred logo.
+                NumberAnimation on scale { from: 1.6; to: 1; duration: 350; easing.type: Easing.OutCubic }
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Login To Your Account"
+                font.pixelSize: 22
+                font.bold: true
+                color: Theme.onBackground
+                Accessible.role: Accessible.Heading
+            }
+            TextField {
+                id: loginField
+                objectName: "loginName"
+                Layout.fillWidth: true
+                placeholderText: "Enter Your Email / Username / Phone"
+                leftPadding: 40
+                enabled: !controller.authenticating
+                focus: true
+                inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhEmailCharactersOnly
+                onTextChanged: controller.loginName = text
+                onAccepted: passwordField.forceActiveFocus()
+                KeyNavigation.tab: passwordField
+                Accessible.name: placeholderText
+                FieldIcon { kind: "person"; anchors.verticalCenter: parent.verticalCenter; x: 10 }
+            }
+            TextField {
+                id: passwordField
+                objectName: "password"
+                Layout.fillWidth: true
+                placeholderText: "Enter Password"
+                leftPadding: 40
+                echoMode: TextInput.Password
+                passwordCharacter: "\u2022"
+                enabled: !controller.authenticating
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                onTextChanged: controller.password = text
+                onAccepted: controller.login()
+                KeyNavigation.tab: forgotLink
+                Accessible.name: placeholderText
+                Accessible.passwordEdit: true
+                FieldIcon { kind: "lock"; anchors.verticalCenter: parent.verticalCenter; x: 10 }
+                // Paste and select-all only.
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: passwordMenu.popup()
+                }
+                Menu {
+                    id: passwordMenu
+                    MenuItem { text: "Paste"; onTriggered: passwordField.paste() }
+                    MenuItem { text: "Select All"; onTriggered: passwordField.selectAll() }
+                }
+            }
+            Button {
+                id: forgotLink
+                objectName: "forgotPassword"
+                Layout.alignment: Qt.AlignRight
+                flat: true
+                text: "Forgot Password ?"
+                onClicked: controller.forgotPassword()
+                KeyNavigation.tab: loginButton
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+            }
+            BusyIndicator {
+                objectName: "signInProgress"
+                Layout.alignment: Qt.AlignHCenter
+                visible: controller.busy
+                running: visible
+                Accessible.name: "Authenticating"
+            }
+            Button {
+                id: loginButton
+                objectName: "loginButton"
+                Layout.fillWidth: true
+                visible: !controller.busy
+                text: "Login"
+                highlighted: true
+                Material.accent: Theme.primary
+                onClicked: controller.login()
+                KeyNavigation.tab: privacyLink
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+            }
+            Button {
+                id: privacyLink
+                objectName: "privacyPolicy"
+                Layout.alignment: Qt.AlignHCenter
+                flat: true
+                visible: controller.showPrivacyPolicy
+                text: "Privacy Policy"
+                onClicked: controller.openPrivacyPolicy()
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+            }
+        }
+    }
+}
