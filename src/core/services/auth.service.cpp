@@ -60,8 +60,9 @@ QCoro::Task<std::optional<AuthModel>> AuthService::login(QString loginName, QStr
 {
     try {
         const Json body = object2("Username", loginName, "Password", password);
-        const auto reply = co_await APIHelper::makeAPICall(
-            APIHelper::url("/user/login"), {.method = "POST", .body = toQ(body.dump()), .isLoginApi = true});
+        ApiCallOptions options = ApiCallOptions::post(toQ(body.dump()));
+        options.isLoginApi = true;
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/login"), options);
         if (const Json *payload = JsonFields::payload(reply))
             co_return AuthModel::parse(*payload);
         if (reply && reply->is_object() && reply->contains("error"))
@@ -101,8 +102,8 @@ QCoro::Task<std::optional<QString>> AuthService::verifyCode(QString verification
 {
     try {
         const Json body = object2("verificationID", verificationId, "verificationToken", code);
-        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"),
-                                                           {.method = "POST", .body = toQ(body.dump())});
+        const ApiCallOptions options = ApiCallOptions::post(toQ(body.dump()));
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"), options);
         const Json *payload = JsonFields::payload(reply);
         if (!payload || !payload->is_object())
             co_return std::nullopt;
@@ -117,8 +118,9 @@ QCoro::Task<std::optional<bool>> AuthService::resetPassword(QString resetToken, 
 {
     try {
         const Json body = object2("verificationID", resetToken, "resetPassword", newPassword);
-        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"),
-                                                           {.method = "POST", .body = toQ(body.dump())});
+        const ApiCallOptions options = ApiCallOptions::post(toQ(body.dump()));
+        const auto reply =
+            co_await APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"), options);
         co_return JsonFields::payload(reply) ? std::optional<bool>(true) : std::nullopt;
     } catch (const std::exception &e) {
         logFailure("AuthService.resetPassword", e);

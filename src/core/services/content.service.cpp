@@ -24,13 +24,6 @@ void logFailure(const QString &label, std::exception_ptr error)
 }
 
 // Made outside the coroutines: GCC 12 mis-compiles braced initialisers inside them.
-ApiCallOptions authorizedGet()
-{
-    ApiCallOptions options;
-    options.isAuthorizeApi = true;
-    return options;
-}
-
 // The payload of a decoded reply, when it has one and no error.
 std::optional<Json> payloadOf(const std::optional<Json> &reply)
 {
@@ -52,7 +45,7 @@ QCoro::Task<std::optional<ContentModel>> ContentService::getContentByID(qint64 i
 {
     std::exception_ptr failure;
     try {
-        const auto reply = co_await APIHelper::makeAPICall(contentUrl(id, action), authorizedGet());
+        const auto reply = co_await APIHelper::makeAPICall(contentUrl(id, action), ApiCallOptions::authorized());
         if (const auto payload = payloadOf(reply))
             co_return ContentModel::fromJson(*payload);
         co_return std::nullopt;
@@ -69,7 +62,7 @@ QCoro::Task<QList<ContentModel>> ContentService::getUpcomingContent(QDateTime st
                         + "&EndDate=" + queryValue(Dates::toText(DateTime(end.toLocalTime())));
     std::exception_ptr failure;
     try {
-        const auto reply = co_await APIHelper::makeAPICall(url, authorizedGet());
+        const auto reply = co_await APIHelper::makeAPICall(url, ApiCallOptions::authorized());
         QList<ContentModel> contents;
         if (const auto payload = payloadOf(reply)) {
             for (const Json &element : payload->get_ref<const Json::array_t &>())

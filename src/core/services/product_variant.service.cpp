@@ -3,21 +3,11 @@
 #include "utils/Logger.h"
 #include "utils/api.h"
 
-namespace {
-// Made outside the coroutine: GCC 12 mis-compiles braced initialisers inside them.
-ApiCallOptions authorizedGet()
-{
-    ApiCallOptions options;
-    options.isAuthorizeApi = true;
-    return options;
-}
-} // namespace
-
 QCoro::Task<std::optional<ProductVariantModel>> ProductVariantService::getProductVariantByID(QString id)
 {
     try {
         const auto reply = co_await APIHelper::makeAPICall(
-            APIHelper::url("/productvariant/" + APIHelper::pathSegment(id)), authorizedGet());
+            APIHelper::url("/productvariant/" + APIHelper::pathSegment(id)), ApiCallOptions::authorized());
         if (!reply || !reply->is_object() || reply->contains("error"))
             co_return std::nullopt;
         const Json *payload = JsonFields::payload(reply);

@@ -16,8 +16,8 @@ std::optional<UserModel> userOf(const std::optional<Json> &reply)
 QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 {
     try {
-        const auto reply =
-            co_await APIHelper::makeAPICall(APIHelper::url("/user/me"), {.isAuthorizeApi = true});
+        const ApiCallOptions options = ApiCallOptions::authorized();
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/me"), options);
         co_return userOf(reply);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
@@ -28,8 +28,8 @@ QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 {
     try {
-        const auto reply = co_await APIHelper::makeAPICall(
-            APIHelper::url("/user/" + APIHelper::pathSegment(id)), {.isAuthorizeApi = true});
+        const ApiCallOptions options = ApiCallOptions::authorized();
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/" + APIHelper::pathSegment(id)), options);
         co_return userOf(reply);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
@@ -40,9 +40,8 @@ QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel &user)
 {
     try {
-        const auto reply = co_await APIHelper::makeAPICall(
-            APIHelper::url("/user/profile"),
-            {.method = "PUT", .body = toQ(user.toJson().dump()), .isAuthorizeApi = true});
+        const ApiCallOptions options = ApiCallOptions::authorized("PUT", toQ(user.toJson().dump()));
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/profile"), options);
         std::optional<UserModel> saved = userOf(reply);
         if (!saved)
             co_return std::nullopt;
@@ -57,8 +56,8 @@ QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel &u
 QCoro::Task<std::optional<Json>> UserService::getForm()
 {
     try {
-        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"),
-                                                           {.method = "POST", .isAuthorizeApi = true});
+        const ApiCallOptions options = ApiCallOptions::authorized("POST");
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"), options);
         const bool refused = reply && reply->is_object() && reply->contains("error");
         const Json *payload = JsonFields::payload(reply);
         if (refused || !payload) {
@@ -78,9 +77,8 @@ QCoro::Task<std::optional<QString>> UserService::submitForm(QMap<QString, QStrin
         Json body = Json::object();
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             body[toStd(it.key())] = toStd(it.value());
-        const auto reply = co_await APIHelper::makeAPICall(
-            APIHelper::url("/Form/Submission"),
-            {.method = "POST", .body = toQ(body.dump()), .isAuthorizeApi = true});
+        const ApiCallOptions options = ApiCallOptions::authorized("POST", toQ(body.dump()));
+        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/Form/Submission"), options);
         if (!JsonFields::payload(reply) || reply->contains("error"))
             co_return std::nullopt;
         const std::optional<QString> status = optString(*reply, "status");

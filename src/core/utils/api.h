@@ -16,6 +16,24 @@ struct ApiCallOptions
     std::optional<QString> body;
     bool isAuthorizeApi = false;
     bool isLoginApi = false;
+
+    // GCC 12 destroys braced temporaries inside co_await expressions twice; coroutines take
+    // their options from these (or from a named variable) instead of writing `{.method = ...}`.
+    static ApiCallOptions authorized(QString method = QStringLiteral("GET"), std::optional<QString> body = {})
+    {
+        ApiCallOptions o;
+        o.method = std::move(method);
+        o.body = std::move(body);
+        o.isAuthorizeApi = true;
+        return o;
+    }
+    static ApiCallOptions post(QString body)
+    {
+        ApiCallOptions o;
+        o.method = QStringLiteral("POST");
+        o.body = std::move(body);
+        return o;
+    }
 };
 
 // One received HTTP reply, as handleError and checkTokenInvalid see it.

@@ -1,0 +1,279 @@
+#include "components/toaster.h"
+#include "controllers/sign_in_controller.h"
+#include "controllers/splash_controller.h"
+#include "controllers/url_launcher.h"
+#include "fake_backend.h"
+#include "router/navigator.h"
+#include "store/auth.module.h"
+#include "store/settings.module.h"
+#include "test_support.h"
+#include <QtTest>
+
+// The splash flow's decisions and the sign-in screen's routing, driven without rendering.
+class TestSignInFlow : public QObject
+{
+    Q_OBJECT
+
+    static constexpr const char *kUser = "{\"id\":\"u1\",\"username\":\"student\",\"firstName\":\"Sam\","
+                                         "\"lastName\":\"Lee\",\"role\":\"Student\",\"productVariants\":[]}";
+
+    static void scriptForms(FakeBackend &backend, const QString &forms)
+    {
+        if (forms == "failing")
+            backend.on("POST", "/Form", FakeBackend::error(500, "1", "broken"));
+        else if (forms == "absent")
+            backend.on("POST", "/Form", FakeBackend::Reply{200, "{}"});
+        else
+            backend.on("POST", "/Form", FakeBackend::payload(forms.toUtf8()));
+    }
+    static void scriptSignIn(FakeBackend &backend, const QByteArray &role = "Student")
+    {
+        QByteArray user = kUser;
+        user.replace("\"Student\"", "\"" + role + "\"");
+        backend.on("POST", "/user/login",
+                   FakeBackend::payload(R"({"token":"t1","deviceToken":"d1","user":)" + user + "}"));
+        backend.on("GET", "/user/me", FakeBackend::payload(user));
+    }
+    static void resetNavigation(const QString &screen)
+    {
+        Navigator::instance()->pushNamedAndRemoveAll(screen);
+        ToastHost::instance()->clearHistory();
+    }
+
+private slots:
+    void splashDecisions_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("parameters");  // payload of /systemparameters
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("forms");       // payload of /Form, "absent" or "failing"
+        QTest::addColumn<bool>("prompt");
+        QTest::addColumn<QStringList>("screens");
+        const QString version = QStringLiteral(LMS_VERSION);
+        const QString same = QString("{\"AndroidAppVersion\":\"%1\",\"IOSAppVersion\":\"%1\"}").arg(version);
+        const QString older = "{\"AndroidAppVersion\":\"0.9.0\",\"IOSAppVersion\":\"0.9.0\",\"AndroidAppUpdateUrl\":\"https://store/app\"}";
+        const QStringList signIn{"SignInWithEmail"}, courses{"MyCourses"};
+        QTest::newRow("android, same version, signed out") << "android" << same << false << "[]" << false << signIn;
+        QTest::newRow("android, other version") << "android" << older << false << "[]" << true << QStringList{"Splash"};
+        QTest::newRow("ios, other version") << "ios" << older << true << "[]" << true << QStringList{"Splash"};
+        QTest::newRow("ios, no version parameter") << "ios" << "{}" << false << "[]" << false << signIn;
+        QTest::newRow("macos ignores versions") << "macos" << older << false << "[]" << false << signIn;
+        QTest::newRow("windows ignores versions") << "windows" << older << true << "[]" << false << courses;
+        QTest::newRow("signed in, no forms") << "linux" << "{}" << true << "[]" << false << courses;
+        QTest::newRow("signed in, forms absent") << "linux" << "{}" << true << "absent" << false << courses;
+        QTest::newRow("signed in, forms failing") << "linux" << "{}" << true << "failing" << false << courses;
+        QTest::newRow("signed in, two forms") << "linux" << "{}" << true << R"([{"id":"f1"},{"id":"f2"}])" << false
+                                              << QStringList{"Splash", "DynamicForm"};
+        QTest::newRow("parameters failing") << "linux" << "broken" << false << "[]" << false << signIn;
+    }
+    void splashDecisions()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, parameters);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, forms);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl(), platform);
+        if (parameters == "broken")
+            backend.on("GET", "/systemparameters", FakeBackend::error(500, "1", "down"));
+        else
+            backend.on("GET", "/systemparameters", FakeBackend::payload(parameters.toUtf8()));
+        scriptForms(backend, forms);
+        if (signedIn) {
+            env.preferences()->setString("token", "t");
+            env.preferences()->setString("auth_user", kUser);
+        }
+        resetNavigation("/splash");
+        SplashController splash;
+        awaitTask(splash.run());
+        QTEST(splash.updatePromptVisible(), "prompt");
+        QTEST(Navigator::instance()->screens(), "screens");
+        if (splash.updatePromptVisible()) {
+            QCOMPARE(splash.updatePromptText().contains(platform == "android" ? "playstore" : "appstore"), true);
+            QCOMPARE(splash.canUpdate(), platform == "android"); // no iOS address given
+        }
+    }
+
+    void splashStoresThemeColours()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        PreferenceStore *prefs = env.preferences();
+        prefs->setString("secondaryColor", "#00FF00");
+        prefs->setString("system_params", "{\"stale\":true}");
+        backend.on("GET", "/systemparameters", FakeBackend::payload("{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#123456\\\"}\"}"));
+        resetNavigation("/splash");
+        SplashController splash;
+        awaitTask(splash.run());
+        QCOMPARE(prefs->getString("primaryColor"), QString("#123456"));
+        QCOMPARE(prefs->getString("secondaryColor"), QString("#00FF00"));
+        QCOMPARE(backend.requestsTo("/systemparameters").size(), 1); // the stale cache was reset
+        QTRY_COMPARE(StoreRegistry::instance().settingsState()->primaryColor, std::optional<QString>("#123456"));
+    }
+
+    void updateButtonOpensStoreAddress()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl(), "android");
+        backend.on("GET", "/systemparameters",
+                   FakeBackend::payload("{\"AndroidAppVersion\":\"9.9.9\",\"AndroidAppUpdateUrl\":\"https://store/app\"}"));
+        static QStringList opened;
+        opened.clear();
+        UrlLauncher::setOpenerForTests([](const QString &url) { opened << url; return true; });
+        SplashController splash;
+        awaitTask(splash.run());
+        splash.openUpdate();
+        UrlLauncher::setOpenerForTests(nullptr);
+        QCOMPARE(opened, QStringList{"https://store/app"});
+        QVERIFY(splash.updatePromptVisible());
+    }
+
+    void signInOutcomes_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("success, no forms") << "ok" << QStringList{"MyCourses"} << "";
+        QTest::newRow("success, one form") << "form" << QStringList{"SignInWithEmail", "DynamicForm"} << "";
+        QTest::newRow("teacher refused") << "teacher" << QStringList{"SignInWithEmail"}
+                                         << "Incorrect user credential provided";
+        QTest::newRow("device limit") << "102" << QStringList{"SignInWithEmail", "DevicesList"} << "Too many devices";
+        QTest::newRow("email not verified") << "149" << QStringList{"ForgetPassword"} << "";
+        QTest::newRow("phone not verified") << "150" << QStringList{"ForgetPassword"} << "";
+        QTest::newRow("wrong password") << "100" << QStringList{"SignInWithEmail"} << "Wrong password";
+    }
+    void signInOutcomes()
+    {
+        QFETCH(QString, outcome);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
+        scriptForms(backend, outcome == "form" ? R"([{"id":"f1"}])" : "[]");
+        if (outcome == "ok" || outcome == "form")
+            scriptSignIn(backend);
+        else if (outcome == "teacher")
+            scriptSignIn(backend, "Teacher");
+        else if (outcome == "102")
+            backend.on("POST", "/user/login", FakeBackend::error(400, "102", "Too many devices"));
+        else if (outcome == "100")
+            backend.on("POST", "/user/login", FakeBackend::error(400, "100", "Wrong password"));
+        else
+            backend.on("POST", "/user/login",
+                       FakeBackend::error(400, outcome.toUtf8(), "Verify first", R"({"email":"a@b.c","phone":"+1"})"));
+        resetNavigation("/signinwithemail");
+        auto *screen = new SignInController;
+        screen->start();
+        // The student types after the screen's own start-up checks have answered.
+        QTRY_VERIFY(!screen->deviceIdentifier().isEmpty());
+        QTRY_COMPARE(backend.requestsTo("/systemparameters").size(), 1);
+        settle(100);
+        screen->setProperty("loginName", "student");
+        screen->setProperty("password", "demo1234");
+        screen->login();
+        QFETCH(QStringList, screens);
+        QTRY_COMPARE(Navigator::instance()->screens(), screens);
+        QFETCH(QString, toast);
+        if (!toast.isEmpty())
+            QTRY_COMPARE(ToastHost::instance()->history(), QStringList{toast});
+        const auto logins = backend.requestsTo("/user/login");
+        QCOMPARE(logins.size(), 1);
+        QCOMPARE(logins[0].header("DeviceToken"), screen->deviceIdentifier().toUtf8());
+        if (outcome == "ok")
+            QCOMPARE(env.preferences()->getString("device_token"), QString("d1"));
+        delete screen;
+    }
+
+    void emptyFieldsAreRefused_data()
+    {
+        QTest::addColumn<QString>("loginName");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("empty password") << "student" << "" << false;
+        QTest::newRow("empty login") << "" << "pw" << false;
+        QTest::newRow("one space is not empty") << " " << "pw" << true;
+    }
+    void emptyFieldsAreRefused()
+    {
+        QFETCH(QString, loginName);
+        QFETCH(QString, password);
+        QFETCH(bool, sent);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
+        backend.on("POST", "/user/login", FakeBackend::error(400, "100", "Wrong"));
+        resetNavigation("/signinwithemail");
+        SignInController screen;
+        screen.start();
+        screen.setProperty("loginName", loginName);
+        screen.setProperty("password", password);
+        screen.login();
+        if (!sent) {
+            QCOMPARE(ToastHost::instance()->history(), QStringList{"Fields must not be empty"});
+            settle(100);
+            QVERIFY(backend.requestsTo("/user/login").isEmpty());
+        } else {
+            QTRY_COMPARE(backend.requestsTo("/user/login").size(), 1);
+            QVERIFY(backend.requestsTo("/user/login")[0].body.contains("\" \""));
+        }
+    }
+
+    void openingWithStoredSessionGoesOn()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        backend.on("GET", "/systemparameters", FakeBackend::payload("{\"PrivacyPolicyUrl\":\"https://x/privacy\"}"));
+        scriptForms(backend, "[]");
+        env.preferences()->setString("token", "t");
+        env.preferences()->setString("auth_user", kUser);
+        env.preferences()->setString("device_token", "server-issued");
+        resetNavigation("/signinwithemail");
+        SignInController screen;
+        screen.start();
+        QTRY_COMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
+        QVERIFY(screen.showPrivacyPolicy());
+        // The device's own identifier replaces the stored one on every opening.
+        QTRY_COMPARE(env.preferences()->getString("device_token"), screen.deviceIdentifier());
+        QVERIFY(!screen.deviceIdentifier().isEmpty());
+    }
+
+    void verifiedAddressSignsInAgainByItself()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
+        backend.on("POST", "/user/login", FakeBackend::error(400, "149", "Verify", R"({"email":"a@b.c"})"));
+        scriptForms(backend, "[]");
+        AuthState *auth = StoreRegistry::instance().authState();
+        awaitTask(auth->login("kept-name", "kept-pass"));
+        QCOMPARE(auth->status(), QString("EmailNotVerified"));
+        scriptSignIn(backend);
+        resetNavigation("/signinwithemail");
+        SignInController screen;
+        screen.start();
+        QTRY_COMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
+        const auto logins = backend.requestsTo("/user/login");
+        QCOMPARE(logins.size(), 2);
+        QVERIFY(logins[1].body.contains("kept-name") && logins[1].body.contains("kept-pass"));
+        QVERIFY(!screen.showPrivacyPolicy());
+    }
+
+    void closingMidRequestIsSafe()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        FakeBackend::Reply slow = FakeBackend::payload("{}");
+        slow.delayMs = 300;
+        backend.on("GET", "/systemparameters", slow);
+        {
+            SignInController screen;
+            screen.start();
+            SplashController splash;
+            splash.start();
+        }
+        settle(600);
+        QVERIFY(true); // nothing touched the destroyed controllers
+    }
+};
+
+QTEST_MAIN(TestSignInFlow)
+#include "tst_sign_in_flow.moc"
