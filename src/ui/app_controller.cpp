@@ -20,9 +20,6 @@ AppController *AppController::create(QQmlEngine *, QJSEngine *)
 
 void AppController::start()
 {
-    if (m_started)
-        return;
-    m_started = true;
     SettingsState *settings = StoreRegistry::instance().settingsState();
     Theme::instance()->follow(settings);
     [](QPointer<SettingsState> settings) -> QCoro::Task<void> {

@@ -16,9 +16,9 @@ public:
 
     QString title() const { return QStringLiteral("Quillbrook LMS"); }
     QString initialRoute() const { return QStringLiteral("/splash"); }
+    // Called by the root window once it is built.
     Q_INVOKABLE void start();
 
 private:
     explicit AppController(QObject *parent = nullptr) : QObject(parent) {}
-    bool m_started = false;
 };

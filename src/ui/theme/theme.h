@@ -1,6 +1,7 @@
 #pragma once
 #include "utils/theme_colors.h"
 #include <QColor>
+#include <QPointer>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -55,6 +56,6 @@ private:
     explicit Theme(QObject *parent = nullptr);
     void rebuild();
 
-    SettingsState *m_settings = nullptr;
+    QPointer<SettingsState> m_settings;
     ThemeColors m_colors;
 };
