@@ -5,7 +5,8 @@
 
 QCoro::Task<Json> SystemParametersService::fetchSystemParameters()
 {
-    const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/systemparameters"));
+    auto pending12 = APIHelper::makeAPICall(APIHelper::url("/systemparameters"));
+    const auto reply = co_await std::move(pending12);
     const Json *payload = JsonFields::payload(reply);
     if (!payload || !payload->is_object())
         throw std::runtime_error("system parameters reply has no payload object");

@@ -16,8 +16,8 @@ std::optional<UserModel> userOf(const std::optional<Json> &reply)
 QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 {
     try {
-        const ApiCallOptions options = ApiCallOptions::authorized();
-        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/me"), options);
+        auto pending1 = APIHelper::makeAPICall(APIHelper::url("/user/me"), {.isAuthorizeApi = true});
+        const auto reply = co_await std::move(pending1);
         co_return userOf(reply);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
@@ -28,8 +28,9 @@ QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 {
     try {
-        const ApiCallOptions options = ApiCallOptions::authorized();
-        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/" + APIHelper::pathSegment(id)), options);
+        auto pending2 = APIHelper::makeAPICall(
+            APIHelper::url("/user/" + APIHelper::pathSegment(id)), {.isAuthorizeApi = true});
+        const auto reply = co_await std::move(pending2);
         co_return userOf(reply);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
@@ -37,16 +38,14 @@ QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
     }
 }
 
-QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel &user)
+QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel user)
 {
     try {
-        const ApiCallOptions options = ApiCallOptions::authorized("PUT", toQ(user.toJson().dump()));
-        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/user/profile"), options);
-        std::optional<UserModel> saved = userOf(reply);
-        if (!saved)
-            co_return std::nullopt;
-        user = std::move(*saved);
-        co_return user;
+        auto pending3 = APIHelper::makeAPICall(
+            APIHelper::url("/user/profile"),
+            {.method = "PUT", .body = toQ(user.toJson().dump()), .isAuthorizeApi = true});
+        const auto reply = co_await std::move(pending3);
+        co_return userOf(reply);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
         throw;
@@ -56,8 +55,9 @@ QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel &u
 QCoro::Task<std::optional<Json>> UserService::getForm()
 {
     try {
-        const ApiCallOptions options = ApiCallOptions::authorized("POST");
-        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"), options);
+        auto pending4 = APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"),
+                                                           {.method = "POST", .isAuthorizeApi = true});
+        const auto reply = co_await std::move(pending4);
         const bool refused = reply && reply->is_object() && reply->contains("error");
         const Json *payload = JsonFields::payload(reply);
         if (refused || !payload) {
@@ -77,8 +77,10 @@ QCoro::Task<std::optional<QString>> UserService::submitForm(QMap<QString, QStrin
         Json body = Json::object();
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             body[toStd(it.key())] = toStd(it.value());
-        const ApiCallOptions options = ApiCallOptions::authorized("POST", toQ(body.dump()));
-        const auto reply = co_await APIHelper::makeAPICall(APIHelper::url("/Form/Submission"), options);
+        auto pending5 = APIHelper::makeAPICall(
+            APIHelper::url("/Form/Submission"),
+            {.method = "POST", .body = toQ(body.dump()), .isAuthorizeApi = true});
+        const auto reply = co_await std::move(pending5);
         if (!JsonFields::payload(reply) || reply->contains("error"))
             co_return std::nullopt;
         const std::optional<QString> status = optString(*reply, "status");

@@ -22,7 +22,8 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
     setStatus("Authenticating");
     notifyListeners();
     try {
-        const std::optional<AuthModel> auth = co_await AuthService::login(loginName, password);
+        auto pending13 = AuthService::login(loginName, password);
+        const std::optional<AuthModel> auth = co_await std::move(pending13);
         if (!self)
             co_return;
         if (!auth || !auth->isSuccess || !auth->user) {
@@ -48,7 +49,8 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
         preferences->setString("token", *auth->token);
         preferences->setString("device_token", *auth->deviceToken);
 
-        const std::optional<UserModel> user = co_await UserService::getCurrentUserDetail();
+        auto pending14 = UserService::getCurrentUserDetail();
+        const std::optional<UserModel> user = co_await std::move(pending14);
         if (!self)
             co_return;
         if (!user)
@@ -137,8 +139,9 @@ QCoro::Task<std::optional<QString>> AuthState::requestUserVerfication()
         return value ? *value : QString::fromLatin1(fallback);
     };
     try {
-        co_return co_await AuthService::requestForVerificationCode(text("verifyOn", "INVALID"),
+        auto pending15 = AuthService::requestForVerificationCode(text("verifyOn", "INVALID"),
                                                                    text("verificationMethod", "INVALID METHOD"));
+        co_return co_await std::move(pending15);
     } catch (const GenericMessageException &e) {
         if (self) {
             m_message = e.message;
@@ -166,7 +169,8 @@ QCoro::Task<std::optional<QString>> AuthState::sendForgotPasswordVerificationCod
     setCodeStatus("Fectching");
     notifyListeners();
     try {
-        std::optional<QString> id = co_await AuthService::forgotPassword(email);
+        auto pending16 = AuthService::forgotPassword(email);
+        std::optional<QString> id = co_await std::move(pending16);
         if (self) {
             setCodeStatus("Fectched");
             notifyListeners();
@@ -185,7 +189,8 @@ QCoro::Task<std::optional<QString>> AuthState::verifyVerificationCode(QString ve
     setCodeStatus("Fectching");
     notifyListeners();
     try {
-        std::optional<QString> token = co_await AuthService::verifyCode(verificationId, code);
+        auto pending17 = AuthService::verifyCode(verificationId, code);
+        std::optional<QString> token = co_await std::move(pending17);
         if (self) {
             setCodeStatus("Fectched");
             notifyListeners();
@@ -204,7 +209,8 @@ QCoro::Task<std::optional<bool>> AuthState::resetPassword(QString resetToken, QS
     setCodeStatus("Fectching");
     notifyListeners();
     try {
-        std::optional<bool> done = co_await AuthService::resetPassword(resetToken, newPassword);
+        auto pending18 = AuthService::resetPassword(resetToken, newPassword);
+        std::optional<bool> done = co_await std::move(pending18);
         if (self) {
             setCodeStatus("Fectched");
             notifyListeners();

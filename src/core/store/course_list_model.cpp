@@ -33,6 +33,13 @@ const QList<int> &CourseTabs::of(CourseTab tab) const
     return enrolled;
 }
 
+std::optional<QString> shownRating(const ProductVariantModel &course)
+{
+    if (course.rating && course.rating->toLower() != QLatin1String("null"))
+        return course.rating;
+    return std::nullopt;
+}
+
 QString formatExpiryDate(const std::optional<DateTime> &date)
 {
     if (!date)
@@ -100,11 +107,10 @@ QVariant CourseListModel::data(const QModelIndex &index, int role) const
         return course->productVariantThumbnailPath.value_or(none);
     case HasRatingRole:
     case RatingRole: {
-        // An absent rating reads "null" in text form, as does a rating sent as that text.
-        const bool hasRating = course->rating && course->rating->toLower() != QLatin1String("null");
+        const std::optional<QString> rating = shownRating(*course);
         if (role == HasRatingRole)
-            return hasRating;
-        return hasRating ? *course->rating : QStringLiteral("n/a");
+            return rating.has_value();
+        return rating.value_or(QStringLiteral("n/a"));
     }
     case ExpiryDateRole:
         return formatExpiryDate(course->getExpiryDate());

@@ -25,6 +25,10 @@ struct CourseTabs
 // its UTC date).
 QString formatExpiryDate(const std::optional<DateTime> &date);
 
+// The rating a course shows, or nothing when it has none: an absent rating reads "null" in text
+// form, as does a rating sent as that text (any case). Views show "n/a" for nothing.
+std::optional<QString> shownRating(const ProductVariantModel &course);
+
 // The courses of one tab, over the store's list. The three tabs are sorted once per store
 // change, so switching tab only swaps the row list.
 class CourseListModel : public QAbstractListModel

@@ -15,9 +15,11 @@ QCoro::Task<SystemParameters> SystemParameterState::fetchSystemParameters()
             const Json payload = Json::parse(toStd(*cached));
             co_return SystemParameters::parse(payload);
         }
-        const Json payload = co_await SystemParametersService::fetchSystemParameters();
+        auto pending24 = SystemParametersService::fetchSystemParameters();
+        const Json payload = co_await std::move(pending24);
         SystemParameters parameters = SystemParameters::parse(payload);
-        co_await preferences->setString(kCacheKey, toQ(payload.dump()));
+        auto pending25 = preferences->setString(kCacheKey, toQ(payload.dump()));
+        co_await std::move(pending25);
         co_return parameters;
     } catch (const std::exception &e) {
         Logger::Log("SystemParameterState.fetchSystemParameters", QString::fromUtf8(e.what()));
@@ -28,6 +30,8 @@ QCoro::Task<SystemParameters> SystemParameterState::fetchSystemParameters()
 QCoro::Task<void> SystemParameterState::resetSystemParameters()
 {
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
-    if (preferences->containsKey(kCacheKey))
-        co_await preferences->remove(kCacheKey);
+    if (preferences->containsKey(kCacheKey)) {
+        auto pending26 = preferences->remove(kCacheKey);
+        co_await std::move(pending26);
+    }
 }

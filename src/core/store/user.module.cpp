@@ -13,12 +13,15 @@ QCoro::Task<std::optional<UserModel>> UserState::updateUserProfile(UserModel use
     setStatus("Uploading");
     notifyListeners();
     try {
-        co_await UserService::updateUserDetail(user);
-        std::optional<UserModel> saved = co_await UserService::getCurrentUserDetail();
+        auto pending19 = UserService::updateUserDetail(user);
+        co_await std::move(pending19);
+        auto pending20 = UserService::getCurrentUserDetail();
+        std::optional<UserModel> saved = co_await std::move(pending20);
         // Without a record read back the previous session copy stays: it is still readable.
         if (saved) {
             PreferenceStore *preferences = co_await PreferenceStore::getInstance();
-            co_await preferences->setString("auth_user", toQ(saved->toJson().dump()));
+            auto pending21 = preferences->setString("auth_user", toQ(saved->toJson().dump()));
+            co_await std::move(pending21);
         }
         if (self) {
             setStatus("Fectched");
@@ -46,13 +49,15 @@ QCoro::Task<std::optional<QString>> UserState::uploadProfilePicture(std::optiona
     try {
         if (!filePath || filePath->isEmpty())
             throw std::runtime_error("no picture picked");
-        const std::optional<QString> url = co_await FileService::upload(*filePath);
+        auto pending22 = FileService::upload(*filePath);
+        const std::optional<QString> url = co_await std::move(pending22);
         if (!self)
             co_return url;
         UserModel picture;
         picture.id = currentUser.id;
         picture.profilePicture = url;
-        co_await updateUserProfile(picture);
+        auto pending23 = updateUserProfile(picture);
+        co_await std::move(pending23);
         if (self) {
             setStatus("Fectched");
             notifyListeners();

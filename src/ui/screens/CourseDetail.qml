@@ -2,9 +2,162 @@ import QtQuick
 import QtQuick.Controls
 import Quillbrook
 
-// Placeholder until the screen is built.
+// One course: collapsing header, pinned tab strip, and the chapters of the selected tab.
 Page {
+    id: page
     property var argument
     objectName: "CourseDetail"
-    Label { anchors.centerIn: parent; text: "CourseDetail" }
+    background: Rectangle { color: Theme.background }
+
+    CourseDetailController {
+        id: detail
+        argument: page.argument
+    }
+    Component.onCompleted: detail.initializeProductVariantState()
+
+    Component { id: sessionExpiredDialog; SessionExpiredDialog {} }
+    Connections {
+        target: detail
+        function onSessionExpired() {
+            const window = page.Window.window
+            const dialog = sessionExpiredDialog.createObject(window ? window.contentItem : page)
+            dialog.open()
+        }
+    }
+
+    ConnectionFailedUI {
+        anchors.fill: parent
+        visible: detail.body === "connectionFailed"
+        onRetry: detail.initializeProductVariantState()
+    }
+
+    Item {
+        id: screen
+        anchors.fill: parent
+        visible: detail.body !== "connectionFailed"
+
+        readonly property real areaWidth: Math.min(width, 1100)
+        readonly property real areaX: (width - areaWidth) / 2
+        readonly property real listWidth: width >= 1100 ? Math.min(800, areaWidth) : areaWidth
+        readonly property real stripHeight: detail.tabStripVisible ? strip.height : 0
+        readonly property real openTop: 200 + stripHeight
+        // Positive while the list is pulled down beyond its top.
+        readonly property real pull: Math.max(0, -(chapters.contentY + chapters.topMargin))
+        readonly property real scrolled: Math.max(0, chapters.contentY + chapters.topMargin)
+
+        ListView {
+            id: chapters
+            objectName: "chapterList"
+            anchors.fill: parent
+            topMargin: screen.openTop
+            bottomMargin: 16
+            model: detail.body === "chapters" ? detail.rows : null
+            reuseItems: true
+            Accessible.role: Accessible.List
+            Accessible.name: "Chapters"
+            onDragEnded: if (screen.pull > 80) detail.reloadVariantState()
+
+            delegate: Item {
+                id: row
+                required property int index
+                required property string rowType
+                required property string title
+                required property string kind
+                required property bool expanded
+                required property int chapter
+                width: chapters.width
+                height: loader.item ? loader.item.height : 0
+
+                Component {
+                    id: chapterTile
+                    ChapterTile {
+                        width: screen.listWidth
+                        title: row.title
+                        expanded: row.expanded
+                        onToggled: detail.setChapterExpanded(row.chapter, !row.expanded)
+                    }
+                }
+                Component {
+                    id: contentRow
+                    ContentRow { width: screen.listWidth; title: row.title; kind: row.kind }
+                }
+                Component {
+                    id: loadingRows
+                    Item {
+                        width: screen.listWidth
+                        height: skeleton.height
+                        SkeletonLoadingContent { id: skeleton; anchors.horizontalCenter: parent.horizontalCenter }
+                    }
+                }
+                Component {
+                    id: noRows
+                    Label {
+                        width: screen.listWidth
+                        height: 48
+                        text: "No content available"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+                Loader {
+                    id: loader
+                    x: screen.areaX
+                    sourceComponent: row.rowType === "chapter" ? chapterTile
+                                   : row.rowType === "content" ? contentRow
+                                   : row.rowType === "skeleton" ? loadingRows : noRows
+                }
+            }
+        }
+
+        Label {
+            objectName: "refreshHint"
+            visible: screen.pull > 20 && detail.body === "chapters"
+            y: screen.openTop + 4
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: screen.pull > 80 ? "Release to refresh" : "Pull to refresh"
+            opacity: Math.min(1, screen.pull / 80)
+        }
+
+        // The bodies that are not the chapter list.
+        Item {
+            x: screen.areaX
+            y: screen.openTop
+            width: screen.areaWidth
+            height: parent.height - y
+
+            SkeletonLoadingDetail {
+                anchors.fill: parent
+                anchors.leftMargin: 16; anchors.rightMargin: 16
+                visible: detail.body === "skeleton"
+            }
+            Label {
+                objectName: "bodyMessage"
+                anchors.centerIn: parent
+                width: parent.width - 32
+                visible: text !== ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: detail.body === "sessionExpired"
+                      ? "Unable to fetch content, looks like your session has expired, please try logging in again."
+                      : detail.body === "noContent" ? "No Content Found" : ""
+            }
+        }
+
+        CourseDetailHeader {
+            id: header
+            objectName: "courseDetailHeader"
+            controller: detail
+            width: parent.width
+            height: Math.max(56, 200 - screen.scrolled) + screen.pull
+            pull: screen.pull
+        }
+
+        CourseTabStrip {
+            id: strip
+            controller: detail
+            y: header.height
+            width: parent.width
+            visible: detail.tabStripVisible
+        }
+    }
 }

@@ -1,10 +1,371 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Quillbrook
 
-// Placeholder until the screen is built.
+// The signed-in frame: courses, reminders and profile, with the course tabs under the app bar.
 Page {
+    id: page
     property var argument
     objectName: "MyCourses"
-    Label { anchors.centerIn: parent; text: "MyCourses" }
+    background: Rectangle { color: Theme.background }
+
+    readonly property string kind: width >= 1100 ? "desktop" : width >= 650 ? "tablet" : "mobile"
+    readonly property bool desktop: kind === "desktop"
+
+    MyCoursesController { id: controller }
+    Component.onCompleted: controller.start()
+
+    header: Rectangle {
+        id: appBar
+        objectName: "appBar"
+        color: Theme.primary
+        radius: page.desktop ? 0 : 16
+        implicitHeight: 56 + (tabBar.visible ? tabBar.height : 0)
+
+        // Only the lower corners are rounded.
+        Rectangle {
+            visible: !page.desktop
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: appBar.radius
+            color: appBar.color
+        }
+        Item {
+            id: titleRow
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: 56
+            Image {
+                objectName: "appBarLogo"
+                visible: page.desktop
+                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                height: 36
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/qt/qml/Quillbrook/assets/images/logo.png"
+                Accessible.role: Accessible.Graphic
+                Accessible.name: MyApp.title
+            }
+            Label {
+                objectName: "appBarTitle"
+                visible: !page.desktop
+                anchors.centerIn: parent
+                text: controller.title
+                color: Theme.onPrimary
+                font.pixelSize: 20
+                Accessible.role: Accessible.Heading
+            }
+            Row {
+                id: userMenu
+                objectName: "userMenu"
+                visible: page.desktop
+                anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                spacing: 8
+                TextLogoWidget {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 32; height: 32; radius: 16
+                    text: controller.userFirstName
+                    tileColor: Theme.onPrimary
+                    textColor: Theme.primary
+                }
+                Label {
+                    objectName: "userName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: controller.userFullName
+                    font.bold: true
+                    color: Theme.onPrimary
+                }
+                ToolButton {
+                    id: menuButton
+                    objectName: "userMenuButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\u25BE"
+                    Material.foreground: Theme.onPrimary
+                    Accessible.role: Accessible.ButtonMenu
+                    Accessible.name: "User menu"
+                    Accessible.onPressAction: userActions.open()
+                    onClicked: userActions.open()
+                    Menu {
+                        id: userActions
+                        y: menuButton.height
+                        MenuItem {
+                            objectName: "logoutItem"
+                            text: "Logout"
+                            leftPadding: 44
+                            Accessible.role: Accessible.MenuItem
+                            Accessible.name: text
+                            Accessible.onPressAction: triggered()
+                            onTriggered: controller.logout()
+                            CourseIcon { kind: "logout"; size: 20; x: 14; anchors.verticalCenter: parent.verticalCenter }
+                        }
+                    }
+                }
+            }
+        }
+        TabBar {
+            id: tabBar
+            objectName: "courseTabBar"
+            visible: controller.selectedNavIndex === 0
+            anchors { left: parent.left; right: parent.right; top: titleRow.bottom }
+            currentIndex: controller.selectedCourseTab
+            onCurrentIndexChanged: controller.selectCourseTab(currentIndex)
+            Material.accent: "white"
+            background: Item {}
+            // Fixed buttons: relabelling must not rebuild them and move the selection.
+            component CourseTab: TabButton {
+                Material.foreground: "white"
+                font.capitalization: Font.MixedCase
+                Accessible.role: Accessible.PageTab
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+            }
+            CourseTab { objectName: "courseTab0"; text: controller.tabLabels[0] }
+            CourseTab { objectName: "courseTab1"; text: controller.tabLabels[1] }
+            CourseTab { objectName: "courseTab2"; text: controller.tabLabels[2] }
+        }
+    }
+
+    footer: Rectangle {
+        objectName: "bottomNavigation"
+        visible: !page.desktop
+        implicitHeight: visible ? 64 : 0
+        color: Theme.surface
+        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: Theme.outline; opacity: 0.4 }
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+            Repeater {
+                model: [{ label: "My Courses", icon: "play" }, { label: "Reminders", icon: "calendar" },
+                        { label: "Profile", icon: "person" }]
+                ItemDelegate {
+                    id: navItem
+                    objectName: "bottomNavItem" + index
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    readonly property bool selected: controller.selectedNavIndex === index
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.label
+                    Accessible.onPressAction: clicked()
+                    onClicked: controller.tabNavigationChange(index)
+                    contentItem: Column {
+                        spacing: 2
+                        CourseIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            kind: modelData.icon; size: 24
+                            color: navItem.selected ? Theme.primary : Theme.onSurface
+                        }
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: modelData.label
+                            font.pixelSize: 12
+                            color: navItem.selected ? Theme.primary : Theme.onSurface
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            id: rail
+            objectName: "navigationRail"
+            visible: page.desktop
+            Layout.fillHeight: true
+            Layout.preferredWidth: 72
+            Layout.minimumWidth: 72
+            color: Theme.surface
+            Column {
+                anchors { top: parent.top; topMargin: 12; left: parent.left; right: parent.right }
+                spacing: 12
+                Repeater {
+                    model: [{ label: "My\nCourses", icon: "play" }, { label: "Reminders", icon: "calendar" },
+                            { label: "Profile", icon: "person" }]
+                    ItemDelegate {
+                        id: railItem
+                        objectName: "railItem" + index
+                        width: rail.width
+                        readonly property bool selected: controller.selectedNavIndex === index
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: modelData.label.replace("\n", " ")
+                        Accessible.onPressAction: clicked()
+                        onClicked: controller.tabNavigationChange(index)
+                        contentItem: Column {
+                            spacing: 4
+                            Rectangle {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 56; height: 40; radius: 20
+                                color: railItem.selected ? Theme.secondaryContainer : "transparent"
+                                CourseIcon {
+                                    objectName: "railIcon"
+                                    anchors.centerIn: parent
+                                    kind: modelData.icon; size: 35
+                                    color: railItem.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                                }
+                            }
+                            Label {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                text: modelData.label
+                                font.pixelSize: 12
+                                color: Theme.onSurface
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                objectName: "authProgress"
+                anchors.centerIn: parent
+                visible: !controller.authenticated
+                running: visible
+                Accessible.name: "Loading"
+            }
+
+            Item {
+                id: destination
+                visible: controller.authenticated
+                anchors { top: parent.top; bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+                width: Math.min(1100, body.width)
+
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: controller.selectedNavIndex === 0 ? courseArea
+                                   : controller.selectedNavIndex === 1 ? remindersPage : profilePage
+                }
+            }
+        }
+    }
+
+    Component {
+        id: remindersPage
+        PlaceholderPage { screenName: "UpcomingContentUI" }
+    }
+    Component {
+        id: profilePage
+        PlaceholderPage { screenName: "ProfilePage" }
+    }
+
+    Component {
+        id: courseArea
+        Item {
+            id: area
+            objectName: "courseArea"
+            readonly property string layoutKind: width >= 1100 ? "desktop" : width >= 650 ? "tablet" : "mobile"
+
+            Loading {
+                objectName: "coursesLoading"
+                anchors.fill: parent
+                visible: controller.courseArea === "loading"
+            }
+            ConnectionFailedUI {
+                anchors.fill: parent
+                visible: controller.courseArea === "failed"
+                onRetry: controller.reloadCourses()
+            }
+            Label {
+                objectName: "emptyTabText"
+                anchors.centerIn: parent
+                visible: controller.courseArea === "empty"
+                text: controller.emptyTabText
+                color: Theme.onBackground
+            }
+            Loader {
+                anchors.fill: parent
+                active: controller.courseArea === "courses"
+                sourceComponent: area.layoutKind === "mobile" ? courseList : courseGrid
+            }
+
+            Component {
+                id: card
+                CourseListItem {
+                    required property int index
+                    required productVariantID
+                    required productTitle
+                    required productVariantTitle
+                    required thumbnailPath
+                    required hasRating
+                    required rating
+                    required expiryDate
+                    required expiryLabel
+                    required isExpired
+                    horizontal: area.layoutKind === "mobile"
+                    width: horizontal ? area.width - 16 : Math.floor(area.width / (area.layoutKind === "desktop" ? 4 : 2)) - 6
+                    onClicked: {
+                        if (controller.openCourse(index) === "open")
+                            flyToHeader()
+                    }
+                }
+            }
+
+            Component {
+                id: courseList
+                ListView {
+                    id: list
+                    objectName: "courseList"
+                    readonly property int columns: 1
+                    readonly property bool pullToRefresh: true
+                    clip: true
+                    spacing: 6
+                    topMargin: 8; bottomMargin: 8; leftMargin: 8; rightMargin: 8
+                    boundsBehavior: Flickable.DragOverBounds
+                    model: controller.courses
+                    delegate: card
+                    PullToRefresh { view: list; refreshing: controller.refreshing; onRefresh: controller.reloadCourses() }
+                }
+            }
+
+            Component {
+                id: courseGrid
+                ColumnLayout {
+                    spacing: 0
+                    Row {
+                        objectName: "coursesHeading"
+                        visible: area.layoutKind === "desktop"
+                        Layout.margins: 16
+                        spacing: 10
+                        CourseIcon { kind: "book"; size: 28; color: Theme.onBackground; anchors.verticalCenter: parent.verticalCenter }
+                        Label {
+                            text: "My Courses"
+                            font.pixelSize: 22
+                            font.bold: true
+                            color: Theme.onBackground
+                            Accessible.role: Accessible.Heading
+                        }
+                    }
+                    GridView {
+                        id: grid
+                        objectName: "courseGrid"
+                        readonly property int columns: area.layoutKind === "desktop" ? 4 : 2
+                        // Desktop has no pull-to-refresh.
+                        readonly property bool pullToRefresh: area.layoutKind !== "desktop"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.margins: 3
+                        clip: true
+                        cellWidth: Math.floor(width / columns)
+                        cellHeight: 270
+                        boundsBehavior: pullToRefresh ? Flickable.DragOverBounds : Flickable.StopAtBounds
+                        model: controller.courses
+                        delegate: card
+                        PullToRefresh {
+                            view: grid
+                            enabled: grid.pullToRefresh
+                            refreshing: controller.refreshing
+                            onRefresh: controller.reloadCourses()
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+
+// A white star and the rating on amber, or "n/a" on grey.
+Rectangle {
+    id: badge
+    objectName: "ratingBadge"
+    property bool hasRating: false
+    property string rating: "n/a"
+    width: content.implicitWidth + 12
+    height: 22
+    radius: 4
+    color: hasRating ? "#FAAE29" : "grey"
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Rating " + rating
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: 4
+        Label { text: "\u2605"; color: "white"; font.pixelSize: 13; Accessible.ignored: true }
+        Label { objectName: "ratingText"; text: badge.rating; color: "white"; font.pixelSize: 12; font.bold: true }
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import Quillbrook
+
+// A grey placeholder shape with a light band sweeping across it.
+Rectangle {
+    id: box
+    radius: 4
+    color: Theme.dark ? "#3a3a3a" : "#e0e0e0"
+    clip: true
+    Accessible.ignored: true
+
+    Rectangle {
+        id: band
+        width: Math.max(40, box.width * 0.6)
+        height: box.height
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: "transparent" }
+            GradientStop { position: 0.5; color: Theme.dark ? "#4a4a4a" : "#f5f5f5" }
+            GradientStop { position: 1.0; color: "transparent" }
+        }
+        NumberAnimation on x {
+            from: -band.width; to: box.width
+            duration: 1200; loops: Animation.Infinite
+            running: box.visible
+        }
+    }
+}

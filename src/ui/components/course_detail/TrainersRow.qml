@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Quillbrook
+
+// Up to two overlapping round trainer pictures, a "+n" disc up to `total`, then the names.
+Row {
+    id: row
+    objectName: "trainersRow"
+    property string text
+    property var pictures: []
+    property int total: 0
+    readonly property int shown: Math.min(2, pictures.length)
+    spacing: 8
+
+    Row {
+        visible: row.total > 0
+        spacing: -10
+        anchors.verticalCenter: parent.verticalCenter
+        Repeater {
+            model: row.shown
+            Item {
+                width: 28; height: 28
+                Image {
+                    id: avatar
+                    anchors.fill: parent
+                    source: row.pictures[index]
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    visible: false
+                }
+                Rectangle { id: disc; anchors.fill: parent; radius: width / 2; visible: false }
+                OpacityMask { anchors.fill: parent; source: avatar; maskSource: disc }
+                Rectangle { anchors.fill: parent; radius: width / 2; color: "transparent"; border.color: "white"; border.width: 1.5 }
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Trainer picture"
+            }
+        }
+        Rectangle {
+            visible: row.total > row.shown
+            width: 28; height: 28; radius: 14
+            color: Theme.secondaryContainer
+            border.color: "white"; border.width: 1.5
+            Label {
+                anchors.centerIn: parent
+                text: "+" + (row.total - row.shown)
+                font.pixelSize: 11
+                color: Theme.onSecondaryContainer
+            }
+        }
+    }
+    Label {
+        objectName: "trainersText"
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(0, row.width - x)
+        text: row.text
+        color: "white"
+        font.pixelSize: 12
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Quillbrook
+
+// A title, a scrollable text and at most one button. Without a button it closes on a tap
+// outside it; it removes itself once closed.
+Dialog {
+    id: dialog
+    property string text
+    property string buttonText
+    objectName: "messageDialog"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min((parent ? parent.width : 400) - 48, 420)
+    closePolicy: buttonText === "" ? Popup.CloseOnPressOutside | Popup.CloseOnEscape : Popup.CloseOnEscape
+
+    ScrollView {
+        anchors.fill: parent
+        implicitHeight: Math.min(body.implicitHeight, 240)
+        clip: true
+        Label {
+            id: body
+            objectName: "messageDialogText"
+            width: dialog.availableWidth
+            wrapMode: Text.Wrap
+            text: dialog.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    footer: DialogButtonBox {
+        visible: dialog.buttonText !== ""
+        Button {
+            objectName: "messageDialogButton"
+            text: dialog.buttonText
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: dialog.accept()
+        }
+    }
+
+    onClosed: dialog.destroy()
+}

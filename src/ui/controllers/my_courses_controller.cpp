@@ -1,0 +1,161 @@
+#include "controllers/my_courses_controller.h"
+#include "components/courses/course_tap.h"
+#include "components/dialog_host.h"
+#include "router/navigator.h"
+#include "store/auth.module.h"
+#include "store/product_Variants.module.h"
+#include "store/store_registry.h"
+#include "store/system_parameters.module.h"
+#include "utils/Logger.h"
+
+MyCoursesController::MyCoursesController(QObject *parent) : QObject(parent)
+{
+    connect(&m_model, &CourseListModel::countsChanged, this, &MyCoursesController::changed);
+    connect(&m_model, &CourseListModel::tabChanged, this, &MyCoursesController::changed);
+}
+
+QStringList MyCoursesController::tabLabels() const
+{
+    return {QStringLiteral("Enrolled (%1)").arg(enrolledCount()),
+            QStringLiteral("Unenrolled (%1)").arg(unenrolledCount()),
+            QStringLiteral("Expired (%1)").arg(expiredCount())};
+}
+
+QString MyCoursesController::title() const
+{
+    static const QString titles[] = {"My Courses", "Reminders", "User Profile"};
+    return titles[m_navIndex];
+}
+
+bool MyCoursesController::authenticated() const { return m_auth && m_auth->status() == "Authenticated"; }
+
+QString MyCoursesController::courseArea() const
+{
+    // Until the store is attached there is no status to go by: show the loading indicator.
+    const QString status = m_store ? m_store->status() : QStringLiteral("None");
+    if (status == "None" || status == "Fectching")
+        return QStringLiteral("loading");
+    if (status != "Fectched" && !m_model.hasCourses())
+        return QStringLiteral("failed");
+    if (!m_model.hasCourses())
+        return QStringLiteral("blank");
+    return m_model.rowCount() == 0 ? QStringLiteral("empty") : QStringLiteral("courses");
+}
+
+QString MyCoursesController::emptyTabText() const
+{
+    static const QString names[] = {"enrolled", "unenrolled", "expired"};
+    return "No " + names[m_model.tab()] + " courses";
+}
+
+QString MyCoursesController::userFirstName() const
+{
+    const std::optional<QString> first = m_auth && m_auth->user() ? m_auth->user()->firstName : std::nullopt;
+    return first.value_or(QStringLiteral(" "));
+}
+
+QString MyCoursesController::userFullName() const
+{
+    const std::optional<QString> last = m_auth && m_auth->user() ? m_auth->user()->lastName : std::nullopt;
+    return userFirstName() + ' ' + last.value_or(QStringLiteral(" "));
+}
+
+void MyCoursesController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_auth = StoreRegistry::instance().authState();
+    connect(m_auth, &AuthState::changed, this, &MyCoursesController::onAuthChanged);
+    run();
+}
+
+QCoro::Task<void> MyCoursesController::run()
+{
+    QPointer<MyCoursesController> self = this;
+    // The parameters only need to be loaded here; a redraw follows their arrival.
+    [](QPointer<MyCoursesController> self) -> QCoro::Task<void> {
+        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
+        if (self)
+            emit self->changed();
+    }(self);
+    QPointer<AuthState> auth = m_auth;
+    const bool signedIn = auth ? co_await auth->checkIsAuthenticated() : false;
+    if (!self)
+        co_return;
+    emit changed();
+    if (signedIn)
+        initializeState();
+    else if (auth)
+        auth->logout();
+}
+
+void MyCoursesController::onAuthChanged()
+{
+    if (!m_auth || m_auth->status() != "Failed") {
+        emit changed();
+        return;
+    }
+    // Replacing the stack destroys this screen: nothing of `this` is touched after it.
+    Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+    DialogHost::instance()->show("Session Expired", "Please login again", "Ok");
+}
+
+void MyCoursesController::initializeState(bool isForceRefresh)
+{
+    Logger::Log("MyCourses", QStringLiteral("initializeState Called"));
+    if (m_store && !isForceRefresh)
+        return;
+    if (!m_store) {
+        m_store = StoreRegistry::instance().productVariantState();
+        connect(m_store, &BaseState::changed, this, &MyCoursesController::changed);
+        m_model.setStore(m_store);
+    }
+    m_store->getCurrentUserProductVariants();
+}
+
+void MyCoursesController::tabNavigationChange(int index)
+{
+    if (index == m_navIndex || index < 0 || index > 2)
+        return;
+    if (index == 0)
+        initializeState(true);
+    m_navIndex = index;
+    emit changed();
+}
+
+void MyCoursesController::selectCourseTab(int index) { m_model.setTab(index); }
+
+void MyCoursesController::reloadCourses()
+{
+    if (m_store && !m_refreshing)
+        refresh();
+}
+
+QCoro::Task<void> MyCoursesController::refresh()
+{
+    QPointer<MyCoursesController> self = this;
+    m_refreshing = true;
+    emit changed();
+    co_await m_store->getCurrentUserProductVariants();
+    if (!self)
+        co_return;
+    m_refreshing = false;
+    emit changed();
+}
+
+void MyCoursesController::logout()
+{
+    if (m_auth)
+        m_auth->logout();
+}
+
+QString MyCoursesController::openCourse(int row)
+{
+    const ProductVariantModel *course = m_model.courseAt(row);
+    if (!course)
+        return {};
+    // Navigation may reset the model; act on a copy.
+    const ProductVariantModel chosen = *course;
+    return courseTapOutcomeName(tapCourse(chosen));
+}

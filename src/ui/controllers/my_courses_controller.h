@@ -1,0 +1,83 @@
+#pragma once
+#include "store/course_list_model.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+class AuthState;
+class ProductVariantState;
+
+// The My Courses frame: the destination (courses, reminders, profile), the course tab and its
+// counts, what the course area shows, the session-expired flow and the user menu.
+class MyCoursesController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int selectedNavIndex READ selectedNavIndex NOTIFY changed)
+    Q_PROPERTY(int selectedCourseTab READ selectedCourseTab NOTIFY changed)
+    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY changed)
+    Q_PROPERTY(int enrolledCount READ enrolledCount NOTIFY changed)
+    Q_PROPERTY(int unenrolledCount READ unenrolledCount NOTIFY changed)
+    Q_PROPERTY(int expiredCount READ expiredCount NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool authenticated READ authenticated NOTIFY changed)
+    Q_PROPERTY(QString courseArea READ courseArea NOTIFY changed)
+    Q_PROPERTY(QString emptyTabText READ emptyTabText NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(QObject *courses READ courses CONSTANT)
+    Q_PROPERTY(QString userFirstName READ userFirstName NOTIFY changed)
+    Q_PROPERTY(QString userFullName READ userFullName NOTIFY changed)
+public:
+    explicit MyCoursesController(QObject *parent = nullptr);
+
+    int selectedNavIndex() const { return m_navIndex; }
+    int selectedCourseTab() const { return m_model.tab(); }
+    // "Enrolled (3)", "Unenrolled (1)", "Expired (2)".
+    QStringList tabLabels() const;
+    int enrolledCount() const { return m_model.enrolledCount(); }
+    int unenrolledCount() const { return m_model.unenrolledCount(); }
+    int expiredCount() const { return m_model.expiredCount(); }
+    // The app bar title of the mobile and tablet layouts.
+    QString title() const;
+    bool authenticated() const;
+    // "loading", "failed" (connection-failed view), "blank" (no list), "empty" (the tab has no
+    // course) or "courses".
+    QString courseArea() const;
+    // "No enrolled courses" and so on.
+    QString emptyTabText() const;
+    bool refreshing() const { return m_refreshing; }
+    QObject *courses() { return &m_model; }
+    CourseListModel &courseModel() { return m_model; }
+    // The first name, or a single space when there is none.
+    QString userFirstName() const;
+    // First and last name joined by a space; a missing part reads as a single space.
+    QString userFullName() const;
+
+    // The screen has started: system parameters, auth listening, session check.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void initializeState(bool isForceRefresh = false);
+    Q_INVOKABLE void tabNavigationChange(int index);
+    Q_INVOKABLE void selectCourseTab(int index);
+    // The retry action of the connection-failed view and the pull-to-refresh.
+    Q_INVOKABLE void reloadCourses();
+    Q_INVOKABLE void logout();
+    // The tap on the card in `row` of the current tab: "open", "paymentDue", "unenrolled",
+    // "ended", or "" when there is no such row.
+    Q_INVOKABLE QString openCourse(int row);
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<void> run();
+    QCoro::Task<void> refresh();
+    void onAuthChanged();
+
+    QPointer<AuthState> m_auth;
+    QPointer<ProductVariantState> m_store;
+    CourseListModel m_model;
+    int m_navIndex = 0;
+    bool m_started = false;
+    bool m_refreshing = false;
+};

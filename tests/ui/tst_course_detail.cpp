@@ -1,0 +1,315 @@
+#include "components/toaster.h"
+#include "controllers/course_detail_controller.h"
+#include "fake_backend.h"
+#include "router/navigator.h"
+#include "store/auth.module.h"
+#include "store/content.module.h"
+#include "test_support.h"
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+// A course with `items` tabs whose ids are 100, 200, 300...; trainers as given.
+QByteArray course(int items, const QByteArray &trainers = "")
+{
+    QByteArray list;
+    for (int i = 1; i <= items; ++i)
+        list += QByteArray(i > 1 ? "," : "") + R"({"id":")" + QByteArray::number(i * 100) + R"(","title":"Tab )"
+            + QByteArray::number(i) + R"("})";
+    const QByteArray properties = trainers.isEmpty() ? "null" : R"({"trainers":")" + trainers + R"("})";
+    return R"({"productVariantID":"pv-1","productVariantTitle":"Algebra","rating":"4.5","properties":)" + properties
+        + R"(,"product":{"productTitle":"Maths"},"productVariantItems":[)" + list + "]}";
+}
+
+QByteArray folder(int id, const QByteArray &children)
+{
+    return R"({"id":")" + QByteArray::number(id) + R"(","type":"directory","title":"F)" + QByteArray::number(id)
+        + R"(","data":{"children":[)" + children + "]}}";
+}
+
+QByteArray child(int id, const char *type)
+{
+    return R"({"id":")" + QByteArray::number(id) + R"(","type":")" + type + R"(","title":"C)"
+        + QByteArray::number(id) + R"("})";
+}
+
+ContentModel content(const QByteArray &json)
+{
+    return ContentModel::fromJson(Json::parse(json.toStdString()));
+}
+
+UserModel trainer(const char *first, const char *last, const char *picture = nullptr)
+{
+    UserModel u;
+    u.firstName = first;
+    u.lastName = last;
+    if (picture)
+        u.profilePicture = picture;
+    return u;
+}
+} // namespace
+
+// The course detail screen's controller against a FakeBackend: reload, tabs, chapters, trainers
+// and the two ways out of the screen.
+class TestCourseDetail : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeBackend backend;
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<CourseDetailController> controller;
+
+    // A controller opened on "pv-1" whose reload has been answered.
+    void open()
+    {
+        controller = std::make_unique<CourseDetailController>();
+        controller->setArgument(QString("pv-1"));
+        awaitTask(controller->initialize());
+    }
+    // The rows model as (type, title) pairs.
+    QStringList rows() const
+    {
+        QStringList out;
+        CourseDetailRows *m = controller->rows();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->data(m->index(r), CourseDetailRows::RowTypeRole).toString() + ":"
+                    + m->data(m->index(r), CourseDetailRows::TitleRole).toString();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        backend.clearRequests();
+        env = std::make_unique<TestEnv>(backend.baseUrl());
+        ToastHost::instance()->clearHistory();
+        Navigator::instance()->pushNamedAndRemoveAll("/course", "pv-1");
+    }
+    void cleanup() { controller.reset(); }
+
+    void trainerText_data()
+    {
+        QTest::addColumn<QList<UserModel>>("trainers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::addColumn<int>("total");
+        QTest::newRow("none") << QList<UserModel>{} << "" << QStringList{} << 0;
+        QTest::newRow("one") << QList{trainer("Ada", "Lovelace", "a.png")} << "Ada Lovelace " << QStringList{"a.png"} << 1;
+        QTest::newRow("two") << QList{trainer("Ada", "Lovelace"), trainer("Alan", "Turing", "t.png")}
+                             << "Ada Lovelace and Alan Turing" << QStringList{"t.png"} << 1;
+        QTest::newRow("three") << QList{trainer("Ada", "L"), trainer("B", "B"), trainer("C", "C")}
+                               << "Ada L 3 and more" << QStringList{} << 0;
+        QTest::newRow("four, three pictures, one empty")
+            << QList{trainer("Ada", "L", "1"), trainer("B", "B", "2"), trainer("C", "C", ""), trainer("D", "D", "4")}
+            << "Ada L 4 and more" << QStringList{"1", "2", "4"} << 3;
+    }
+    void trainerText()
+    {
+        QFETCH(QList<UserModel>, trainers);
+        QTEST(trainersText(trainers), "text");
+        // Pictures through the controller: trainers arrive from the backend in list order.
+        QByteArray ids;
+        for (int i = 0; i < trainers.size(); ++i) {
+            ids += QByteArray(i ? "," : "") + "\\\"u" + QByteArray::number(i) + "\\\"";
+            Json user = trainers[i].toJson();
+            backend.on("GET", "/user/u" + QString::number(i),
+                       FakeBackend::payload(QByteArray::fromStdString(user.dump()), 200));
+        }
+        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(0, "[" + ids + "]")));
+        open();
+        QTRY_COMPARE(controller->variantState()->trainers().size(), trainers.size());
+        QFETCH(QStringList, pictures);
+        QCOMPARE(controller->trainerPictures().size(), pictures.size());
+        QTEST(controller->trainerPictureTotal(), "total");
+        QCOMPARE(controller->hasTrainers(), !trainers.isEmpty());
+    }
+
+    void chapterRowFilter_data()
+    {
+        QTest::addColumn<QByteArray>("chapter");
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<int>("placeholder");
+        QTest::addColumn<QStringList>("titles");
+        const QByteArray mixed = folder(10, child(1, "recordedVideos") + "," + folder(2, "") + "," + child(3, "StudyMaterial"));
+        QTest::newRow("video, folder, material") << mixed << true << int(ChapterRows::None) << QStringList{"C1", "C3"};
+        QTest::newRow("all four kinds, any case")
+            << folder(10, child(1, "LiveClass") + "," + child(2, "EXAM") + "," + child(3, "recordedvideos") + ","
+                              + child(4, "studymaterial") + "," + child(5, "quiz"))
+            << true << int(ChapterRows::None) << QStringList{"C1", "C2", "C3", "C4"};
+        QTest::newRow("only folders") << folder(10, folder(2, "") + "," + folder(3, "")) << true
+                                      << int(ChapterRows::NoContent) << QStringList{};
+        QTest::newRow("no children member") << QByteArray(R"({"id":"10","type":"Directory","data":{}})") << true
+                                            << int(ChapterRows::NoContent) << QStringList{};
+        QTest::newRow("not cached yet") << mixed << false << int(ChapterRows::Skeleton) << QStringList{};
+        QTest::newRow("not a folder") << child(10, "exam") << true << int(ChapterRows::None) << QStringList{};
+    }
+    void chapterRowFilter()
+    {
+        QFETCH(QByteArray, chapter);
+        QFETCH(bool, cached);
+        const ContentModel c = content(chapter);
+        QHash<qint64, ContentModel> cache;
+        if (cached)
+            cache.insert(10, c);
+        const ChapterRows rows = chapterContentList(c, cache);
+        QTEST(int(rows.placeholder), "placeholder");
+        QStringList titles;
+        for (const ContentModel &r : rows.contents)
+            titles << r.title.value_or("");
+        QTEST(titles, "titles");
+    }
+
+    // Three tabs: the first loads at once; the third shows the skeleton without the strip, then
+    // the strip and its chapters.
+    void tabStripFollowsStatus()
+    {
+        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(3)));
+        backend.on("GET", "/content/100", FakeBackend::payload(folder(100, folder(110, ""))));
+        FakeBackend::Reply slow = FakeBackend::payload(folder(300, folder(310, "") + "," + folder(320, "")));
+        slow.delayMs = 300;
+        backend.on("GET", "/content/300", slow);
+        open();
+        QCOMPARE(controller->tabTitles(), (QStringList{"Tab 1", "Tab 2", "Tab 3"}));
+        QTRY_COMPARE(controller->body(), QString("chapters"));
+        QVERIFY(controller->tabStripVisible());
+        QCOMPARE(rows(), QStringList{"chapter:F110"});
+
+        controller->selectTab(2);
+        QCOMPARE(controller->status(), QString("Fectching"));
+        QCOMPARE(controller->body(), QString("skeleton"));
+        QVERIFY(!controller->tabStripVisible());
+        QTRY_VERIFY(controller->tabStripVisible());
+        QCOMPARE(controller->body(), QString("chapters"));
+        QCOMPARE(rows(), (QStringList{"chapter:F310", "chapter:F320"}));
+        QCOMPARE(controller->selectedTabIndex(), 2);
+    }
+
+    // What the body shows once the course is in, by the tab's root content.
+    void bodyByTabContent_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QByteArray>("root"); // empty: the content request fails
+        QTest::addColumn<QString>("body");
+        QTest::newRow("no items") << 0 << QByteArray("x") << "sessionExpired";
+        QTest::newRow("root cannot be loaded") << 1 << QByteArray() << "sessionExpired";
+        QTest::newRow("root without data") << 1 << QByteArray(R"({"id":"100","type":"directory"})") << "noContent";
+        QTest::newRow("data without children") << 1 << QByteArray(R"({"id":"100","data":{"x":1}})") << "noContent";
+        QTest::newRow("data not an object") << 1 << QByteArray(R"({"id":"100","data":[1]})") << "noContent";
+        QTest::newRow("children") << 1 << folder(100, "") << "chapters";
+    }
+    void bodyByTabContent()
+    {
+        QFETCH(int, items);
+        QFETCH(QByteArray, root);
+        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(items)));
+        backend.on("GET", "/content/100", root.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(root));
+        open();
+        QFETCH(QString, body);
+        QTRY_COMPARE(controller->body(), body);
+        QVERIFY(controller->tabStripVisible());
+        QCOMPARE(controller->tabTitles().size(), items);
+    }
+
+    void failedReloadLeaves_data()
+    {
+        QTest::addColumn<FakeBackend::Reply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("error reply") << FakeBackend::error(500, "ServerError", "boom") << "Some error occurred";
+        QTest::newRow("unreadable course") << FakeBackend::payload(R"({"productVariantTitle":5})") << "Some error occurred";
+        QTest::newRow("null payload") << FakeBackend::payload("null") << "Course not found";
+    }
+    void failedReloadLeaves()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        backend.on("GET", "/productvariant/pv-1", reply);
+        open();
+        QTEST(ToastHost::instance()->history().value(0), "toast");
+        QCOMPARE(ToastHost::instance()->history().size(), 1);
+        QCOMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
+        QCOMPARE(controller->body(), QString("empty"));
+    }
+
+    void connectionFailedThenRetry()
+    {
+        TestEnv unreachable("http://127.0.0.1:9");
+        open();
+        QCOMPARE(controller->body(), QString("connectionFailed"));
+        QVERIFY(!controller->tabStripVisible());
+        QVERIFY(ToastHost::instance()->history().isEmpty());
+        QCOMPARE(Navigator::instance()->screens(), QStringList{"CourseDetail"});
+
+        env = std::make_unique<TestEnv>(backend.baseUrl());
+        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(0)));
+        awaitTask(controller->initialize());
+        QCOMPARE(controller->body(), QString("sessionExpired"));
+        QCOMPARE(controller->productVariantTitle(), QString("Algebra"));
+    }
+
+    void sessionLossGoesToSignIn()
+    {
+        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(0)));
+        open();
+        QSignalSpy expired(controller.get(), &CourseDetailController::sessionExpired);
+        AuthState *auth = StoreRegistry::instance().authState();
+        auth->setStatus("Authenticated");
+        auth->notifyListeners();
+        QCOMPARE(expired.count(), 0);
+        awaitTask(auth->logout());
+        QCOMPARE(expired.count(), 1);
+        QCOMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});
+    }
+
+    // An open chapter comes from the cache without a request; after pull-to-refresh it is asked
+    // for again.
+    void chapterCacheAndRefresh()
+    {
+        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(1)));
+        backend.on("GET", "/content/100", FakeBackend::payload(folder(100, folder(110, "") + "," + child(120, "exam"))));
+        backend.on("GET", "/content/110", FakeBackend::payload(folder(110, child(1, "recordedvideos") + "," + child(2, "liveclass"))));
+        open();
+        QTRY_COMPARE(controller->body(), QString("chapters"));
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"}));
+
+        controller->setChapterExpanded(0, true);
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "skeleton:", "chapter:C120"}));
+        QTRY_COMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2", "chapter:C120"}));
+        QCOMPARE(backend.requestsTo("/content/110").size(), 1);
+
+        controller->setChapterExpanded(0, false);
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"}));
+        controller->setChapterExpanded(0, true);
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2", "chapter:C120"}));
+        QCOMPARE(backend.requestsTo("/content/110").size(), 1);
+
+        awaitTask(controller->reload());
+        QCOMPARE(controller->body(), QString("chapters"));
+        QCOMPARE(backend.requestsTo("/content/100").size(), 2);
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"})); // tiles start collapsed
+        awaitTask(controller->expandChapter(0, true));
+        QCOMPARE(backend.requestsTo("/content/110").size(), 2);
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2", "chapter:C120"}));
+    }
+
+    void headerFromArgumentThenReload()
+    {
+        FakeBackend::Reply slow = FakeBackend::payload(R"({"productVariantID":"pv-1","productVariantTitle":"Reloaded"})");
+        slow.delayMs = 200;
+        backend.on("GET", "/productvariant/pv-1", slow);
+        controller = std::make_unique<CourseDetailController>();
+        controller->setArgument(QString(R"({"productVariantID":"pv-1","productVariantTitle":"Listed","rating":"NULL",)"
+                                        R"("productVariantThumbnailPath":"media/p.png"})"));
+        QCOMPARE(controller->heroTag(), QString("pv-1-header-img"));
+        QCOMPARE(controller->productVariantTitle(), QString("Listed"));
+        QCOMPARE(controller->rating(), QString("n/a"));
+        QVERIFY(!controller->hasRating());
+        awaitTask(controller->initialize());
+        QCOMPARE(backend.requestsTo("/productvariant/pv-1").size(), 1);
+        QCOMPARE(controller->productVariantTitle(), QString("Reloaded"));
+        QCOMPARE(controller->thumbnailPath(), QString());
+        QCOMPARE(controller->productTitle(), QString());
+    }
+};
+
+QTEST_MAIN(TestCourseDetail)
+#include "tst_course_detail.moc"

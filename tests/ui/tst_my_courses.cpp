@@ -1,0 +1,343 @@
+#include "components/dialog_host.h"
+#include "controllers/my_courses_controller.h"
+#include "fake_backend.h"
+#include "router/navigator.h"
+#include "store/auth.module.h"
+#include "store/product_Variants.module.h"
+#include "test_support.h"
+#include "utils/clock.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+
+namespace {
+using Reply = FakeBackend::Reply;
+
+// One course of each kind; "now" is fixed at 2025-06-01 12:00 UTC.
+const QByteArray kCourses = R"([
+  {"productVariantID":"enrolled","productVariantTitle":"Algebra","productVariantStatus":"Active",
+   "subscriptionStatus":"Enrolled","rating":"4.5","expiresAt":"2025-12-31T00:00:00Z","product":{"productTitle":"Mathematics"}},
+  {"productVariantID":"unenrolled","productVariantStatus":"Active","subscriptionStatus":"Unenrolled"},
+  {"productVariantID":"expired","productVariantStatus":"Active","subscriptionStatus":"Enrolled",
+   "expiresAt":"2025-05-01T00:00:00Z","product":{"productTitle":"Physics"}},
+  {"productVariantID":"blocked","productVariantStatus":"Active","subscriptionStatus":"Blocked"},
+  {"productVariantID":"unenrolledEnded","productVariantStatus":"Active","subscriptionStatus":"Unenrolled",
+   "endDate":"2025-05-01T00:00:00Z"},
+  {"productVariantID":"draft","productVariantStatus":"DrAfT","subscriptionStatus":"Enrolled"},
+  {"productVariantID":"future","productVariantStatus":"Active","subscriptionStatus":"Enrolled",
+   "startDate":"2025-07-01T00:00:00Z"}
+])";
+
+Reply me(const QByteArray &courses)
+{
+    return FakeBackend::payload(R"({"id":"u1","firstName":"Ada","lastName":"Lovelace","productVariants":)" + courses + "}");
+}
+
+Reply dropped()
+{
+    Reply r;
+    r.dropConnection = true;
+    return r;
+}
+
+void signIn(TestEnv &env)
+{
+    awaitTask(env.preferences()->setString("token", "tok1"));
+    awaitTask(env.preferences()->setString("auth_user", R"({"id":"u1","firstName":"Ada","lastName":"Lovelace"})"));
+}
+
+int meRequests(const FakeBackend &backend)
+{
+    int n = 0;
+    for (const auto &request : backend.requests())
+        n += request.path == "/user/me";
+    return n;
+}
+
+template<typename F> bool waitFor(F condition, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return condition();
+}
+
+// Items by objectName through the visual tree (list delegates have no QObject parent).
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QStringList rowIds(CourseListModel &model)
+{
+    QStringList ids;
+    for (int i = 0; i < model.rowCount(); ++i)
+        ids << model.data(model.index(i), CourseListModel::ProductVariantIDRole).toString();
+    return ids;
+}
+} // namespace
+
+// The My Courses controller and screen against a real HTTP server on loopback.
+class TestMyCourses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle("Material"); }
+    void init()
+    {
+        Clock::setFixed(QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC));
+        DialogHost::instance()->clearHistory();
+    }
+    void cleanup() { Clock::reset(); }
+
+    void tabsAndCounts()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        signIn(env);
+        backend.on("GET", "/user/me", me(kCourses));
+        MyCoursesController controller;
+        QCOMPARE(controller.courseArea(), QString("loading"));
+        controller.start();
+        QVERIFY(waitFor([&] { return controller.courseArea() == "courses"; }));
+
+        QVERIFY(controller.authenticated());
+        QCOMPARE(controller.tabLabels(), (QStringList{"Enrolled (1)", "Unenrolled (1)", "Expired (2)"}));
+        QCOMPARE(rowIds(controller.courseModel()), QStringList{"enrolled"});
+        controller.selectCourseTab(1);
+        QCOMPARE(controller.selectedCourseTab(), 1);
+        QCOMPARE(rowIds(controller.courseModel()), QStringList{"unenrolled"});
+        controller.selectCourseTab(2);
+        QCOMPARE(rowIds(controller.courseModel()), (QStringList{"expired", "unenrolledEnded"}));
+        QCOMPARE(controller.userFullName(), QString("Ada Lovelace"));
+    }
+
+    void courseArea_data()
+    {
+        QTest::addColumn<QByteArray>("courses");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("emptyText");
+        QTest::newRow("empty list: blank") << QByteArray("[]") << 0 << "blank" << "No enrolled courses";
+        QTest::newRow("no enrolled course")
+            << QByteArray(R"([{"productVariantID":"u","productVariantStatus":"Active","subscriptionStatus":"Unenrolled"}])")
+            << 0 << "empty" << "No enrolled courses";
+        QTest::newRow("only a draft: blank tab, not blank area")
+            << QByteArray(R"([{"productVariantID":"d","productVariantStatus":"draft","subscriptionStatus":"Enrolled"}])")
+            << 2 << "empty" << "No expired courses";
+    }
+    void courseArea()
+    {
+        QFETCH(QByteArray, courses);
+        QFETCH(int, tab);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        signIn(env);
+        backend.on("GET", "/user/me", me(courses));
+        MyCoursesController controller;
+        controller.start();
+        QVERIFY(waitFor([&] { return controller.courseArea() != "loading"; }));
+        controller.selectCourseTab(tab);
+        QTEST(controller.courseArea(), "area");
+        QTEST(controller.emptyTabText(), "emptyText");
+    }
+
+    void failedLoadThenRetry()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        signIn(env);
+        backend.on("GET", "/user/me", dropped());
+        MyCoursesController controller;
+        controller.start();
+        QVERIFY(waitFor([&] { return controller.courseArea() == "failed"; }));
+
+        backend.on("GET", "/user/me", me(kCourses));
+        controller.reloadCourses();
+        QVERIFY(waitFor([&] { return controller.courseArea() == "courses"; }));
+
+        // A later failure keeps the list on screen.
+        backend.on("GET", "/user/me", dropped());
+        controller.reloadCourses();
+        QVERIFY(waitFor([&] { return !controller.refreshing(); }));
+        QCOMPARE(StoreRegistry::instance().productVariantState()->status(), QString("Connection Failed"));
+        QCOMPARE(controller.courseArea(), QString("courses"));
+    }
+
+    void destinations()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        signIn(env);
+        backend.on("GET", "/user/me", me(kCourses));
+        MyCoursesController controller;
+        QSignalSpy redraws(&controller, &MyCoursesController::changed);
+        controller.start();
+        QVERIFY(waitFor([&] { return controller.courseArea() == "courses"; }));
+        QCOMPARE(meRequests(backend), 1);
+        QCOMPARE(controller.title(), QString("My Courses"));
+
+        redraws.clear();
+        controller.tabNavigationChange(0);  // already selected: nothing
+        QCOMPARE(redraws.count(), 0);
+        controller.initializeState();       // attached already: no second load
+        settle();
+        QCOMPARE(meRequests(backend), 1);
+
+        controller.tabNavigationChange(1);
+        QCOMPARE(controller.selectedNavIndex(), 1);
+        QCOMPARE(controller.title(), QString("Reminders"));
+        controller.tabNavigationChange(2);
+        QCOMPARE(controller.title(), QString("User Profile"));
+        QCOMPARE(meRequests(backend), 1);
+        controller.tabNavigationChange(0);  // back to the courses: reload
+        QCOMPARE(controller.selectedNavIndex(), 0);
+        QVERIFY(waitFor([&] { return meRequests(backend) == 2 && controller.courseArea() == "courses"; }));
+    }
+
+    void sessionExpired_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("no stored session") << false;
+        QTest::newRow("signed out later") << true;
+    }
+    void sessionExpired()
+    {
+        QFETCH(bool, signedIn);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        if (signedIn)
+            signIn(env);
+        backend.on("GET", "/user/me", me(kCourses));
+        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        auto *controller = new MyCoursesController;
+        QPointer<MyCoursesController> alive = controller;
+        // The root would destroy the screen when the stack is replaced.
+        connect(Navigator::instance(), &Navigator::replaceAllRequested, controller, &QObject::deleteLater);
+        controller->start();
+        if (signedIn) {
+            QVERIFY(waitFor([&] { return controller->courseArea() == "courses"; }));
+            QCOMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
+            controller->logout();
+        }
+        QVERIFY(waitFor([&] { return !DialogHost::instance()->history().isEmpty(); }));
+        QCOMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});
+        const DialogHost::Shown shown = DialogHost::instance()->history().constLast();
+        QCOMPARE(shown.title, QString("Session Expired"));
+        QCOMPARE(shown.text, QString("Please login again"));
+        QCOMPARE(shown.button, QString("Ok"));
+        QCOMPARE(DialogHost::instance()->history().size(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
+        QVERIFY(!env.preferences()->getString("token"));
+
+        // A closed screen no longer listens.
+        awaitTask(StoreRegistry::instance().authState()->logout());
+        QCOMPARE(DialogHost::instance()->history().size(), 1);
+    }
+
+    // The whole screen at the widths where its layout changes.
+    void layoutByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rail");
+        QTest::addColumn<bool>("bottomBar");
+        QTest::addColumn<bool>("logo");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("pullToRefresh");
+        QTest::addColumn<bool>("heading");
+        QTest::newRow("649") << 649 << false << true << false << "courseList" << 1 << true << false;
+        QTest::newRow("1099") << 1099 << false << true << false << "courseGrid" << 2 << true << false;
+        QTest::newRow("1100") << 1100 << true << false << true << "courseGrid" << 2 << true << false;
+        QTest::newRow("1400") << 1400 << true << false << true << "courseGrid" << 4 << false << true;
+    }
+    void layoutByWidth()
+    {
+        QFETCH(int, width);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        signIn(env);
+        backend.on("GET", "/user/me", me(kCourses));
+
+        QQuickWindow window;
+        window.resize(width, 800);
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&engine, QUrl("qrc:/qt/qml/Quillbrook/screens/MyCourses.qml"));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({}, engine.rootContext()));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *screen = qobject_cast<QQuickItem *>(object.get());
+        screen->setParentItem(window.contentItem());
+        screen->setSize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto find = [&](const char *name) { return findItem(screen, name); };
+        auto shown = [&](const char *name) { QQuickItem *item = find(name); return item && item->isVisible(); };
+        QVERIFY(waitFor([&] { return shown("courseCard_enrolled"); }));
+
+        QTEST(shown("navigationRail"), "rail");
+        QTEST(shown("bottomNavigation"), "bottomBar");
+        QTEST(shown("appBarLogo"), "logo");
+        QTEST(shown("userMenu"), "logo");
+        QCOMPARE(shown("appBarTitle"), !shown("appBarLogo"));
+        QTEST(shown("coursesHeading"), "heading");
+        QFETCH(QString, view);
+        QQuickItem *courses = find(view.toLatin1().constData());
+        QVERIFY(courses && courses->isVisible());
+        QTEST(courses->property("columns").toInt(), "columns");
+        QTEST(courses->property("pullToRefresh").toBool(), "pullToRefresh");
+        QCOMPARE(find("courseTab0")->property("text").toString(), QString("Enrolled (1)"));
+        QCOMPARE(find("courseTab2")->property("text").toString(), QString("Expired (2)"));
+
+        // The enrolled card: amber badge with the rating, and its expiry line.
+        QQuickItem *card = find("courseCard_enrolled");
+        QQuickItem *badge = findItem(card, "ratingBadge");
+        QCOMPARE(badge->property("color").value<QColor>(), QColor::fromRgba(0xFFFAAE29));
+        QCOMPARE(findItem(card, "ratingText")->property("text").toString(), QString("4.5"));
+        QCOMPARE(findItem(card, "expiryText")->property("text").toString(), QString("Expires At: "));
+        QCOMPARE(findItem(card, "expiryDateText")->property("text").toString(), QString("31/Dec/2025"));
+        QVERIFY(findItem(card, "enrolled-header-img"));
+
+        if (!qEnvironmentVariableIsEmpty("MYCOURSES_SHOTS")) {
+            settle(600);
+            window.grabWindow().save(QString("/tmp/mycourses-%1.png").arg(width));
+        }
+
+        // No rating: a grey "n/a" badge, and no expiry line without dates.
+        QQuickItem *tab1 = find("courseTab1");
+        QTest::mouseClick(&window, Qt::LeftButton, {}, tab1->mapToScene(QPointF(tab1->width() / 2, tab1->height() / 2)).toPoint());
+        QVERIFY(waitFor([&] { return shown("courseCard_unenrolled"); }));
+        QQuickItem *other = find("courseCard_unenrolled");
+        QCOMPARE(findItem(other, "ratingBadge")->property("color").value<QColor>(), QColor("grey"));
+        QCOMPARE(findItem(other, "ratingText")->property("text").toString(), QString("n/a"));
+        QVERIFY(!findItem(other, "expiryLine")->isVisible());
+
+        // Tapping it shows its dialog; a tap outside closes it.
+        QTest::mouseClick(&window, Qt::LeftButton, {}, other->mapToScene(QPointF(20, 20)).toPoint());
+        QVERIFY(waitFor([&] { return DialogHost::instance()->current() != nullptr; }));
+        QCOMPARE(DialogHost::instance()->history().constLast().title, QString("Course Unenrolled!"));
+        QPointer<QObject> dialog = DialogHost::instance()->current();
+        QVERIFY(waitFor([&] { return dialog->property("opened").toBool(); }));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(3, 790));
+        QVERIFY(waitFor([&] { return dialog.isNull() || !dialog->property("visible").toBool(); }));
+    }
+};
+
+QTEST_MAIN(TestMyCourses)
+#include "tst_my_courses.moc"
