@@ -92,6 +92,7 @@ private slots:
         QQuickStyle::setStyle("Material");
         demo::DemoSettings settings;
         settings.echo = false;
+        settings.mediaDir = qEnvironmentVariable("LMS_DEMO_MEDIA_DIR"); // pictures for screenshots
         server = std::make_unique<demo::DemoServer>(settings);
         QVERIFY(server->listen(0));
         env = std::make_unique<TestEnv>(server->baseUrl(), "linux");

@@ -1,3 +1,4 @@
+#include "components/dialog_host.h"
 #include "components/toaster.h"
 #include "controllers/course_detail_controller.h"
 #include "fake_backend.h"
@@ -250,14 +251,16 @@ private slots:
     {
         backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(0)));
         open();
-        QSignalSpy expired(controller.get(), &CourseDetailController::sessionExpired);
+        DialogHost::instance()->clearHistory();
         AuthState *auth = StoreRegistry::instance().authState();
         auth->setStatus("Authenticated");
         auth->notifyListeners();
-        QCOMPARE(expired.count(), 0);
+        QVERIFY(DialogHost::instance()->history().isEmpty());
         awaitTask(auth->logout());
-        QCOMPARE(expired.count(), 1);
         QCOMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});
+        QCOMPARE(DialogHost::instance()->history().size(), 1);
+        const DialogHost::Shown shown = DialogHost::instance()->history().first();
+        QCOMPARE(shown.title + "|" + shown.text + "|" + shown.button, QString("Session Expired|Please login again|Ok"));
     }
 
     // An open chapter comes from the cache without a request; after pull-to-refresh it is asked

@@ -1,4 +1,5 @@
 #include "controllers/course_detail_controller.h"
+#include "components/dialog_host.h"
 #include "components/toaster.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
@@ -233,8 +234,9 @@ void CourseDetailController::onAuthChanged()
     if (m_left || !m_auth || m_auth->status() != QLatin1String("Failed"))
         return;
     m_left = true;
-    emit sessionExpired();
+    // Replacing the stack destroys this screen: nothing of `this` is touched after it.
     Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+    DialogHost::instance()->show("Session Expired", "Please login again", "Ok");
 }
 
 void CourseDetailController::selectTab(int index)

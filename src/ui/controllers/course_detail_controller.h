@@ -150,8 +150,6 @@ public:
 
 signals:
     void changed();
-    // The session ended: the view shows "Session Expired" above the sign-in screen.
-    void sessionExpired();
 
 private:
     void onVariantChanged();

@@ -15,16 +15,6 @@ Page {
     }
     Component.onCompleted: detail.initializeProductVariantState()
 
-    Component { id: sessionExpiredDialog; SessionExpiredDialog {} }
-    Connections {
-        target: detail
-        function onSessionExpired() {
-            const window = page.Window.window
-            const dialog = sessionExpiredDialog.createObject(window ? window.contentItem : page)
-            dialog.open()
-        }
-    }
-
     ConnectionFailedUI {
         anchors.fill: parent
         visible: detail.body === "connectionFailed"

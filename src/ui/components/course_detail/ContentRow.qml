@@ -2,24 +2,28 @@ import QtQuick
 import QtQuick.Controls
 import Quillbrook
 
-// One content under a chapter: its kind mark and title.
-ItemDelegate {
+// One content under a chapter: its kind mark and title. Kept light: a chapter may hold
+// thousands of these and each one scrolled into view is created anew.
+Item {
     id: row
     property string title
     property string kind
     objectName: "contentRow"
     height: 52
-    leftPadding: 40
     Accessible.role: Accessible.ListItem
     Accessible.name: title
-    contentItem: Row {
-        spacing: 12
-        ContentKindIcon { kind: row.kind; anchors.verticalCenter: parent.verticalCenter }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            width: row.availableWidth - 40
-            text: row.title
-            elide: Text.ElideRight
-        }
+
+    ContentKindIcon {
+        id: mark
+        x: 40
+        anchors.verticalCenter: parent.verticalCenter
+        kind: row.kind
+    }
+    Label {
+        anchors.left: mark.right; anchors.leftMargin: 12
+        anchors.right: parent.right; anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.title
+        elide: Text.ElideRight
     }
 }

@@ -25,8 +25,8 @@ Item {
             id: picture
             objectName: header.controller.heroTag
             anchors.fill: parent
-            source: header.controller.thumbnailPath
-            visible: source != ""
+            source: ImageCache.source(header.controller.thumbnailPath)
+            visible: header.controller.thumbnailPath !== ""
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             cache: true

@@ -24,7 +24,7 @@ Row {
                 Image {
                     id: avatar
                     anchors.fill: parent
-                    source: row.pictures[index]
+                    source: ImageCache.source(row.pictures[index])
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     visible: false

@@ -1,0 +1,174 @@
+// Opens the course detail screen against a FakeBackend whose one chapter holds 2,000 contents,
+// then opens and closes that chapter. Every event the UI thread handles is timed (with the basic
+// render loop a frame's polish, sync and render are one event too), and the longest one during
+// each expansion is that expansion's worst frame of work.
+#include "controllers/course_detail_controller.h"
+#include "fake_backend.h"
+#include "router/route_generator.h"
+#include "store/content.module.h"
+#include "test_support.h"
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+
+namespace {
+// Times every outermost event delivery.
+class TimedApp : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+    double worstMs = 0;
+    QString worstEvent;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0) {
+            ++m_depth;
+            const bool r = QGuiApplication::notify(receiver, event);
+            --m_depth;
+            return r;
+        }
+        ++m_depth;
+        QElapsedTimer timer;
+        timer.start();
+        const int type = event->type();
+        const bool r = QGuiApplication::notify(receiver, event);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (ms > worstMs) {
+            worstMs = ms;
+            worstEvent = QString::number(type);
+        }
+        --m_depth;
+        return r;
+    }
+
+private:
+    int m_depth = 0;
+};
+
+void pump(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QByteArray bigChapter(int count)
+{
+    static const char *kinds[] = {"recordedvideos", "studymaterial", "liveclass", "exam"};
+    QByteArray children;
+    for (int i = 0; i < count; ++i)
+        children += QByteArray(i ? "," : "") + R"({"id":")" + QByteArray::number(10000 + i) + R"(","title":"Content )"
+            + QByteArray::number(i) + R"(","type":")" + kinds[i % 4]
+            + R"(","viewBy":"Student","isContentAvailableForDemo":false,"availableFrom":"2025-01-01T10:00:00Z",)"
+              R"("availableTo":null,"sequence":)" + QByteArray::number(i) + R"(,"data":{"url":"x"},"extraProperties":{}})";
+    return R"({"id":"110","type":"directory","title":"Big chapter","data":{"children":[)" + children + "]}}";
+}
+
+struct Stats
+{
+    QList<double> worst;
+    void print(const char *label) const
+    {
+        QList<double> s = worst;
+        std::sort(s.begin(), s.end());
+        std::printf("%-34s runs %2lld  median %6.2f ms  p90 %6.2f ms  worst %6.2f ms\n", label,
+                    qlonglong(s.size()), s[s.size() / 2], s[s.size() * 9 / 10], s.last());
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QLoggingCategory::setFilterRules("quillbrook.debug=false");
+    TimedApp app(argc, argv);
+    QQuickStyle::setStyle("Material");
+    const int count = 2000, runs = 30;
+
+    FakeBackend backend;
+    TestEnv env(backend.baseUrl());
+    backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(
+        R"({"productVariantID":"pv-1","productVariantTitle":"Bench","productVariantItems":[{"id":"100","title":"Tab"}]})"));
+    backend.on("GET", "/content/100", FakeBackend::payload(
+        R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Big chapter"},)"
+        R"({"id":"120","type":"directory","title":"Next chapter"}]}})"));
+    backend.on("GET", "/content/110", FakeBackend::payload(bigChapter(count)));
+
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/qt/qml");
+    QQuickWindow window;
+    window.resize(1100, 760);
+    const PageRoute route = RouteGenerator::onGenerateRoute("/course", QString("pv-1"));
+    QQmlComponent component(&engine, route.page);
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.createWithInitialProperties(route.properties)));
+    if (!page) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    page->setParentItem(window.contentItem());
+    page->setSize(window.size());
+    window.show();
+    auto *controller = page->findChild<CourseDetailController *>();
+    QDeadlineTimer ready(10000);
+    while (controller->body() != "chapters" && !ready.hasExpired())
+        pump(20);
+    if (controller->body() != "chapters") {
+        std::fprintf(stderr, "the chapter list did not load\n");
+        return 1;
+    }
+    ContentState *contents = StoreRegistry::instance().contentState();
+
+    // Warm-up: fetch the chapter once, create the row delegates once.
+    controller->setChapterExpanded(0, true);
+    while (controller->rows()->rowCount() < count && !ready.hasExpired())
+        pump(20);
+    pump(300); // the rows' first frame compiles their components
+    controller->setChapterExpanded(0, false);
+    pump(200);
+
+    {
+        // The row list alone, without the view.
+        QElapsedTimer t;
+        t.start();
+        const ChapterRows rows = chapterContentList(contents->contentCache().value(110), contents->contentCache());
+        std::printf("chapter rows built in %.2f ms (%lld rows)\n", t.nsecsElapsed() / 1e6, qlonglong(rows.contents.size()));
+    }
+    Stats cached, fetched;
+    for (int i = 0; i < runs; ++i) {
+        // From the shared cache: the rows appear in the same event as the tap.
+        app.worstMs = 0;
+        QMetaObject::invokeMethod(controller, [&] { controller->setChapterExpanded(0, true); }, Qt::QueuedConnection);
+        pump(250);
+        cached.worst << app.worstMs;
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("run %d cached %.2f ms (event type %s)\n", i, app.worstMs, qPrintable(app.worstEvent));
+        controller->setChapterExpanded(0, false);
+        pump(100);
+
+        // After a pull-to-refresh: skeleton first, then the backend's 2,000 children.
+        contents->contentCache().remove(110);
+        app.worstMs = 0;
+        QMetaObject::invokeMethod(controller, [&] { controller->setChapterExpanded(0, true); }, Qt::QueuedConnection);
+        QDeadlineTimer done(5000);
+        while (controller->rows()->rowCount() < count && !done.hasExpired())
+            pump(10);
+        pump(150);
+        fetched.worst << app.worstMs;
+        controller->setChapterExpanded(0, false);
+        pump(100);
+    }
+    std::printf("Expanding a chapter of %d contents (worst UI-thread event or frame per expansion)\n", count);
+    cached.print("from the shared cache");
+    fetched.print("fetched (reply parse included)");
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "components/dialog_host.h"
+#include "demo_server.h"
+#include "router/navigator.h"
+#include "store/auth.module.h"
+#include "test_support.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+
+namespace {
+// Items by objectName through the visual tree (list delegates have no QObject parent).
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+template<typename F> bool waitFor(F condition, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return condition();
+}
+} // namespace
+
+// The student signs in against the demo backend and opens courses from My Courses.
+class TestE2ECourses : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<demo::DemoServer> m_server;
+    std::unique_ptr<TestEnv> m_env;
+    QQuickWindow m_window;
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_screen;
+
+    QQuickItem *find(const QString &name) const { return findItem(qobject_cast<QQuickItem *>(m_screen.get()), name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item && item->isVisible() && item->height() > 0;
+    }
+    void tap(QQuickItem *item)
+    {
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(20, 20)).toPoint());
+    }
+    void closeDialog()
+    {
+        QPointer<QObject> dialog = DialogHost::instance()->current();
+        if (!dialog)
+            return;
+        QVERIFY(waitFor([&] { return dialog->property("opened").toBool(); }));
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(3, m_window.height() - 3));
+        QVERIFY(waitFor([&] { return dialog.isNull() || !dialog->property("visible").toBool(); }));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle("Material");
+        demo::DemoSettings settings;
+        settings.echo = false;
+        m_server = std::make_unique<demo::DemoServer>(settings);
+        QVERIFY(m_server->listen());
+        m_env = std::make_unique<TestEnv>(m_server->baseUrl(), "linux");
+        AppConfig config = AppConfig::current();
+        config.systemAccessToken = settings.systemAccessToken;
+        config.windowsAppKey = settings.windowsAppKey;
+        config.macosAppKey = settings.macosAppKey;
+        AppConfig::setCurrent(config);
+
+        AuthState *auth = StoreRegistry::instance().authState();
+        awaitTask(auth->login("student", "demo1234"));
+        QCOMPARE(auth->status(), QString("Authenticated"));
+
+        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        m_window.resize(640, 900);
+        m_engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&m_engine, QUrl("qrc:/qt/qml/Quillbrook/screens/MyCourses.qml"));
+        m_screen.reset(component.create());
+        QVERIFY2(m_screen, qPrintable(component.errorString()));
+        auto *page = qobject_cast<QQuickItem *>(m_screen.get());
+        page->setParentItem(m_window.contentItem());
+        page->setSize(m_window.size());
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        QVERIFY(waitFor([&] { return shown("courseList"); }));
+    }
+
+    void tabCountsMatchTheCatalogue()
+    {
+        // Enrolled: Algebra, Chemistry (Allowed), Music (ENROLLED). Unenrolled: History.
+        // Expired: Physics (access expired), Creative Writing (ended). Blocked, draft and
+        // not-yet-started courses are in no tab.
+        QCOMPARE(find("courseTab0")->property("text").toString(), QString("Enrolled (3)"));
+        QCOMPARE(find("courseTab1")->property("text").toString(), QString("Unenrolled (1)"));
+        QCOMPARE(find("courseTab2")->property("text").toString(), QString("Expired (2)"));
+        QVERIFY(!find("courseCard_pv-106"));
+        QVERIFY(!find("courseCard_pv-107"));
+        QVERIFY(!find("courseCard_pv-108"));
+    }
+
+    void blockedCoursesShowTheirDialogs_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("course");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("unenrolled") << 1 << "courseCard_pv-103" << "Course Unenrolled!";
+        QTest::newRow("ended") << 2 << "courseCard_pv-105" << "Course Ended!";
+        QTest::newRow("access expired") << 2 << "courseCard_pv-104" << "Payment Due!";
+    }
+    void blockedCoursesShowTheirDialogs()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, course);
+        QFETCH(QString, title);
+        const QStringList before = Navigator::instance()->screens();
+        tap(find(QString("courseTab%1").arg(tab)));
+        QVERIFY(waitFor([&] { return shown(course); }));
+        DialogHost::instance()->clearHistory();
+        tap(find(course));
+        QVERIFY(waitFor([&] { return !DialogHost::instance()->history().isEmpty(); }));
+        QCOMPARE(DialogHost::instance()->history().constFirst().title, title);
+        QCOMPARE(Navigator::instance()->screens(), before);
+        closeDialog();
+    }
+
+    void enrolledCourseOpensTheDetail()
+    {
+        QVariant argument;
+        connect(Navigator::instance(), &Navigator::pushRequested, this,
+                [&](const QUrl &, const QVariantMap &properties) { argument = properties.value("argument"); });
+        tap(find("courseTab0"));
+        QVERIFY(waitFor([&] { return shown("courseCard_pv-101"); }));
+        DialogHost::instance()->clearHistory();
+        tap(find("courseCard_pv-101"));
+        QVERIFY(waitFor([&] { return Navigator::instance()->currentScreen() == "CourseDetail"; }));
+        QVERIFY(DialogHost::instance()->history().isEmpty());
+        const Json course = Json::parse(argument.toString().toStdString());
+        QCOMPARE(course.value("productVariantID", ""), std::string("pv-101"));
+    }
+};
+
+QTEST_MAIN(TestE2ECourses)
+#include "tst_e2e_courses.moc"
