@@ -1,7 +1,7 @@
 // Opens the course detail screen against a FakeBackend whose one chapter holds 2,000 contents,
-// then opens and closes that chapter. Every event the UI thread handles is timed (with the basic
-// render loop a frame's polish, sync and render are one event too), and the longest one during
-// each expansion is that expansion's worst frame of work.
+// then opens and closes that chapter. Every event the UI thread handles is timed in thread CPU
+// time (with the basic render loop a frame's polish, sync and render are one event too), and the
+// longest one during each expansion is that expansion's worst frame of work.
 #include "controllers/course_detail_controller.h"
 #include "fake_backend.h"
 #include "router/route_generator.h"
@@ -18,11 +18,20 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
 namespace {
-// Times every outermost event delivery.
+// CPU time of the calling thread: the work done, whatever else the machine runs meanwhile.
+double threadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Times (UI-thread CPU time) every outermost event delivery.
 class TimedApp : public QGuiApplication
 {
 public:
@@ -38,11 +47,10 @@ public:
             return r;
         }
         ++m_depth;
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadCpuMs();
         const int type = event->type();
         const bool r = QGuiApplication::notify(receiver, event);
-        const double ms = timer.nsecsElapsed() / 1e6;
+        const double ms = threadCpuMs() - start;
         if (ms > worstMs) {
             worstMs = ms;
             worstEvent = QString::number(type);
@@ -138,10 +146,9 @@ int main(int argc, char **argv)
 
     {
         // The row list alone, without the view.
-        QElapsedTimer t;
-        t.start();
+        const double start = threadCpuMs();
         const ChapterRows rows = chapterContentList(contents->contentCache().value(110), contents->contentCache());
-        std::printf("chapter rows built in %.2f ms (%lld rows)\n", t.nsecsElapsed() / 1e6, qlonglong(rows.contents.size()));
+        std::printf("chapter rows built in %.2f ms (%lld rows)\n", threadCpuMs() - start, qlonglong(rows.contents.size()));
     }
     Stats cached, fetched;
     for (int i = 0; i < runs; ++i) {
