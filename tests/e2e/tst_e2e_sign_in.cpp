@@ -80,6 +80,11 @@ private slots:
             QTRY_COMPARE(ToastHost::instance()->history().size(), 1);
         else if (!toast.isEmpty())
             QTRY_COMPARE(ToastHost::instance()->history(), QStringList{toast});
+        // LMS_E2E_SHOTS=DIR (under Xvfb) keeps a picture of where each account landed.
+        if (const QString shots = qEnvironmentVariable("LMS_E2E_SHOTS"); !shots.isEmpty()) {
+            settle(1500);
+            window->grabWindow().save(shots + "/sign-in-" + user + ".png");
+        }
         if (user == "student") {
             QVERIFY(env.preferences()->containsKey("token"));
             QVERIFY(env.preferences()->containsKey("auth_user"));
