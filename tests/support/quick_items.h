@@ -1,0 +1,41 @@
+#pragma once
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QQuickItem>
+
+// Finding items of a rendered scene by objectName through the visual tree (list delegates have
+// no QObject parent, so QObject::findChild misses them).
+inline QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// Visible items of that name under `root`, in item-tree order.
+inline QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    if (root->objectName() == name && root->isVisible())
+        out << root;
+    for (QQuickItem *child : root->childItems())
+        out << visibleItems(child, name);
+    return out;
+}
+
+// Runs the event loop until `condition` holds or `ms` pass; returns the condition.
+template<typename F> bool waitFor(F condition, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return condition();
+}
