@@ -184,7 +184,7 @@ void DemoData::seedContents()
 
 void DemoData::seedCourses()
 {
-    struct Spec
+    struct CourseSeed
     {
         QString id, title, productTitle, subscription, status;
         Json rating;
@@ -195,7 +195,7 @@ void DemoData::seedCourses()
         QList<QPair<int, QString>> tabs;
         bool productAsText = false;
     };
-    const QList<Spec> specs = {
+    const QList<CourseSeed> seeds = {
         {"pv-101", "Algebra Foundations", "Mathematics", "Enrolled", "Active", "4.6", "course-1.png",
          {"2001", "2002"}, -30, 120, 365, {{5000, "Lectures"}, {6000, "Practice"}, {7000, "Live sessions"}}},
         {"pv-102", "Organic Chemistry", "Chemistry", "Allowed", "Active", nullptr, "course-2.png",
@@ -215,7 +215,7 @@ void DemoData::seedCourses()
         {"pv-109", "Music Theory", "Arts", "ENROLLED", "Active", nullptr, "",
          {}, -3, std::nullopt, std::nullopt, {{9000, "Overview"}}},
     };
-    for (const Spec &c : specs) {
+    for (const CourseSeed &c : seeds) {
         const QString thumb = c.thumbnail.isEmpty() ? QString() : base + "/media/pictures/" + c.thumbnail;
         Json product = {{"productID", s("p-" + c.id.mid(3))}, {"productTitle", s(c.productTitle)},
                         {"isFeaturedProduct", false}, {"productThumbnailType", "Image"},
