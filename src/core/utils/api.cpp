@@ -312,7 +312,7 @@ QCoro::Task<bool> APIHelper::regenerateToken()
         emit shared->finished(outcome);
     };
 
-    AuthState *auth = StoreRegistry::instance().authState();
+    QPointer<AuthState> auth = StoreRegistry::instance().authState();
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     const std::optional<QString> oldToken = preferences->getString("token");
     if (!oldToken) {
