@@ -14,5 +14,6 @@ void Logger::Log(const QString &label, const QString &value)
 
 void Logger::Log(const QString &label, const Json &value)
 {
-    Log(label, toQ(value.dump()));
+    if (lcLms().isDebugEnabled())
+        Log(label, toQ(value.dump()));
 }

@@ -79,6 +79,9 @@ QNetworkRequest buildRequest(const QString &url, bool withContentType = true)
 
 void logCall(const QString &url, const std::optional<Json> &result)
 {
+    // Masking copies the whole reply: skip it when nobody reads the debug output.
+    if (!lcLms().isDebugEnabled())
+        return;
     Logger::Log("RequestUrl", url);
     QStringList lines;
     const auto masked = APIHelper::maskedHeaders();
