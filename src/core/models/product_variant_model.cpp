@@ -126,7 +126,7 @@ namespace {
 
 DateTime now()
 {
-    return DateTime(Clock::now());
+    return DateTime(Clock::nowUtc());
 }
 
 bool statusIs(const std::optional<QString> &status, QStringView a, QStringView b = {})

@@ -11,6 +11,11 @@ QDateTime Clock::now()
     return fixed() ? *fixed() : QDateTime::currentDateTime();
 }
 
+QDateTime Clock::nowUtc()
+{
+    return fixed() ? fixed()->toUTC() : QDateTime::currentDateTimeUtc();
+}
+
 void Clock::setFixed(const QDateTime &now)
 {
     fixed() = now;

@@ -7,6 +7,9 @@ class Clock
 {
 public:
     static QDateTime now();
+    // The same instant in UTC. Cheaper than now() when only instants are compared: reading the
+    // local time consults the time-zone database on every call.
+    static QDateTime nowUtc();
     static void setFixed(const QDateTime &now);
     static void reset();
 
