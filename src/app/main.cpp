@@ -1,3 +1,4 @@
+#include "platform/preference_store.h"
 #include "store/store_registry.h"
 #include "utils/app_config.h"
 #include <QCommandLineParser>
@@ -73,5 +74,9 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet("screenshot"))
         scheduleScreenshot(engine, parser.value("screenshot"), parser.value("after").toDouble());
-    return app.exec();
+    const int status = app.exec();
+    // Settings are written on a worker thread: let the last saves reach the file.
+    if (PreferenceStore *preferences = PreferenceStore::instanceIfReady())
+        preferences->waitForSaves();
+    return status;
 }

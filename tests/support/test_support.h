@@ -73,6 +73,12 @@ public:
         APIHelper::reset();
         StoreRegistry::create();
     }
+    // Saves still running would write into the folder as it is removed.
+    ~TestEnv()
+    {
+        if (PreferenceStore *preferences = PreferenceStore::instanceIfReady())
+            preferences->waitForSaves();
+    }
     QString settingsFile() const { return m_dir.filePath("preferences.ini"); }
     PreferenceStore *preferences() { return awaitTask(PreferenceStore::getInstance()); }
 

@@ -34,6 +34,30 @@ private slots:
         QVERIFY(!prefs->containsKey("auth_user"));
     }
 
+    // Saves are written in the background: a burst of them ends with the file holding the last
+    // values, a large value included, and a new store on the same file reads them back.
+    void backgroundSavesKeepTheirOrder()
+    {
+        TestEnv env("http://127.0.0.1:9");
+        PreferenceStore *prefs = env.preferences();
+        const QString large(512 * 1024, QChar('x'));
+        prefs->setString("user_product_variants", large);
+        for (int i = 0; i < 20; ++i)
+            prefs->setInt("last_token_time", i);
+        prefs->remove("user_product_variants");
+        QVERIFY(awaitTask(prefs->setString("auth_user", "{}")));
+        QVERIFY(!fileBytes(env.settingsFile()).contains("xxxx"));
+
+        prefs->setString("user_product_variants", large);
+        prefs->waitForSaves();
+        PreferenceStore::configure(env.settingsFile(), CredentialStore::memory());
+        PreferenceStore *reopened = env.preferences();
+        QVERIFY(reopened != prefs);
+        QCOMPARE(reopened->getInt("last_token_time"), 19);
+        QCOMPARE(reopened->getString("auth_user"), QString("{}"));
+        QCOMPARE(reopened->getString("user_product_variants"), large);
+    }
+
     void tokenNeverInSettingsFile()
     {
         TestEnv env("http://127.0.0.1:9");

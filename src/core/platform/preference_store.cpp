@@ -1,9 +1,10 @@
 #include "platform/preference_store.h"
+#include <QCoroFuture>
 #include <QCoroSignal>
-#include <QCoroTimer>
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QtConcurrent>
 
 namespace {
 const char *kKeychainService = "quillbrook-lms";
@@ -57,8 +58,18 @@ QCoro::Task<PreferenceStore *> PreferenceStore::getInstance()
 }
 
 PreferenceStore::PreferenceStore(const QString &filePath, std::unique_ptr<CredentialStore> credentials)
-    : m_settings(filePath, QSettings::IniFormat), m_credentials(std::move(credentials))
-{}
+    : m_filePath(filePath), m_credentials(std::move(credentials))
+{
+    m_writer.setMaxThreadCount(1);
+    const QSettings file(filePath, QSettings::IniFormat);
+    for (const QString &key : file.allKeys())
+        m_values.insert(key, file.value(key));
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    waitForSaves();
+}
 
 QCoro::Task<void> PreferenceStore::loadToken()
 {
@@ -81,37 +92,37 @@ bool PreferenceStore::containsKey(const QString &key) const
 {
     if (key == kTokenKey)
         return m_token.has_value();
-    return m_settings.contains(key);
+    return m_values.contains(key);
 }
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
 {
     if (key == kTokenKey)
         return m_token;
-    if (!m_settings.contains(key))
+    if (!m_values.contains(key))
         return std::nullopt;
-    return m_settings.value(key).toString();
+    return m_values.value(key).toString();
 }
 
 std::optional<bool> PreferenceStore::getBool(const QString &key) const
 {
-    if (!m_settings.contains(key))
+    if (!m_values.contains(key))
         return std::nullopt;
-    return m_settings.value(key).toBool();
+    return m_values.value(key).toBool();
 }
 
 std::optional<qint64> PreferenceStore::getInt(const QString &key) const
 {
-    if (!m_settings.contains(key))
+    if (!m_values.contains(key))
         return std::nullopt;
     bool ok = false;
-    const qint64 v = m_settings.value(key).toLongLong(&ok);
+    const qint64 v = m_values.value(key).toLongLong(&ok);
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
 QStringList PreferenceStore::keys() const
 {
-    QStringList all = m_settings.allKeys();
+    QStringList all = m_values.keys();
     if (m_token)
         all.append(kTokenKey);
     return all;
@@ -123,19 +134,19 @@ QCoro::Task<bool> PreferenceStore::setString(const QString &key, const QString &
         m_token = value;
         return saveToken();
     }
-    m_settings.setValue(key, value);
+    m_values.insert(key, value);
     return save();
 }
 
 QCoro::Task<bool> PreferenceStore::setBool(const QString &key, bool value)
 {
-    m_settings.setValue(key, value);
+    m_values.insert(key, value);
     return save();
 }
 
 QCoro::Task<bool> PreferenceStore::setInt(const QString &key, qint64 value)
 {
-    m_settings.setValue(key, value);
+    m_values.insert(key, value);
     return save();
 }
 
@@ -145,13 +156,13 @@ QCoro::Task<bool> PreferenceStore::remove(const QString &key)
         m_token.reset();
         return saveToken();
     }
-    m_settings.remove(key);
+    m_values.remove(key);
     return save();
 }
 
 QCoro::Task<bool> PreferenceStore::clear()
 {
-    m_settings.clear();
+    m_values.clear();
     m_token.reset();
     QPointer<PreferenceStore> self = this;
     const bool tokenSaved = co_await saveToken();
@@ -163,15 +174,16 @@ QCoro::Task<bool> PreferenceStore::clear()
 
 QCoro::Task<bool> PreferenceStore::save()
 {
-    QPointer<PreferenceStore> self = this;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(0);
-    co_await timer;
-    if (!self)
-        co_return false;
-    m_settings.sync();
-    co_return m_settings.status() == QSettings::NoError;
+    // The worker writes a snapshot of the values, so later changes wait for their own save.
+    QFuture<bool> written = QtConcurrent::run(&m_writer, [path = m_filePath, values = m_values] {
+        QSettings file(path, QSettings::IniFormat);
+        file.clear();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            file.setValue(it.key(), it.value());
+        file.sync();
+        return file.status() == QSettings::NoError;
+    });
+    co_return co_await written;
 }
 
 QCoro::Task<bool> PreferenceStore::saveToken()

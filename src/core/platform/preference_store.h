@@ -2,21 +2,25 @@
 #include "platform/credential_store.h"
 #include <QCoroTask>
 #include <QObject>
-#include <QSettings>
+#include <QThreadPool>
+#include <QVariantMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
 // The app's key-value preference store. Obtained once (asynchronously); reads are immediate,
-// writes change what later reads see at once and are saved in the background (the returned
-// task finishes when the save has been made). The "token" key lives in the OS credential store,
+// writes change what later reads see at once and are saved in the background: the settings
+// file is written on a worker thread, so a large value never stalls the UI (the returned task
+// finishes when the save has been made). The "token" key lives in the OS credential store,
 // cached in memory after the first read; it is never written to the settings file.
 class PreferenceStore : public QObject
 {
     Q_OBJECT
 public:
     static constexpr const char *kTokenKey = "token";
+
+    ~PreferenceStore() override;
 
     static QCoro::Task<PreferenceStore *> getInstance();
     // The instance once getInstance() has answered, else nullptr.
@@ -40,7 +44,10 @@ public:
     QCoro::Task<bool> remove(const QString &key);
     QCoro::Task<bool> clear();
 
-    QString filePath() const { return m_settings.fileName(); }
+    // Blocks until every save made so far has reached the file (at exit, say).
+    void waitForSaves() { m_writer.waitForDone(); }
+
+    QString filePath() const { return m_filePath; }
     bool credentialStoreReachable() const { return m_credentialsReachable; }
 
 signals:
@@ -53,7 +60,9 @@ private:
     QCoro::Task<bool> saveToken();
     void markCredentialsUnreachable();
 
-    QSettings m_settings;
+    QString m_filePath;
+    QVariantMap m_values;         // what the settings file holds once the pending saves are made
+    QThreadPool m_writer;         // one thread: saves reach the file in the order they were made
     std::unique_ptr<CredentialStore> m_credentials;
     std::optional<QString> m_token;
     bool m_credentialsReachable = true;
