@@ -149,6 +149,7 @@ private slots:
         backend.on("GET", "/user/me", me(kCourses));
         controller.reloadCourses();
         QVERIFY(waitFor([&] { return controller.courseArea() == "courses"; }));
+        QVERIFY(waitFor([&] { return !controller.refreshing(); })); // the list is saved, then the refresh ends
 
         // A later failure keeps the list on screen.
         backend.on("GET", "/user/me", dropped());

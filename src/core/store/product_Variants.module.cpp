@@ -4,6 +4,7 @@
 #include "services/product_variant.service.h"
 #include "services/user.service.h"
 #include "utils/Logger.h"
+#include "utils/worker.h"
 #include <QPointer>
 #include <stdexcept>
 
@@ -65,16 +66,21 @@ QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
     const std::optional<QString> stored = preferences->getString(kCacheKey);
     if (!stored)
         co_return;
-    const Json decoded = Json::parse(toStd(*stored));
-    if (decoded.is_null()) {
-        m_productVariants.reset();
+    // A long list takes a while to read: the text is read into records on a worker thread.
+    auto reading = onWorker([text = *stored] {
+        const Json decoded = Json::parse(toStd(text));
+        if (decoded.is_null())
+            return std::optional<QList<ProductVariantModel>>();
+        QList<ProductVariantModel> list;
+        for (const Json &element : decoded.get_ref<const Json::array_t &>())
+            list.append(ProductVariantModel::fromJson(element));
+        return std::optional<QList<ProductVariantModel>>(std::move(list));
+    });
+    std::optional<QList<ProductVariantModel>> cached = co_await std::move(reading);
+    if (!self)
         co_return;
-    }
-    QList<ProductVariantModel> list;
-    for (const Json &element : decoded.get_ref<const Json::array_t &>())
-        list.append(ProductVariantModel::fromJson(element));
-    m_productVariants = std::move(list);
-    if (!m_productVariants->isEmpty()) {
+    m_productVariants = std::move(cached);
+    if (m_productVariants && !m_productVariants->isEmpty()) {
         setStatus(QStringLiteral("Fectched"));
         notifyListeners();
     }
@@ -84,12 +90,21 @@ QCoro::Task<void> ProductVariantState::setlocalStorage()
 {
     if (!m_productVariants || m_productVariants->isEmpty())
         co_return;
-    Json list = Json::array();
-    for (const ProductVariantModel &course : *m_productVariants)
-        list.push_back(course.toJson());
+    QPointer<ProductVariantState> self(this);
+    const int ticket = ++m_cacheWrites;
     try {
+        // A long list takes a while to write out: it is done on a worker thread, over a copy.
+        auto writing = onWorker([courses = *m_productVariants] {
+            Json list = Json::array();
+            for (const ProductVariantModel &course : courses)
+                list.push_back(course.toJson());
+            return toQ(list.dump());
+        });
+        const QString text = co_await std::move(writing);
+        if (!self || ticket != m_cacheWrites)
+            co_return; // a later load writes its own list
         PreferenceStore *preferences = co_await PreferenceStore::getInstance();
-        co_await preferences->setString(kCacheKey, toQ(list.dump()));
+        co_await preferences->setString(kCacheKey, text);
     } catch (...) {
         // A copy that cannot be saved only costs the quick start of the next run.
     }

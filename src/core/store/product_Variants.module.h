@@ -37,4 +37,5 @@ private:
 
     std::optional<QList<ProductVariantModel>> m_productVariants;
     QList<UserModel> m_trainers;
+    int m_cacheWrites = 0;
 };

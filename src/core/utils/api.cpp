@@ -9,6 +9,7 @@
 #include "utils/Logger.h"
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
+#include "utils/worker.h"
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QDateTime>
@@ -91,24 +92,48 @@ void logCall(const QString &url, const std::optional<Json> &result)
     Logger::Log("Response", result ? APIHelper::maskedResponse(*result) : Json(nullptr));
 }
 
-Json decodeJson(const QString &text)
+Json decodeJson(const ApiReply &reply)
 {
-    return Json::parse(text.toStdString());
+    // UTF-8 bytes are read as they came; only text that is not valid UTF-8 takes the decoder,
+    // which replaces what it cannot read.
+    const QByteArray charset = reply.charset().toLower();
+    if (charset == "utf-8" || charset == "utf8") {
+        try {
+            return Json::parse(reply.body.cbegin(), reply.body.cend());
+        } catch (const Json::parse_error &) {
+        }
+    }
+    return Json::parse(reply.bodyText().toStdString());
+}
+// Replies this long are read on a worker thread, so the UI keeps drawing meanwhile.
+constexpr qsizetype kWorkerDecodeBytes = 64 * 1024;
+
+QCoro::Task<Json> readJson(ApiReply reply)
+{
+    if (reply.body.size() < kWorkerDecodeBytes)
+        co_return decodeJson(reply);
+    // GCC 12 mishandles temporaries inside co_await expressions: the task is named first.
+    auto decoding = onWorker([reply = std::move(reply)] { return decodeJson(reply); });
+    co_return co_await std::move(decoding);
 }
 } // namespace
 
-QString ApiReply::bodyText() const
+QByteArray ApiReply::charset() const
 {
-    const QByteArray contentType = headers.value("content-type");
-    QByteArray charset;
-    for (const QByteArray &param : contentType.split(';')) {
+    for (const QByteArray &param : headers.value("content-type").split(';')) {
         const QByteArray p = param.trimmed();
         if (p.toLower().startsWith("charset="))
-            charset = p.mid(8).trimmed().replace("\"", "");
+            return p.mid(8).trimmed().replace("\"", "");
     }
-    if (charset.isEmpty())
+    return {};
+}
+
+QString ApiReply::bodyText() const
+{
+    const QByteArray name = charset();
+    if (name.isEmpty())
         return QString::fromLatin1(body);
-    QStringDecoder decoder(charset.constData());
+    QStringDecoder decoder(name.constData());
     if (!decoder.isValid())
         return QString::fromLatin1(body);
     return decoder(body);
@@ -251,7 +276,7 @@ QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOpti
 
     std::optional<Json> result;
     if (received.status == 200)
-        result = decodeJson(received.bodyText());
+        result = co_await readJson(std::move(received));
     else
         result = co_await handleError(std::move(received), preferences, url, options.method, options.body,
                                       options.isLoginApi, options.isAuthorizeApi);
@@ -282,7 +307,7 @@ QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, Preferen
             preferences->setInt("last_token_time", QDateTime::currentMSecsSinceEpoch());
         co_return std::nullopt;
     }
-    Json decoded = decodeJson(reply.bodyText());
+    Json decoded = decodeJson(reply);
     if (!decoded.is_object())
         throw Json::type_error::create(302, "error reply is not a JSON object", &decoded);
     if (decoded.contains("error"))
@@ -335,7 +360,7 @@ QCoro::Task<bool> APIHelper::regenerateToken()
         if (reachedBackend(reply.get())) {
             ApiReply received = takeReply(reply.get());
             if (received.status == 200) {
-                const Json envelope = decodeJson(received.bodyText());
+                const Json envelope = decodeJson(received);
                 ok = true;
                 const Json payload = envelope.is_object() ? envelope.value("payload", Json()) : Json();
                 if (payload.is_object() && payload.contains("token") && payload["token"].is_string())
@@ -399,7 +424,7 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap
     const ApiReply received = takeReply(reply.get());
     if (received.status != 201)
         co_return std::nullopt;
-    co_return decodeJson(QString::fromLatin1(received.body));
+    co_return Json::parse(QString::fromLatin1(received.body).toStdString());
 }
 
 #include "api.moc"

@@ -43,6 +43,7 @@ struct ApiReply
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
     QString bodyText() const;              // decoded by the charset the content type names
+    QByteArray charset() const;            // as the content type names it, "" when it does not
 };
 
 // The one HTTP client of the app: default headers, the reply envelope, error mapping,
