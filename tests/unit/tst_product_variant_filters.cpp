@@ -2,6 +2,7 @@
 #include "store/product_Variants.module.h"
 #include "test_support.h"
 #include "utils/clock.h"
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -129,9 +130,11 @@ private slots:
         QCOMPARE(role(0, "expiryLabel").toString(), QString("Expires At: "));
         QCOMPARE(role(0, "expiryDate").toString(), QString("31/Dec/2025"));
 
+        QSignalSpy tabChanges(&model, &CourseListModel::tabChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         model.setTab(int(CourseTab::Unenrolled));
-        QCOMPARE(reset.count(), 1);
+        QCOMPARE(tabChanges.count(), 1);
+        QCOMPARE(reset.count(), 0);
         QCOMPARE(role(0, "productVariantID").toString(), QString("2"));
         QCOMPARE(role(0, "hasRating").toBool(), false);
         QCOMPARE(role(0, "rating").toString(), QString("n/a"));
@@ -149,8 +152,51 @@ private slots:
         // Re-selecting the shown tab and an unknown tab change nothing.
         model.setTab(int(CourseTab::Expired));
         model.setTab(7);
-        QCOMPARE(reset.count(), 2);
+        QCOMPARE(tabChanges.count(), 2);
         QCOMPARE(model.tab(), int(CourseTab::Expired));
+    }
+
+    // Tabs of different lengths: the model reports the rows it keeps, adds and drops, stays
+    // consistent for Qt's model checker, and every row shows its own tab's course.
+    void tabSwitchBetweenLengths()
+    {
+        QString list;
+        const char *statuses[] = {"Enrolled", "Enrolled", "Enrolled", "Unenrolled"};
+        for (int i = 0; i < 4; ++i)
+            list += QString(R"(%1{"productVariantID":"%2","productVariantStatus":"live","subscriptionStatus":"%3"})")
+                        .arg(i ? "," : "").arg(i).arg(statuses[i]);
+        TestEnv env("http://127.0.0.1:9");
+        awaitTask(env.preferences()->setString(ProductVariantState::kCacheKey, "[" + list + "]"));
+        ProductVariantState store;
+        CourseListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setStore(&store);
+        awaitTask(store.getFromLocalStorageIfAvailable());
+        QCOMPARE(model.rowCount(), 3);
+
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        auto idAt = [&](int row) { return model.data(model.index(row), CourseListModel::ProductVariantIDRole).toString(); };
+
+        model.setTab(int(CourseTab::Unenrolled));   // 3 rows -> 1
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed[0][1].toInt(), 1);
+        QCOMPARE(removed[0][2].toInt(), 2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(idAt(0), QString("3"));
+
+        model.setTab(int(CourseTab::Expired));      // 1 row -> none
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(changed.count(), 1);
+
+        model.setTab(int(CourseTab::Enrolled));     // none -> 3 rows
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 0);
+        QCOMPARE(inserted[0][2].toInt(), 2);
+        QCOMPARE(QStringList({idAt(0), idAt(1), idAt(2)}), QStringList({"0", "1", "2"}));
     }
 };
 

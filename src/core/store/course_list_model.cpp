@@ -72,9 +72,23 @@ void CourseListModel::setTab(int tab)
 {
     if (tab < 0 || tab > 2 || tab == int(m_tab))
         return;
-    beginResetModel();
-    m_tab = CourseTab(tab);
-    endResetModel();
+    // Rows present in both tabs keep their delegates and only take new values; the views then
+    // create or drop delegates just for the difference in length.
+    const int before = rowCount();
+    const int after = int(m_tabs.of(CourseTab(tab)).size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_tab = CourseTab(tab);
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_tab = CourseTab(tab);
+        endInsertRows();
+    } else {
+        m_tab = CourseTab(tab);
+    }
+    if (const int kept = std::min(before, after); kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
     emit tabChanged();
 }
 

@@ -30,7 +30,8 @@ QString formatExpiryDate(const std::optional<DateTime> &date);
 std::optional<QString> shownRating(const ProductVariantModel &course);
 
 // The courses of one tab, over the store's list. The three tabs are sorted once per store
-// change, so switching tab only swaps the row list.
+// change, so switching tab only swaps the row list (reported as changed, inserted and removed
+// rows, not as a reset, so views keep the delegates they have).
 class CourseListModel : public QAbstractListModel
 {
     Q_OBJECT

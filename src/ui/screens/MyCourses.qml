@@ -321,6 +321,8 @@ Page {
                     model: controller.courses
                     delegate: card
                     PullToRefresh { view: list; refreshing: controller.refreshing; onRefresh: controller.reloadCourses() }
+                    // A tab reuses the delegates of the last one: start it from its first course.
+                    Connections { target: controller.courses; function onTabChanged() { list.positionViewAtBeginning() } }
                 }
             }
 
@@ -357,6 +359,7 @@ Page {
                         boundsBehavior: pullToRefresh ? Flickable.DragOverBounds : Flickable.StopAtBounds
                         model: controller.courses
                         delegate: card
+                        Connections { target: controller.courses; function onTabChanged() { grid.positionViewAtBeginning() } }
                         PullToRefresh {
                             view: grid
                             enabled: grid.pullToRefresh
