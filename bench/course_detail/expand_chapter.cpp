@@ -63,11 +63,15 @@ private:
     int m_depth = 0;
 };
 
+// Runs events for `ms`. Without a running exec() loop, processEvents() leaves deleteLater()
+// requests alone; they are delivered here as the app's main loop would.
 void pump(int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
+    while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 QByteArray bigChapter(int count)
@@ -98,8 +102,9 @@ struct Stats
 int main(int argc, char **argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
-    QLoggingCategory::setFilterRules("quillbrook.debug=false");
     TimedApp app(argc, argv);
+    // As shipped: developer output is off in release builds.
+    QLoggingCategory::setFilterRules("quillbrook*=false");
     QQuickStyle::setStyle("Material");
     const int count = 2000, runs = 30;
 
@@ -176,6 +181,6 @@ int main(int argc, char **argv)
     }
     std::printf("Expanding a chapter of %d contents (worst UI-thread event or frame per expansion)\n", count);
     cached.print("from the shared cache");
-    fetched.print("fetched (reply parse included)");
+    fetched.print("fetched (reply read on a worker)");
     return 0;
 }

@@ -1,31 +1,43 @@
-// My Courses with a large account, timed with QElapsedTimer on the real path: the course store
-// loads /user/me from a loopback server, the list model sorts the tabs, the screen draws.
+// My Courses with a large account on the real path: the course store loads /user/me from a
+// loopback server (on its own thread, so serving the bytes costs the app nothing), the list
+// model sorts the tabs, the screen draws. The basic render loop puts each frame's sync and
+// render on the UI thread, so the UI thread's CPU time is the whole of the app's own work.
 //
-//   load:    from the reload call to the first frame swapped after the list is shown (request
-//            and transfer on loopback, JSON parse, records, tab sort, model reset, delegates
-//            for the visible rows, render)
-//   to-store: from the reload call until the store reports Fectched (the model and the
-//            frame come after)
-//   parse:   the same reply bytes read into records alone, for comparison
-//   tab:     from a tab change to the next frame swapped
+//   transfer:  from the reload call until the reply's last byte is readable (wall time)
+//   load:      from that moment to the first frame swapped with the list: JSON parse,
+//              records, tab sort, model reset, view and delegates for the visible rows,
+//              render. First sign-in: no cached list. "wall" is elapsed, "cpu" UI-thread CPU.
+//   cached:    a start with last run's list in the cache, from the reload call to the first
+//              frame with the fresh list (cache read and draw, transfer, fresh list and draw)
+//   parse:     the reply bytes read into records alone, for comparison
+//   tab:       UI-thread CPU time from a tab change to the next frame swapped
 //
 // Each figure is the median of several runs after one warm-up.
+// Usage: bench-my-courses [COUNT WIDTH]   (default: 1,000 and 5,000 courses at 649 and 1400 px)
+// Run under Xvfb: xvfb-run -a -s "-screen 0 1600x1000x24" bench-my-courses
 #include "controllers/my_courses_controller.h"
 #include "fake_backend.h"
 #include "models/user_model.h"
 #include "store/product_Variants.module.h"
 #include "test_support.h"
+#include "utils/api.h"
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSemaphore>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -70,29 +82,85 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
-// Runs events until `condition` holds.
+double threadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Runs events until `condition` holds. Without a running exec() loop, processEvents() leaves
+// deleteLater() requests alone; they are delivered here as the app's main loop would.
 template<typename F> void spin(F condition)
 {
-    while (!condition())
+    while (!condition()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
+
+void pump(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    spin([&] { return deadline.hasExpired(); });
+}
+
+// A FakeBackend on its own thread, answering /user/me with `reply`.
+class ServerThread : public QThread
+{
+public:
+    explicit ServerThread(QByteArray reply) : m_reply(std::move(reply)) {}
+    ~ServerThread() override
+    {
+        quit();
+        wait();
+    }
+    QString baseUrl()
+    {
+        m_started.acquire();
+        return m_baseUrl;
+    }
+
+protected:
+    void run() override
+    {
+        FakeBackend backend;
+        FakeBackend::Reply r;
+        r.body = m_reply;
+        backend.on("GET", "/user/me", r);
+        m_baseUrl = backend.baseUrl();
+        m_started.release();
+        exec();
+    }
+
+private:
+    QByteArray m_reply;
+    QString m_baseUrl;
+    QSemaphore m_started;
+};
+
+// The wall and UI-thread CPU clocks, read together.
+struct Mark
+{
+    double wall = 0, cpu = 0;
+    static Mark now(const QElapsedTimer &clock) { return {clock.nsecsElapsed() / 1e6, threadCpuMs()}; }
+};
 
 struct Figures
 {
-    double load, stored, parse, tab;
+    double transfer, loadWall, loadCpu, cached, parse, tabCpu;
     qint64 bytes;
 };
 
 Figures measure(int count, int width, int runs)
 {
     const QByteArray reply = userReply(count);
-    FakeBackend backend;
-    TestEnv env(backend.baseUrl());
-    awaitTask(env.preferences()->setString("token", "tok1"));
-    awaitTask(env.preferences()->setString("auth_user", R"({"id":"u1","firstName":"Ada"})"));
-    FakeBackend::Reply r;
-    r.body = reply;
-    backend.on("GET", "/user/me", r);
+    ServerThread server(reply);
+    server.start();
+    TestEnv env(server.baseUrl());
+    PreferenceStore *preferences = env.preferences();
+    awaitTask(preferences->setString("token", "tok1"));
+    awaitTask(preferences->setString("auth_user", R"({"id":"u1","firstName":"Ada"})"));
 
     QList<double> parse;
     for (int i = 0; i < runs; ++i) {
@@ -129,50 +197,101 @@ Figures measure(int count, int width, int runs)
     };
     untilFrame();
 
-    QList<double> load, stored;
-    for (int i = 0; i <= runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        store->getCurrentUserProductVariants();
-        spin([&] { return store->status() == "Fectched"; });
-        const double atFetched = t.nsecsElapsed() / 1e6;
+    // The store notifies "Fectching", then "Fectched" for the cached list if there is one, then
+    // "Fectched" for the fresh list.
+    int notifications = 0;
+    QObject::connect(store, &BaseState::changed, &window, [&] { ++notifications; });
+    QElapsedTimer clock;
+    clock.start();
+    // One load: its start, the moment the whole reply was readable, and the frame after the
+    // fresh list reached the store.
+    auto load = [&](Mark &start, Mark &bytes, Mark &frame) {
+        const bool withCache = preferences->containsKey(ProductVariantState::kCacheKey);
+        pump(20);
+        notifications = 0;
+        bytes = {};
+        start = Mark::now(clock);
+        auto task = store->getCurrentUserProductVariants();
+        // The /user/me request: the one reply of the client still running.
+        QNetworkReply *pending = nullptr;
+        spin([&] {
+            for (QNetworkReply *reply : APIHelper::network()->findChildren<QNetworkReply *>())
+                pending = reply->isFinished() ? pending : reply;
+            return pending != nullptr;
+        });
+        auto markIfComplete = [&, pending] {
+            if (bytes.wall == 0
+                && pending->bytesAvailable() >= pending->header(QNetworkRequest::ContentLengthHeader).toLongLong())
+                bytes = Mark::now(clock);
+        };
+        QObject::connect(pending, &QIODevice::readyRead, pending, markIfComplete);
+        markIfComplete();
+        spin([&] { return notifications >= (withCache ? 3 : 2); });
         untilFrame();
-        if (i > 0) {
-            load << t.nsecsElapsed() / 1e6;
-            stored << atFetched;
-        }
+        frame = Mark::now(clock);
+        if (bytes.wall == 0)
+            qFatal("the reply's bytes were never seen (cache: %d)", int(withCache));
+        spin([&] { return task.isReady(); }); // the cache write ends the load
+        pump(20);
+    };
+
+    QList<double> transfer, loadWall, loadCpu, cached;
+    for (int i = 0; i <= runs; ++i) {
+        awaitTask(preferences->remove(ProductVariantState::kCacheKey));
+        Mark start, bytes, frame;
+        load(start, bytes, frame);
+        if (i == 0)
+            continue;
+        transfer << bytes.wall - start.wall;
+        loadWall << frame.wall - bytes.wall;
+        loadCpu << frame.cpu - bytes.cpu;
+    }
+    for (int i = 0; i <= runs; ++i) {
+        Mark start, bytes, frame;
+        load(start, bytes, frame);
+        if (i > 0)
+            cached << frame.wall - start.wall;
     }
 
     QList<double> tab;
     for (int i = 0; i <= runs * 3; ++i) {
-        QElapsedTimer t;
-        t.start();
+        pump(10);
+        const double cpu0 = threadCpuMs();
         controller->selectCourseTab((i + 1) % 3);
         untilFrame();
         if (i > 0)
-            tab << t.nsecsElapsed() / 1e6;
+            tab << threadCpuMs() - cpu0;
     }
-    return {median(load), median(stored), median(parse), median(tab), reply.size()};
+    return {median(transfer), median(loadWall), median(loadCpu), median(cached), median(parse), median(tab),
+            reply.size()};
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle("Material");
     // As shipped: developer output is off in release builds.
     QLoggingCategory::setFilterRules("quillbrook*=false");
     const int runs = 7;
-    std::printf("%-8s %-6s %10s %10s %12s %10s %10s\n", "courses", "width", "reply KB", "load ms", "to-store ms", "parse ms", "tab ms");
-    for (int width : {649, 1400}) {
+    QList<int> counts{1000, 5000}, widths{649, 1400};
+    if (argc == 3) {
+        counts = {QByteArray(argv[1]).toInt()};
+        widths = {QByteArray(argv[2]).toInt()};
+    }
+    std::printf("%-7s %-5s %8s %11s %10s %10s %10s %8s %8s\n", "courses", "width", "reply KB", "transfer ms",
+                "load wall", "load cpu", "cached ms", "parse ms", "tab cpu");
+    for (int width : widths) {
         double load1000 = 0;
-        for (int count : {1000, 5000}) {
+        for (int count : counts) {
             const Figures f = measure(count, width, runs);
-            std::printf("%-8d %-6d %10lld %10.2f %12.2f %10.2f %10.2f\n", count, width, f.bytes / 1024, f.load, f.stored, f.parse, f.tab);
+            std::printf("%-7d %-5d %8lld %11.1f %10.1f %10.1f %10.1f %8.1f %8.1f\n", count, width, f.bytes / 1024,
+                        f.transfer, f.loadWall, f.loadCpu, f.cached, f.parse, f.tabCpu);
             if (count == 1000)
-                load1000 = f.load;
-            else
-                std::printf("         5000/1000 load ratio: %.2f\n", f.load / load1000);
+                load1000 = f.loadWall;
+            else if (load1000 > 0)
+                std::printf("        %d/1000 load ratio (wall): %.2f\n", count, f.loadWall / load1000);
         }
     }
     return 0;

@@ -1,9 +1,9 @@
 #include "utils/Logger.h"
 
 #ifdef LMS_RELEASE_BUILD
-Q_LOGGING_CATEGORY(lcLms, "quillbrook.debug", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLms, "quillbrook", QtInfoMsg)
 #else
-Q_LOGGING_CATEGORY(lcLms, "quillbrook.debug", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcLms, "quillbrook", QtDebugMsg)
 #endif
 
 void Logger::Log(const QString &label, const QString &value)
