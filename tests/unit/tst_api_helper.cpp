@@ -128,17 +128,43 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ConnectionFailedException, awaitTask(call("/refused")));
     }
 
+    // Replies are read by their charset whatever their size (long ones are read off the UI thread).
+    void charsetDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray utf8 = "application/json; charset=utf-8";
+        const QByteArray longText = QByteArray(100 * 1024, 'a');
+        QTest::newRow("utf-8") << utf8 << QByteArray("Jos\xc3\xa9") << QByteArray("Jos\xc3\xa9");
+        QTest::newRow("no charset reads Latin-1") << QByteArray("application/json") << QByteArray("Jos\xe9")
+                                                  << QByteArray("Jos\xc3\xa9");
+        QTest::newRow("bytes that are not utf-8 are replaced") << utf8 << QByteArray("Jos\xe9") << QByteArray("Jos\xef\xbf\xbd");
+        QTest::newRow("long utf-8") << utf8 << longText + "\xc3\xa9" << longText + "\xc3\xa9";
+        QTest::newRow("long, not utf-8") << QByteArray("application/json;charset=UTF-8") << longText + "\xe9"
+                                         << longText + "\xef\xbf\xbd";
+    }
     void charsetDecoding()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        Reply reply = FakeBackend::payload("\"" + text + "\"");
+        reply.headers = {{"Content-Type", contentType}};
+        backend.on("GET", "/text", reply);
+        QCOMPARE(QByteArray::fromStdString((*awaitTask(call("/text")))["payload"].get<std::string>()), expected);
+    }
+
+    void longReplyThatIsNotJson()
     {
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
-        Reply utf8 = FakeBackend::payload("\"Jos\xc3\xa9\"");
-        backend.on("GET", "/utf8", utf8);
-        Reply latin1 = FakeBackend::payload("\"Jos\xe9\"");
-        latin1.headers = {{"Content-Type", "application/json"}};
-        backend.on("GET", "/latin1", latin1);
-        QCOMPARE((*awaitTask(call("/utf8")))["payload"].get<std::string>(), "Jos\xc3\xa9");
-        QCOMPARE((*awaitTask(call("/latin1")))["payload"].get<std::string>(), "Jos\xc3\xa9");
+        Reply reply;
+        reply.body = "<html>" + QByteArray(100 * 1024, ' ') + "</html>";
+        backend.on("GET", "/html", reply);
+        QVERIFY_THROWS_EXCEPTION(Json::parse_error, awaitTask(call("/html")));
     }
 
     void unknownMethodSendsNothing_data()
