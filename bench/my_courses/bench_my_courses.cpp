@@ -191,8 +191,10 @@ Figures measure(int count, int width, int runs)
 
     bool swapped = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; });
+    // The next frame swapped (one is asked for, should nothing on screen have changed).
     auto untilFrame = [&] {
         swapped = false;
+        window.update();
         spin([&] { return swapped; });
     };
     untilFrame();
@@ -200,9 +202,13 @@ Figures measure(int count, int width, int runs)
     // The store notifies "Fectching", then "Fectched" for the cached list if there is one, then
     // "Fectched" for the fresh list.
     int notifications = 0;
-    QObject::connect(store, &BaseState::changed, &window, [&] { ++notifications; });
     QElapsedTimer clock;
     clock.start();
+    Mark notified; // the last notification's end
+    QObject::connect(store, &BaseState::changed, &window, [&] {
+        ++notifications;
+        notified = Mark::now(clock);
+    });
     // One load: its start, the moment the whole reply was readable, and the frame after the
     // fresh list reached the store.
     auto load = [&](Mark &start, Mark &bytes, Mark &frame) {
@@ -245,6 +251,9 @@ Figures measure(int count, int width, int runs)
         transfer << bytes.wall - start.wall;
         loadWall << frame.wall - bytes.wall;
         loadCpu << frame.cpu - bytes.cpu;
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("load %d: wall %.1f cpu %.1f, of which to the store's notification wall %.1f cpu %.1f\n", i,
+                        frame.wall - bytes.wall, frame.cpu - bytes.cpu, notified.wall - bytes.wall, notified.cpu - bytes.cpu);
     }
     for (int i = 0; i <= runs; ++i) {
         Mark start, bytes, frame;

@@ -154,7 +154,11 @@ private slots:
         Reply reply = FakeBackend::payload("\"" + text + "\"");
         reply.headers = {{"Content-Type", contentType}};
         backend.on("GET", "/text", reply);
-        QCOMPARE(QByteArray::fromStdString((*awaitTask(call("/text")))["payload"].get<std::string>()), expected);
+        for (bool onWorker : {false, true}) {
+            ApiCallOptions options;
+            options.readOnWorker = onWorker;
+            QCOMPARE(QByteArray::fromStdString((*awaitTask(call("/text", options)))["payload"].get<std::string>()), expected);
+        }
     }
 
     void longReplyThatIsNotJson()
@@ -164,7 +168,9 @@ private slots:
         Reply reply;
         reply.body = "<html>" + QByteArray(100 * 1024, ' ') + "</html>";
         backend.on("GET", "/html", reply);
-        QVERIFY_THROWS_EXCEPTION(Json::parse_error, awaitTask(call("/html")));
+        ApiCallOptions options;
+        options.readOnWorker = true;
+        QVERIFY_THROWS_EXCEPTION(Json::parse_error, awaitTask(call("/html", options)));
     }
 
     void unknownMethodSendsNothing_data()

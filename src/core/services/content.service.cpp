@@ -45,7 +45,10 @@ QCoro::Task<std::optional<ContentModel>> ContentService::getContentByID(qint64 i
 {
     std::exception_ptr failure;
     try {
-        const auto reply = co_await APIHelper::makeAPICall(contentUrl(id, action), ApiCallOptions::authorized());
+        // A chapter can hold thousands of contents and arrives while the course is in use.
+        ApiCallOptions options = ApiCallOptions::authorized();
+        options.readOnWorker = true;
+        const auto reply = co_await APIHelper::makeAPICall(contentUrl(id, action), options);
         if (const auto payload = payloadOf(reply))
             co_return ContentModel::fromJson(*payload);
         co_return std::nullopt;

@@ -105,12 +105,12 @@ Json decodeJson(const ApiReply &reply)
     }
     return Json::parse(reply.bodyText().toStdString());
 }
-// Replies this long are read on a worker thread, so the UI keeps drawing meanwhile.
+// Shorter replies are read where they arrive even when a worker is asked for.
 constexpr qsizetype kWorkerDecodeBytes = 64 * 1024;
 
-QCoro::Task<Json> readJson(ApiReply reply)
+QCoro::Task<Json> readJson(ApiReply reply, bool onWorkerThread)
 {
-    if (reply.body.size() < kWorkerDecodeBytes)
+    if (!onWorkerThread || reply.body.size() < kWorkerDecodeBytes)
         co_return decodeJson(reply);
     // GCC 12 mishandles temporaries inside co_await expressions: the task is named first.
     auto decoding = onWorker([reply = std::move(reply)] { return decodeJson(reply); });
@@ -276,7 +276,7 @@ QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOpti
 
     std::optional<Json> result;
     if (received.status == 200)
-        result = co_await readJson(std::move(received));
+        result = co_await readJson(std::move(received), options.readOnWorker);
     else
         result = co_await handleError(std::move(received), preferences, url, options.method, options.body,
                                       options.isLoginApi, options.isAuthorizeApi);

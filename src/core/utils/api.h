@@ -16,6 +16,9 @@ struct ApiCallOptions
     std::optional<QString> body;
     bool isAuthorizeApi = false;
     bool isLoginApi = false;
+    // A long reply is read on a worker thread, so the UI keeps drawing while it is read. For
+    // replies that arrive while the student is using the screen; the hop adds some latency.
+    bool readOnWorker = false;
 
     // GCC 12 destroys braced temporaries inside co_await expressions twice; coroutines take
     // their options from these (or from a named variable) instead of writing `{.method = ...}`.
