@@ -2,6 +2,7 @@
 // then opens and closes that chapter. Every event the UI thread handles is timed in thread CPU
 // time (with the basic render loop a frame's polish, sync and render are one event too), and the
 // longest one during each expansion is that expansion's worst frame of work.
+#include "bench_support.h"
 #include "controllers/course_detail_controller.h"
 #include "fake_backend.h"
 #include "router/route_generator.h"
@@ -18,19 +19,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
 namespace {
-// CPU time of the calling thread: the work done, whatever else the machine runs meanwhile.
-double threadCpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 // Times (UI-thread CPU time) every outermost event delivery.
 class TimedApp : public QGuiApplication
 {
@@ -62,17 +54,6 @@ public:
 private:
     int m_depth = 0;
 };
-
-// Runs events for `ms`. Without a running exec() loop, processEvents() leaves deleteLater()
-// requests alone; they are delivered here as the app's main loop would.
-void pump(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 QByteArray bigChapter(int count)
 {

@@ -15,13 +15,13 @@
 // Each figure is the median of several runs after one warm-up.
 // Usage: bench-my-courses [COUNT WIDTH]   (default: 1,000 and 5,000 courses at 649 and 1400 px)
 // Run under Xvfb: xvfb-run -a -s "-screen 0 1600x1000x24" bench-my-courses
+#include "bench_support.h"
 #include "controllers/my_courses_controller.h"
 #include "fake_backend.h"
 #include "models/user_model.h"
 #include "store/product_Variants.module.h"
 #include "test_support.h"
 #include "utils/api.h"
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -37,7 +37,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -80,29 +79,6 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-double threadCpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// Runs events until `condition` holds. Without a running exec() loop, processEvents() leaves
-// deleteLater() requests alone; they are delivered here as the app's main loop would.
-template<typename F> void spin(F condition)
-{
-    while (!condition()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-void pump(int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    spin([&] { return deadline.hasExpired(); });
 }
 
 // A FakeBackend on its own thread, answering /user/me with `reply`.

@@ -1,0 +1,31 @@
+#pragma once
+// Timing and event helpers shared by the screen benchmarks.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <ctime>
+
+// CPU time of the calling thread: the work done, whatever else the machine runs meanwhile.
+inline double threadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Runs events until `condition` holds. Without a running exec() loop, processEvents() leaves
+// deleteLater() requests alone; they are delivered here as the app's main loop would.
+template<typename F> void spin(F condition)
+{
+    while (!condition()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Runs events for `ms`.
+inline void pump(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    spin([&] { return deadline.hasExpired(); });
+}
