@@ -140,10 +140,13 @@ private slots:
         QTRY_VERIFY(Theme::instance()->dark());
         QCOMPARE(Theme::instance()->secondary(), QColor(0x1A, 0x73, 0xE8));
 
+        // With no backend and no session the splash ends on the sign-in screen.
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QString("SignInWithEmail"));
+
         Navigator::instance()->pushNamed("/Course");
         QTRY_VERIFY(window->findChild<QObject *>("errorPage"));
         Navigator::instance()->pop();
-        QCOMPARE(Navigator::instance()->currentScreen(), QString("Splash"));
+        QCOMPARE(Navigator::instance()->currentScreen(), QString("SignInWithEmail"));
     }
 };
 
