@@ -1,10 +1,11 @@
 #pragma once
 #include <QString>
+#include "utils/ordered_object.h"
 #include <nlohmann/json.hpp>
 #include <optional>
 
 // Backend JSON keeps member order (written key orders, answers in the order first given).
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::basic_json<OrderedObject>;
 
 inline std::string toStd(const QString &s) { return s.toStdString(); }
 inline QString toQ(const std::string &s) { return QString::fromStdString(s); }
