@@ -174,14 +174,32 @@ QCoro::Task<bool> PreferenceStore::clear()
 
 QCoro::Task<bool> PreferenceStore::save()
 {
-    // The worker writes a snapshot of the values, so later changes wait for their own save.
-    QFuture<bool> written = QtConcurrent::run(&m_writer, [path = m_filePath, values = m_values] {
+    quint64 number = 0;
+    {
+        QMutexLocker lock(&m_pending->mutex);
+        m_pending->values = m_values;
+        number = ++m_pending->asked;
+    }
+    QFuture<bool> written = QtConcurrent::run(&m_writer, [pending = m_pending, path = m_filePath, number] {
+        QVariantMap values;
+        quint64 newest = 0;
+        {
+            QMutexLocker lock(&pending->mutex);
+            if (pending->written >= number)
+                return pending->lastWriteOk;
+            values = pending->values;
+            newest = pending->asked;
+        }
         QSettings file(path, QSettings::IniFormat);
         file.clear();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             file.setValue(it.key(), it.value());
         file.sync();
-        return file.status() == QSettings::NoError;
+        const bool ok = file.status() == QSettings::NoError;
+        QMutexLocker lock(&pending->mutex);
+        pending->written = newest;
+        pending->lastWriteOk = ok;
+        return ok;
     });
     co_return co_await written;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/credential_store.h"
 #include <QCoroTask>
+#include <QMutex>
 #include <QObject>
 #include <QThreadPool>
 #include <QVariantMap>
@@ -60,8 +61,20 @@ private:
     QCoro::Task<bool> saveToken();
     void markCredentialsUnreachable();
 
+    // The newest values asked to be saved, shared with the writer. A burst of saves costs one
+    // or two file writes: a queued save finds a later snapshot already written and ends at once.
+    struct PendingSaves
+    {
+        QMutex mutex;
+        QVariantMap values;
+        quint64 asked = 0;   // number of the newest save asked for
+        quint64 written = 0; // number of the newest save on disk
+        bool lastWriteOk = true;
+    };
+
     QString m_filePath;
     QVariantMap m_values;         // what the settings file holds once the pending saves are made
+    std::shared_ptr<PendingSaves> m_pending = std::make_shared<PendingSaves>();
     QThreadPool m_writer;         // one thread: saves reach the file in the order they were made
     std::unique_ptr<CredentialStore> m_credentials;
     std::optional<QString> m_token;
