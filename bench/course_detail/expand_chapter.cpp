@@ -5,17 +5,13 @@
 #include "bench_support.h"
 #include "controllers/course_detail_controller.h"
 #include "fake_backend.h"
-#include "router/route_generator.h"
 #include "store/content.module.h"
+#include "screen_host.h"
 #include "test_support.h"
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
@@ -98,20 +94,13 @@ int main(int argc, char **argv)
         R"({"id":"120","type":"directory","title":"Next chapter"}]}})"));
     backend.on("GET", "/content/110", FakeBackend::payload(bigChapter(count)));
 
-    QQmlEngine engine;
-    engine.addImportPath("qrc:/qt/qml");
-    QQuickWindow window;
-    window.resize(1100, 760);
-    const PageRoute route = RouteGenerator::onGenerateRoute("/course", QString("pv-1"));
-    QQmlComponent component(&engine, route.page);
-    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.createWithInitialProperties(route.properties)));
+    ScreenHost host("/course", QString("pv-1"), QSize(1100, 760));
+    QQuickItem *page = host.screen();
     if (!page) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        std::fprintf(stderr, "%s\n", qPrintable(host.error()));
         return 1;
     }
-    page->setParentItem(window.contentItem());
-    page->setSize(window.size());
-    window.show();
+    QQuickWindow &window = host.window();
     auto *controller = page->findChild<CourseDetailController *>();
     QDeadlineTimer ready(10000);
     while (controller->body() != "chapters" && !ready.hasExpired())

@@ -20,6 +20,7 @@
 #include "fake_backend.h"
 #include "models/user_model.h"
 #include "store/product_Variants.module.h"
+#include "screen_host.h"
 #include "test_support.h"
 #include "utils/api.h"
 #include <QElapsedTimer>
@@ -27,11 +28,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QSemaphore>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
@@ -149,18 +146,11 @@ Figures measure(int count, int width, int runs)
             qFatal("wrong course count");
     }
 
-    QQuickWindow window;
-    window.resize(width, 900);
-    QQmlEngine engine;
-    engine.addImportPath("qrc:/qt/qml");
-    QQmlComponent component(&engine, QUrl("qrc:/qt/qml/Quillbrook/screens/MyCourses.qml"));
-    std::unique_ptr<QObject> object(component.create());
-    if (!object)
-        qFatal("%s", qPrintable(component.errorString()));
-    auto *screen = qobject_cast<QQuickItem *>(object.get());
-    screen->setParentItem(window.contentItem());
-    screen->setSize(window.size());
-    window.show();
+    ScreenHost host("/mycourses", {}, QSize(width, 900));
+    QQuickItem *screen = host.screen();
+    if (!screen)
+        qFatal("%s", qPrintable(host.error()));
+    QQuickWindow &window = host.window();
     auto *controller = screen->findChild<MyCoursesController *>();
     ProductVariantState *store = StoreRegistry::instance().productVariantState();
     spin([&] { return controller->courseArea() == "courses"; });

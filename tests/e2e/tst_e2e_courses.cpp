@@ -3,13 +3,10 @@
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "test_support.h"
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include "quick_items.h"
+#include "screen_host.h"
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
@@ -21,11 +18,9 @@ class TestE2ECourses : public QObject
 
     std::unique_ptr<demo::DemoServer> m_server;
     std::unique_ptr<TestEnv> m_env;
-    QQuickWindow m_window;
-    QQmlEngine m_engine;
-    std::unique_ptr<QObject> m_screen;
+    std::unique_ptr<ScreenHost> m_host;
 
-    QQuickItem *find(const QString &name) const { return findItem(qobject_cast<QQuickItem *>(m_screen.get()), name); }
+    QQuickItem *find(const QString &name) const { return findItem(m_host->screen(), name); }
     bool shown(const QString &name) const
     {
         QQuickItem *item = find(name);
@@ -33,7 +28,7 @@ class TestE2ECourses : public QObject
     }
     void tap(QQuickItem *item)
     {
-        QTest::mouseClick(&m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(20, 20)).toPoint());
+        QTest::mouseClick(&m_host->window(), Qt::LeftButton, {}, item->mapToScene(QPointF(20, 20)).toPoint());
     }
     void closeDialog()
     {
@@ -41,7 +36,8 @@ class TestE2ECourses : public QObject
         if (!dialog)
             return;
         QVERIFY(waitFor([&] { return dialog->property("opened").toBool(); }));
-        QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(3, m_window.height() - 3));
+        QQuickWindow &window = m_host->window();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(3, window.height() - 3));
         QVERIFY(waitFor([&] { return dialog.isNull() || !dialog->property("visible").toBool(); }));
     }
 
@@ -65,16 +61,9 @@ private slots:
         QCOMPARE(auth->status(), QString("Authenticated"));
 
         Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        m_window.resize(640, 900);
-        m_engine.addImportPath("qrc:/qt/qml");
-        QQmlComponent component(&m_engine, QUrl("qrc:/qt/qml/Quillbrook/screens/MyCourses.qml"));
-        m_screen.reset(component.create());
-        QVERIFY2(m_screen, qPrintable(component.errorString()));
-        auto *page = qobject_cast<QQuickItem *>(m_screen.get());
-        page->setParentItem(m_window.contentItem());
-        page->setSize(m_window.size());
-        m_window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        m_host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(640, 900));
+        QVERIFY2(m_host->screen(), qPrintable(m_host->error()));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_host->window()));
         QVERIFY(waitFor([&] { return shown("courseList"); }));
     }
 

@@ -1,14 +1,10 @@
 #include "controllers/course_detail_controller.h"
 #include "fake_backend.h"
-#include "router/route_generator.h"
-#include "test_support.h"
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include "quick_items.h"
+#include "screen_host.h"
+#include "test_support.h"
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
@@ -40,26 +36,15 @@ class TestCourseDetailView : public QObject
 private:
     FakeBackend backend;
     std::unique_ptr<TestEnv> env;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> page;
+    std::unique_ptr<ScreenHost> host;
 
     void open(int width = 649)
     {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath("qrc:/qt/qml");
-        window = std::make_unique<QQuickWindow>();
-        window->resize(width, 760);
-        const PageRoute route = RouteGenerator::onGenerateRoute("/course", QString("pv-1"));
-        QQmlComponent component(engine.get(), route.page);
-        page.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(route.properties)));
-        QVERIFY2(page, qPrintable(component.errorString()));
-        page->setParentItem(window->contentItem());
-        page->setSize(window->size());
-        window->show();
+        host = std::make_unique<ScreenHost>("/course", QString("pv-1"), QSize(width, 760));
+        QVERIFY2(host->screen(), qPrintable(host->error()));
     }
-    QQuickItem *root() const { return page.get(); }
-    CourseDetailController *controller() const { return page->findChild<CourseDetailController *>(); }
+    QQuickItem *root() const { return host->screen(); }
+    CourseDetailController *controller() const { return root()->findChild<CourseDetailController *>(); }
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle("Material"); }
@@ -70,9 +55,7 @@ private slots:
     }
     void cleanup()
     {
-        page.reset();
-        window.reset();
-        engine.reset();
+        host.reset();
     }
 
     void loadingThenChapters()

@@ -6,13 +6,10 @@
 #include "store/product_Variants.module.h"
 #include "test_support.h"
 #include "utils/clock.h"
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include "quick_items.h"
+#include "screen_host.h"
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
@@ -255,17 +252,10 @@ private slots:
         signIn(env);
         backend.on("GET", "/user/me", me(kCourses));
 
-        QQuickWindow window;
-        window.resize(width, 800);
-        QQmlEngine engine;
-        engine.addImportPath("qrc:/qt/qml");
-        QQmlComponent component(&engine, QUrl("qrc:/qt/qml/Quillbrook/screens/MyCourses.qml"));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({}, engine.rootContext()));
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto *screen = qobject_cast<QQuickItem *>(object.get());
-        screen->setParentItem(window.contentItem());
-        screen->setSize(window.size());
-        window.show();
+        ScreenHost host("/mycourses", {}, QSize(width, 800));
+        QQuickWindow &window = host.window();
+        QQuickItem *screen = host.screen();
+        QVERIFY2(screen, qPrintable(host.error()));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         auto find = [&](const char *name) { return findItem(screen, name); };

@@ -1,0 +1,40 @@
+#pragma once
+#include "router/route_generator.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+// One screen, built from its route as the navigator builds it, filling a window of its own.
+// The window is shown; screen() is null when the page did not load (error() says why).
+class ScreenHost
+{
+public:
+    ScreenHost(const QString &routeName, const QVariant &argument, QSize size)
+    {
+        m_engine.addImportPath("qrc:/qt/qml");
+        m_window.resize(size);
+        const PageRoute route = RouteGenerator::onGenerateRoute(routeName, argument);
+        QQmlComponent component(&m_engine, route.page);
+        m_screen.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(route.properties)));
+        if (!m_screen) {
+            m_error = component.errorString();
+            return;
+        }
+        m_screen->setParentItem(m_window.contentItem());
+        m_screen->setSize(m_window.size());
+        m_window.show();
+    }
+
+    QQuickItem *screen() const { return m_screen.get(); }
+    QQuickWindow &window() { return m_window; }
+    QString error() const { return m_error; }
+
+private:
+    // Declared so that the screen goes first, then its window, then the engine.
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_screen;
+    QString m_error;
+};
