@@ -97,12 +97,8 @@ Json decodeJson(const ApiReply &reply)
     // UTF-8 bytes are read as they came; only text that is not valid UTF-8 takes the decoder,
     // which replaces what it cannot read.
     const QByteArray charset = reply.charset().toLower();
-    if (charset == "utf-8" || charset == "utf8") {
-        try {
-            return Json::parse(reply.body.cbegin(), reply.body.cend());
-        } catch (const Json::parse_error &) {
-        }
-    }
+    if ((charset == "utf-8" || charset == "utf8") && QByteArrayView(reply.body).isValidUtf8())
+        return Json::parse(reply.body.cbegin(), reply.body.cend());
     return Json::parse(reply.bodyText().toStdString());
 }
 // Shorter replies are read where they arrive even when a worker is asked for.
