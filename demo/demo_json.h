@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include "utils/json_depth.h"
 #include <nlohmann/json.hpp>
 
 namespace demo {
@@ -14,6 +15,14 @@ inline QString q(const std::string &v) { return QString::fromStdString(v); }
 inline Json iso(const QDateTime &t)
 {
     return t.isValid() ? Json(s(t.toUTC().toString("yyyy-MM-ddTHH:mm:ssZ"))) : Json(nullptr);
+}
+
+// Request text as JSON, discarded (is_discarded()) when it is not JSON or nests too deep.
+inline Json parseRequestJson(const std::string &text)
+{
+    if (jsonNestingDepth(text) > kMaxJsonDepth)
+        return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
 }
 
 // A failure a handler reports: it becomes the "error" envelope with this status.

@@ -310,7 +310,7 @@ void DemoServer::addAccountRoutes()
         const QString form = requiredText(b, "formID");
         if (form != m_data->loginForm()["id"].get<std::string>().c_str())
             throw ApiError{404, 1031, "No form with the id " + form + "."};
-        const Json answers = Json::parse(requiredText(b, "data").toStdString(), nullptr, false);
+        const Json answers = parseRequestJson(requiredText(b, "data").toStdString());
         if (!answers.is_object())
             throw ApiError{400, 1002, "The member \"data\" must hold a JSON object.", {{"field", "data"}}};
         c.user->formPending = false;

@@ -64,7 +64,7 @@ QString DemoServer::Call::query(const QString &key) const
 
 Json DemoServer::Call::json() const
 {
-    Json body = Json::parse(request.body().toStdString(), nullptr, false);
+    Json body = parseRequestJson(request.body().toStdString());
     if (body.is_discarded())
         throw ApiError{400, 1001, "The request body is not valid JSON."};
     return body;

@@ -2,6 +2,9 @@
 #include "store/store_registry.h"
 #include "utils/app_config.h"
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -57,6 +60,16 @@ int main(int argc, char *argv[])
         return 2;
     }
     AppConfig::setCurrent(*config);
+
+    // Two instances would overwrite each other's preferences: the second one stops at once.
+    const QString dataFolder = QFileInfo(PreferenceStore::defaultFilePath()).absolutePath();
+    PreferenceStore::makePrivateFolder(dataFolder);
+    QLockFile instanceLock(QDir(dataFolder).filePath("instance.lock"));
+    if (!instanceLock.tryLock(0)) {
+        std::fprintf(stderr, "quillbrook-lms: already running for this user (%s is locked).\n",
+                     qPrintable(instanceLock.fileName()));
+        return 3;
+    }
 
     // 2. The store registry (course and settings stores now, the others on first look-up).
     StoreRegistry::create();

@@ -88,6 +88,24 @@ void FakeBackend::onConnection()
     }
 }
 
+void FakeBackend::trickle(QPointer<QTcpSocket> socket, QByteArray rest, int intervalMs)
+{
+    if (!socket || rest.isEmpty())
+        return;
+    socket->write(rest.left(1));
+    QTimer::singleShot(intervalMs, socket, [socket, rest, intervalMs] { trickle(socket, rest.mid(1), intervalMs); });
+}
+
+void FakeBackend::sendChunksForever(QPointer<QTcpSocket> socket)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    static const QByteArray chunk = QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, ' ') + "\r\n";
+    if (socket->bytesToWrite() < 4 * chunk.size())
+        socket->write(chunk);
+    QTimer::singleShot(1, socket, [socket] { sendChunksForever(socket); });
+}
+
 void FakeBackend::handle(QTcpSocket *socket, const Request &request)
 {
     m_requests.append(request);
@@ -102,13 +120,28 @@ void FakeBackend::handle(QTcpSocket *socket, const Request &request)
             guard->abort();
             return;
         }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
         for (const auto &h : reply.headers)
-            out += h.first + ": " + h.second + "\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        out += "Connection: keep-alive\r\n\r\n";
-        out += reply.body;
-        guard->write(out);
+            head += h.first + ": " + h.second + "\r\n";
+        if (reply.endlessChunks) {
+            guard->write(head + "Transfer-Encoding: chunked\r\n\r\n");
+            sendChunksForever(guard);
+            return;
+        }
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        head += "Connection: keep-alive\r\n\r\n";
+        if (reply.truncateAt >= 0) {
+            guard->write(head + reply.body.left(reply.truncateAt));
+            if (reply.closeAfterTruncate)
+                guard->disconnectFromHost();
+            return;
+        }
+        if (reply.trickleMs > 0) {
+            guard->write(head);
+            trickle(guard, reply.body, reply.trickleMs);
+            return;
+        }
+        guard->write(head + reply.body);
     };
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, send);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QUrlQuery>
@@ -32,6 +33,11 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json; charset=utf-8"}};
         int delayMs = 0;
         bool dropConnection = false;            // close the socket without answering
+        // Faults of a backend that answers but does not finish:
+        int trickleMs = 0;                      // send the body one byte per this many ms
+        bool endlessChunks = false;             // a chunked body that never ends
+        int truncateAt = -1;                    // send this many body bytes of the announced length,
+        bool closeAfterTruncate = true;         // ... then close the socket (or go silent)
     };
     using Handler = std::function<Reply(const Request &)>;
 
@@ -53,6 +59,8 @@ public:
 private:
     void onConnection();
     void handle(QTcpSocket *socket, const Request &request);
+    static void trickle(QPointer<QTcpSocket> socket, QByteArray rest, int intervalMs);
+    static void sendChunksForever(QPointer<QTcpSocket> socket);
 
     QTcpServer m_server;
     QMap<QString, Handler> m_handlers;

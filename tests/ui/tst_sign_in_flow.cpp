@@ -94,6 +94,27 @@ private slots:
         }
     }
 
+    // The view asks for the flow on its first frame and again from a fallback timer.
+    void splashFlowRunsOnce()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        FakeBackend::Reply parameters = FakeBackend::payload("{}");
+        parameters.delayMs = 300;
+        backend.on("GET", "/systemparameters", parameters);
+        scriptForms(backend, "[]");
+        env.preferences()->setString("token", "t");
+        env.preferences()->setString("auth_user", kUser);
+        resetNavigation("/splash");
+        SplashController splash;
+        splash.start();
+        splash.start();
+        QTRY_COMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
+        settle(300);
+        QCOMPARE(backend.requestsTo("/systemparameters").size(), 1);
+        QCOMPARE(backend.requestsTo("/Form").size(), 1);
+    }
+
     void splashStoresThemeColours()
     {
         FakeBackend backend;
@@ -177,6 +198,13 @@ private slots:
             QTRY_COMPARE(ToastHost::instance()->history(), QStringList{toast});
         const auto logins = backend.requestsTo("/user/login");
         QCOMPARE(logins.size(), 1);
+        if (outcome == "ok" || outcome == "form") {
+            // The next screen checks the session again; the sign-in screen no longer reacts.
+            awaitTask(StoreRegistry::instance().authState()->checkIsAuthenticated());
+            settle(200);
+            QCOMPARE(backend.requestsTo("/Form").size(), 1);
+            QCOMPARE(Navigator::instance()->screens(), screens);
+        }
         QCOMPARE(logins[0].header("DeviceToken"), screen->deviceIdentifier().toUtf8());
         if (outcome == "ok")
             QCOMPARE(env.preferences()->getString("device_token"), QString("d1"));

@@ -4,6 +4,7 @@
 #include "store/auth.module.h"
 #include "test_support.h"
 #include "utils/Logger.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -126,6 +127,93 @@ private slots:
         config.apiBaseUrl = "http://127.0.0.1:1"; // nothing listens there
         AppConfig::setCurrent(config);
         QVERIFY_THROWS_EXCEPTION(ConnectionFailedException, awaitTask(call("/refused")));
+    }
+
+    // A backend that answers but never finishes, or breaks off, ends as a connection failure
+    // within the request's limits; nothing is taken from a body that did not fully arrive.
+    void brokenTransfers_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("one byte every 300 ms past the deadline") << "trickle";
+        QTest::newRow("endless chunked body past the size limit") << "endless";
+        QTest::newRow("announced length larger than the limit") << "announcedTooLarge";
+        QTest::newRow("cut off after a valid JSON prefix, closed") << "cutClosed";
+        QTest::newRow("stalls mid-body") << "cutSilent";
+        QTest::newRow("redirect to another origin") << "crossOrigin";
+    }
+    void brokenTransfers()
+    {
+        QFETCH(QString, fault);
+        FakeBackend backend;
+        FakeBackend elsewhere;
+        TestEnv env(backend.baseUrl());
+        env.preferences()->setString("token", "secret-session");
+        AppConfig config = AppConfig::current();
+        config.requestTimeoutMs = 1000;
+        config.requestDeadlineMs = 2000;
+        config.maxReplyBytes = 1024 * 1024;
+        AppConfig::setCurrent(config);
+
+        Reply reply = FakeBackend::payload("1");
+        if (fault == "trickle") {
+            reply.body = "{\"payload\":\"" + QByteArray(40, 'x') + "\"}";
+            reply.trickleMs = 300;
+        } else if (fault == "endless") {
+            reply.endlessChunks = true;
+        } else if (fault == "announcedTooLarge") {
+            reply.body = QByteArray(2 * 1024 * 1024, ' ');
+        } else if (fault == "cutClosed" || fault == "cutSilent") {
+            reply.body = "{\"payload\":1}" + QByteArray(1000, ' ');
+            reply.truncateAt = fault == "cutClosed" ? 13 : 5;
+            reply.closeAfterTruncate = fault == "cutClosed";
+        } else if (fault == "crossOrigin") {
+            reply = Reply{307, {}, {{"Location", elsewhere.baseUrl().toUtf8() + "/me"}}};
+        }
+        backend.on("GET", "/me", reply);
+        elsewhere.on("GET", "/me", FakeBackend::payload("1"));
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY_THROWS_EXCEPTION(ConnectionFailedException, awaitTask(call("/me", {.isAuthorizeApi = true})));
+        QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    void redirectWithinTheOriginIsFollowed()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.preferences()->setString("token", "session-1");
+        backend.on("GET", "/old", Reply{307, {}, {{"Location", "/new"}}});
+        backend.on("GET", "/new", FakeBackend::payload("\"moved\""));
+        const auto result = awaitTask(call("/old", {.isAuthorizeApi = true}));
+        QVERIFY(result);
+        QCOMPARE((*result)["payload"], "moved");
+        QCOMPARE(backend.requestsTo("/new").constFirst().header("Authorization"), QByteArray("Bearer session-1"));
+    }
+
+    // Replies deep enough to exhaust the stack when copied are refused as unreadable; very wide
+    // objects are read in linear time.
+    void deepAndWideReplies()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        Reply deep = FakeBackend::payload(QByteArray(60000, '[') + QByteArray(60000, ']'));
+        backend.on("GET", "/deep", deep);
+        QByteArray members;
+        for (int i = 0; i < 100000; ++i)
+            members += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+        members.chop(1);
+        backend.on("GET", "/wide", FakeBackend::payload("{" + members + "}"));
+        for (bool onWorker : {false, true}) {
+            ApiCallOptions options;
+            options.readOnWorker = onWorker;
+            QVERIFY_THROWS_EXCEPTION(Json::parse_error, awaitTask(call("/deep", options)));
+            const auto wide = awaitTask(call("/wide", options));
+            QCOMPARE((*wide)["payload"].size(), size_t(100000));
+            QCOMPARE((*wide)["payload"]["k99999"], 99999);
+            QCOMPARE((*wide)["payload"].begin().key(), "k0");
+        }
     }
 
     // Replies are read by their charset whatever their size (long ones are read off the UI thread).

@@ -26,6 +26,16 @@ private slots:
         wide.chop(1);
         wide += "}";
         QTest::newRow("many members with subtrees") << wide << "" << wide;
+        QString wideDuplicate = wide;
+        wideDuplicate.replace(R"("k40":{"n":[40,"40"]})", R"("k40":1)");
+        wideDuplicate.chop(1);
+        wideDuplicate += R"(,"k40":2})";
+        QString wideDuplicateKept = wide;
+        wideDuplicateKept.replace(R"("k40":{"n":[40,"40"]})", R"("k40":2)");
+        QTest::newRow("duplicate key among many members") << wideDuplicate << "" << wideDuplicateKept;
+        QString wideErased = wide;
+        wideErased.replace(R"("k20":{"n":[20,"20"]},)", "");
+        QTest::newRow("erase from a wide object") << wide << "k20" << wideErased;
     }
     void memberOrder()
     {
@@ -36,6 +46,58 @@ private slots:
         if (!eraseKey.isEmpty())
             json.erase(eraseKey.toStdString());
         QCOMPARE(QString::fromStdString(json.dump()), expected);
+    }
+
+    // Objects past a few members are searched through an index: every path that adds or
+    // removes members must keep it right, copies included.
+    void wideObjectLookups()
+    {
+        Json json = Json::object();
+        for (int i = 0; i < 200; ++i)
+            json["k" + std::to_string(i)] = i;
+        json.erase("k7");
+        json.erase(json.find("k150"));
+        json["k7"] = -7;
+        json.update(Json{{"k300", 300}, {"k3", -3}});
+        const Json copy = json;
+        Json moved = Json(copy);
+        for (const Json *j : std::initializer_list<const Json *>{&json, &copy, &moved}) {
+            QCOMPARE(j->size(), size_t(200));
+            QVERIFY(!j->contains("k150"));
+            QCOMPARE(j->at("k7").get<int>(), -7);
+            QCOMPARE(j->at("k3").get<int>(), -3);
+            QCOMPARE(j->at("k300").get<int>(), 300);
+            QCOMPARE(j->at("k199").get<int>(), 199);
+            QCOMPARE(j->begin().key(), "k0");
+            QCOMPARE(std::prev(j->end()).key(), "k300");
+        }
+        json.clear();
+        QVERIFY(!json.contains("k1"));
+        json["k1"] = 1;
+        QCOMPARE(json.size(), size_t(1));
+    }
+
+    void nestingLimit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("256 levels") << QByteArray(256, '[') + QByteArray(256, ']') << true;
+        QTest::newRow("257 levels") << QByteArray(257, '[') + QByteArray(257, ']') << false;
+        QTest::newRow("60,000 levels, unclosed") << QByteArray(60000, '[') << false;
+        QTest::newRow("objects count too") << QByteArray(300, ' ').replace(' ', "{\"a\":") + "1" + QByteArray(300, '}')
+                                           << false;
+        QTest::newRow("brackets inside strings do not count") << "[\"" + QByteArray(1000, '[') + "\"]" << true;
+        QTest::newRow("escaped quote keeps the string open") << "[\"\\\"" + QByteArray(1000, '{') + "\"]" << true;
+    }
+    void nestingLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, accepted);
+        const std::string_view view(text.constData(), size_t(text.size()));
+        if (accepted)
+            QCOMPARE(parseJson(view), Json::parse(view));
+        else
+            QVERIFY_THROWS_EXCEPTION(Json::parse_error, parseJson(view));
     }
 
     void lookupAndEdit()

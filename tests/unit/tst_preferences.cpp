@@ -3,6 +3,7 @@
 #include "store/settings.module.h"
 #include "test_support.h"
 #include "utils/theme_colors.h"
+#include <QCoroTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -90,22 +91,68 @@ private slots:
         QVERIFY(!prefs->containsKey("token"));
     }
 
+    // A credential store that refuses, or does not answer within its time, is left for the run:
+    // the token lives in memory only, and start-up goes on.
+    void unreachableCredentialStoreKeepsTokenInMemory_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("refuses") << false;
+        QTest::newRow("never answers in time") << true;
+    }
     void unreachableCredentialStoreKeepsTokenInMemory()
     {
+        QFETCH(bool, silent);
         struct Broken : CredentialStore
         {
-            QCoro::Task<std::optional<QString>> read(QString) override { throw Unavailable(); co_return std::nullopt; }
+            bool silent = false;
+            QCoro::Task<std::optional<QString>> read(QString) override
+            {
+                if (!silent)
+                    throw Unavailable();
+                QTimer late;
+                late.setSingleShot(true);
+                late.start(PreferenceStore::kCredentialTimeout + std::chrono::milliseconds(300));
+                co_await late;
+                co_return QString("late-token");
+            }
             QCoro::Task<bool> write(QString, QString) override { co_return false; }
             QCoro::Task<bool> remove(QString) override { co_return false; }
         };
+        auto broken = std::make_unique<Broken>();
+        broken->silent = silent;
         QTemporaryDir dir;
-        PreferenceStore::configure(dir.filePath("p.ini"), std::make_unique<Broken>());
+        PreferenceStore::configure(dir.filePath("p.ini"), std::move(broken));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No credential store could be reached"));
         PreferenceStore *prefs = awaitTask(PreferenceStore::getInstance());
         QVERIFY(!prefs->credentialStoreReachable());
+        settle(silent ? 600 : 0);
+        QVERIFY(!prefs->containsKey("token"));
         awaitTask(prefs->setString("token", "mem-token"));
         QCOMPARE(prefs->getString("token"), QString("mem-token"));
         QVERIFY(!fileBytes(dir.filePath("p.ini")).contains("mem-token"));
+    }
+
+    // The file holds the user record and the device token: only its owner may read it.
+    void fileAndFolderArePrivate()
+    {
+        const auto othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                               | QFile::WriteOther | QFile::ExeOther;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("new/data");
+        {
+            TestEnv env("http://127.0.0.1:9");
+            PreferenceStore::configure(folder + "/preferences.ini", CredentialStore::memory());
+            awaitTask(env.preferences()->setString("auth_user", "{}"));
+            env.preferences()->waitForSaves();
+        }
+        QCOMPARE(QFile::permissions(folder + "/preferences.ini") & othersMay, QFile::Permissions());
+        QCOMPARE(QFile::permissions(folder) & othersMay, QFile::Permissions());
+
+        QFile::setPermissions(folder + "/preferences.ini", QFile::permissions(folder + "/preferences.ini") | QFile::ReadOther);
+        TestEnv env("http://127.0.0.1:9");
+        PreferenceStore::configure(folder + "/preferences.ini", CredentialStore::memory());
+        QCOMPARE(env.preferences()->getString("auth_user"), QString("{}"));
+        QCOMPARE(QFile::permissions(folder + "/preferences.ini") & othersMay, QFile::Permissions());
     }
 
     void signOutClearing_data()
@@ -215,6 +262,10 @@ private slots:
         QTest::newRow("no scheme") << "api.example.org" << "" << "apiBaseUrl";
         QTest::newRow("trailing slash") << "https://api.example.org/" << "" << "apiBaseUrl";
         QTest::newRow("unknown platform") << "https://api.example.org" << "amiga" << "platform";
+        QTest::newRow("plain http to another host") << "http://api.example.org" << "" << "https://";
+        QTest::newRow("plain http to this machine") << "http://127.0.0.1:8080" << "" << "";
+        QTest::newRow("plain http to localhost") << "http://localhost:8080" << "" << "";
+        QTest::newRow("plain http to IPv6 loopback") << "http://[::1]:8080" << "" << "";
     }
     void configuration()
     {
@@ -239,6 +290,8 @@ private slots:
             QCOMPARE(config->systemAccessToken, QString("fromfile"));
             QCOMPARE(config->meetingDomain, QString("meet.override"));
             QCOMPARE(config->requestTimeoutMs, 30000);
+            QCOMPARE(config->requestDeadlineMs, 60000);
+            QCOMPARE(config->maxReplyBytes, 64 * 1024 * 1024);
         } else {
             QVERIFY2(error.contains(errorMentions), qPrintable(error));
         }

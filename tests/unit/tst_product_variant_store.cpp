@@ -237,6 +237,42 @@ private slots:
         QCOMPARE(paths, (QStringList{"/user/3", "/user/5", "/user/7", "/user/x%20y"}));
     }
 
+    // A course may name thousands of trainers: a few lookups run at a time, in list order, and
+    // none is sent once the store (its screen) has gone.
+    void trainerLookupsAreBounded()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        Json ids = Json::array();
+        for (int i = 0; i < 30; ++i) {
+            ids.push_back(i);
+            Reply r = FakeBackend::payload(R"({"id":")" + QByteArray::number(i) + R"("})");
+            r.delayMs = 100;
+            backend.on("GET", "/user/" + QString::number(i), r);
+        }
+        ProductVariantState store;
+        store.loadTrainersByIDs(ids);
+        QTRY_COMPARE(backend.requests().size(), int(ProductVariantState::kTrainerLookups));
+        settle(50);
+        QCOMPARE(backend.requests().size(), int(ProductVariantState::kTrainerLookups));
+        QTRY_COMPARE_WITH_TIMEOUT(store.trainers().size(), 30, 10000);
+        QStringList asked;
+        for (const auto &r : backend.requests())
+            asked << r.path;
+        QStringList expected;
+        for (int i = 0; i < 30; ++i)
+            expected << "/user/" + QString::number(i);
+        QCOMPARE(asked, expected);
+
+        backend.clearRequests();
+        auto *leaving = new ProductVariantState;
+        leaving->loadTrainersByIDs(ids);
+        QTRY_COMPARE(backend.requests().size(), int(ProductVariantState::kTrainerLookups));
+        delete leaving;
+        settle(400);
+        QCOMPARE(backend.requests().size(), int(ProductVariantState::kTrainerLookups));
+    }
+
     void trainerIdsNotAListAreIgnored()
     {
         FakeBackend backend;

@@ -43,7 +43,7 @@ ProductVariantModel ProductVariantModel::fromJson(Json &json)
 {
     auto it = json.find("product");
     if (it != json.end() && it->is_string()) {
-        Json decoded = Json::parse(it->get<std::string>());
+        Json decoded = parseJson(it->get<std::string>());
         if (!decoded.is_object())
             throw std::invalid_argument("product text is not a JSON object");
         *it = std::move(decoded);

@@ -20,7 +20,7 @@ std::optional<Json> jsonTextObject(const Json &payload, const char *key)
     const std::optional<std::string> text = requiredText(payload, key);
     if (!text)
         return std::nullopt;
-    Json decoded = Json::parse(*text);
+    Json decoded = parseJson(*text);
     if (decoded.is_null())
         return std::nullopt;
     if (!decoded.is_object())

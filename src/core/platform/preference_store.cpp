@@ -2,6 +2,8 @@
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -11,7 +13,25 @@ const char *kKeychainService = "quillbrook-lms";
 PreferenceStore *g_instance = nullptr;
 QString g_filePath;
 std::unique_ptr<CredentialStore> g_credentials;
+
+// The file holds the user record and the device token: readable by its owner only. An existing
+// file is tightened (saves replace the file and keep its permissions).
+void makePrivate(const QString &filePath)
+{
+    PreferenceStore::makePrivateFolder(QFileInfo(filePath).absolutePath());
+    QFile file(filePath);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly))
+        return;
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
 } // namespace
+
+void PreferenceStore::makePrivateFolder(const QString &folder)
+{
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 QString PreferenceStore::defaultFilePath()
 {
@@ -61,6 +81,7 @@ PreferenceStore::PreferenceStore(const QString &filePath, std::unique_ptr<Creden
     : m_filePath(filePath), m_credentials(std::move(credentials))
 {
     m_writer.setMaxThreadCount(1);
+    makePrivate(filePath);
     const QSettings file(filePath, QSettings::IniFormat);
     for (const QString &key : file.allKeys())
         m_values.insert(key, file.value(key));
@@ -73,9 +94,29 @@ PreferenceStore::~PreferenceStore()
 
 QCoro::Task<void> PreferenceStore::loadToken()
 {
-    try {
-        m_token = co_await m_credentials->read(kTokenKey);
-    } catch (const CredentialStore::Unavailable &) {
+    // The read runs on by itself so that a store that never answers cannot hold up the start:
+    // after kCredentialTimeout it counts as unreachable, and a late answer is ignored.
+    QPointer<PreferenceStore> self = this;
+    [](QPointer<PreferenceStore> self, CredentialStore *credentials) -> QCoro::Task<void> {
+        std::optional<QString> token;
+        bool reachable = true;
+        try {
+            token = co_await credentials->read(kTokenKey);
+        } catch (const CredentialStore::Unavailable &) {
+            reachable = false;
+        }
+        if (!self || self->m_tokenRead)
+            co_return;
+        self->m_tokenRead = true;
+        self->m_token = token;
+        if (!reachable)
+            self->markCredentialsUnreachable();
+        emit self->tokenRead();
+    }(self, m_credentials.get());
+    if (!m_tokenRead)
+        co_await qCoro(this, &PreferenceStore::tokenRead, kCredentialTimeout);
+    if (self && !m_tokenRead) {
+        m_tokenRead = true;
         markCredentialsUnreachable();
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/credential_store.h"
 #include <QCoroTask>
 #include <QMutex>
+#include <chrono>
 #include <QObject>
 #include <QThreadPool>
 #include <QVariantMap>
@@ -20,6 +21,8 @@ class PreferenceStore : public QObject
     Q_OBJECT
 public:
     static constexpr const char *kTokenKey = "token";
+    // A credential store that has not answered the first read by then is treated as unreachable.
+    static constexpr std::chrono::milliseconds kCredentialTimeout{5000};
 
     ~PreferenceStore() override;
 
@@ -29,6 +32,8 @@ public:
 
     // Where the settings file lives: $LMS_DATA_DIR, else the platform's app data folder.
     static QString defaultFilePath();
+    // Creates `folder` readable by its owner only, if it does not exist yet.
+    static void makePrivateFolder(const QString &folder);
     // Drops the instance so the next getInstance() opens `filePath` with `credentials`
     // (tests and isolated runs). A null credential store means the OS keychain.
     static void configure(const QString &filePath, std::unique_ptr<CredentialStore> credentials = {});
@@ -53,6 +58,7 @@ public:
 
 signals:
     void ready();
+    void tokenRead();
 
 private:
     PreferenceStore(const QString &filePath, std::unique_ptr<CredentialStore> credentials);
@@ -79,5 +85,6 @@ private:
     std::unique_ptr<CredentialStore> m_credentials;
     std::optional<QString> m_token;
     bool m_credentialsReachable = true;
+    bool m_tokenRead = false;     // the first read of the token has answered or timed out
     bool m_ready = false;
 };

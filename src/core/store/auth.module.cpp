@@ -109,7 +109,7 @@ QCoro::Task<bool> AuthState::checkIsAuthenticated()
         if (!self)
             co_return false;
         if (preferences->containsKey("token") && preferences->containsKey("auth_user")) {
-            const Json stored = Json::parse(toStd(preferences->getString("auth_user").value_or("")));
+            const Json stored = parseJson(toStd(preferences->getString("auth_user").value_or("")));
             m_user = UserModel::fromJson(stored);
             setStatus("Authenticated");
             notifyListeners();

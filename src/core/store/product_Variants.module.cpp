@@ -6,6 +6,7 @@
 #include "utils/Logger.h"
 #include "utils/worker.h"
 #include <QPointer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -68,7 +69,7 @@ QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
         co_return;
     // A long list takes a while to read: the text is read into records on a worker thread.
     auto reading = onWorker([text = *stored] {
-        const Json decoded = Json::parse(toStd(text));
+        const Json decoded = parseJson(toStd(text));
         if (decoded.is_null())
             return std::optional<QList<ProductVariantModel>>();
         QList<ProductVariantModel> list;
@@ -140,20 +141,32 @@ QCoro::Task<std::optional<ProductVariantModel>> ProductVariantState::getProductV
 
 void ProductVariantState::loadTrainersByIDs(const Json &ids)
 {
+    m_trainerQueue.clear();
     try {
         for (const Json &id : ids.get_ref<const Json::array_t &>())
-            loadTrainer(id.is_string() ? toQ(id.get<std::string>()) : toQ(id.dump()));
+            m_trainerQueue.append(id.is_string() ? toQ(id.get<std::string>()) : toQ(id.dump()));
     } catch (const std::exception &e) {
         Logger::Log(QStringLiteral("ProductVariantState.loadTrainersByIDs"), QString::fromUtf8(e.what()));
     }
+    const qsizetype lookups = std::min(kTrainerLookups - m_trainerLookups, m_trainerQueue.size());
+    for (qsizetype i = 0; i < lookups; ++i)
+        runTrainerLookups();
 }
 
-QCoro::Task<void> ProductVariantState::loadTrainer(QString id)
+QCoro::Task<void> ProductVariantState::runTrainerLookups()
 {
     QPointer<ProductVariantState> self(this);
-    std::optional<UserModel> user = co_await UserService::getUserByID(id);
-    if (!self || !user)
-        co_return;
-    m_trainers.append(std::move(*user));
-    notifyListeners();
+    ++m_trainerLookups;
+    while (!m_trainerQueue.isEmpty()) {
+        const QString id = m_trainerQueue.takeFirst();
+        std::optional<UserModel> user = co_await UserService::getUserByID(id);
+        // A store that has gone (its screen closed) sends nothing more.
+        if (!self)
+            co_return;
+        if (user) {
+            m_trainers.append(std::move(*user));
+            notifyListeners();
+        }
+    }
+    --m_trainerLookups;
 }

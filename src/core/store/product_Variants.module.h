@@ -5,6 +5,7 @@
 #include "utils/json.h"
 #include <QCoroTask>
 #include <QList>
+#include <QStringList>
 #include <optional>
 
 // The student's courses (kept in memory and under "user_product_variants" so the list shows at
@@ -24,8 +25,10 @@ public:
     QCoro::Task<void> getCurrentUserProductVariants();
     // One course; returned, not stored.
     QCoro::Task<std::optional<ProductVariantModel>> getProductVariantByID(QString id);
-    // Starts one user request per id; each user is appended to trainers() as its reply arrives.
+    // Looks up the users of `ids` in order, kTrainerLookups at a time; each user is appended to
+    // trainers() as its reply arrives. Ids still waiting when the store goes are never asked for.
     void loadTrainersByIDs(const Json &ids);
+    static constexpr qsizetype kTrainerLookups = 4;
 
     // Reads the cached copy into productVariants(); throws when it cannot be read.
     QCoro::Task<void> getFromLocalStorageIfAvailable();
@@ -33,9 +36,11 @@ public:
     QCoro::Task<void> setlocalStorage();
 
 private:
-    QCoro::Task<void> loadTrainer(QString id);
+    QCoro::Task<void> runTrainerLookups();
 
     std::optional<QList<ProductVariantModel>> m_productVariants;
     QList<UserModel> m_trainers;
+    QStringList m_trainerQueue;  // ids not asked for yet
+    qsizetype m_trainerLookups = 0; // lookups running
     int m_cacheWrites = 0;
 };

@@ -12,7 +12,7 @@ QCoro::Task<SystemParameters> SystemParameterState::fetchSystemParameters()
     try {
         PreferenceStore *preferences = co_await PreferenceStore::getInstance();
         if (const std::optional<QString> cached = preferences->getString(kCacheKey)) {
-            const Json payload = Json::parse(toStd(*cached));
+            const Json payload = parseJson(toStd(*cached));
             co_return SystemParameters::parse(payload);
         }
         auto pending24 = SystemParametersService::fetchSystemParameters();

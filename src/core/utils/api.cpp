@@ -20,6 +20,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -57,18 +58,73 @@ ApiReply takeReply(QNetworkReply *reply)
     return r;
 }
 
-// A reply that never produced an HTTP status did not reach the backend (refused, broken,
-// timed out): the caller sees ConnectionFailedException.
-bool reachedBackend(QNetworkReply *reply)
+bool sameOrigin(const QUrl &a, const QUrl &b)
 {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && a.port(a.scheme() == "https" ? 443 : 80) == b.port(b.scheme() == "https" ? 443 : 80);
+}
+
+// Holds a reply to the run's limits while it travels: an overall deadline, a size limit (the
+// reply is aborted, not buffered), and redirects followed only within the request's origin,
+// so credential headers never reach another host.
+void limitTransfer(QNetworkReply *reply)
+{
+    const AppConfig &config = AppConfig::current();
+    QTimer::singleShot(config.requestDeadlineMs, reply, [reply] {
+        Logger::Log("Request", QStringLiteral("deadline passed, aborting"));
+        reply->abort();
+    });
+    // The announced length is checked first; a chunked reply is checked as it arrives.
+    const qint64 maxBytes = config.maxReplyBytes;
+    auto checkSize = [reply, maxBytes] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes
+            || reply->bytesAvailable() > maxBytes) {
+            Logger::Log("Request", QStringLiteral("reply larger than the limit, aborting"));
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
+        if (sameOrigin(reply->request().url(), target)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        Logger::Log("Request", QStringLiteral("redirect to another origin refused"));
+        reply->abort();
+    });
+}
+
+// Whether the transfer itself broke (refused, reset, cut short, stalled, aborted, unreadable
+// HTTP) rather than the backend answering with an error status.
+bool transferBroke(QNetworkReply *reply)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool networkLayer = error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    return networkLayer || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure
+           || !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+using ReplyPtr = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)>;
+
+// Waits for the reply to end and takes it; a transfer that broke throws ConnectionFailedException.
+QCoro::Task<ApiReply> receive(QNetworkReply *raw)
+{
+    ReplyPtr reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
+    limitTransfer(reply.get());
+    co_await reply.get();
+    if (transferBroke(reply.get()) || reply->bytesAvailable() > AppConfig::current().maxReplyBytes) {
+        Logger::Log("Request failed", reply->errorString());
+        throw ConnectionFailedException();
+    }
+    co_return takeReply(reply.get());
 }
 
 QNetworkRequest buildRequest(const QString &url, bool withContentType = true)
 {
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     const auto &h = APIHelper::headers();
     for (auto it = h.begin(); it != h.end(); ++it) {
         if (!withContentType && it.key().compare("Content-Type", Qt::CaseInsensitive) == 0)
@@ -92,15 +148,7 @@ void logCall(const QString &url, const std::optional<Json> &result)
     Logger::Log("Response", result ? APIHelper::maskedResponse(*result) : Json(nullptr));
 }
 
-Json decodeJson(const ApiReply &reply)
-{
-    // UTF-8 bytes are read as they came; only text that is not valid UTF-8 takes the decoder,
-    // which replaces what it cannot read.
-    const QByteArray charset = reply.charset().toLower();
-    if ((charset == "utf-8" || charset == "utf8") && QByteArrayView(reply.body).isValidUtf8())
-        return Json::parse(reply.body.cbegin(), reply.body.cend());
-    return Json::parse(reply.bodyText().toStdString());
-}
+Json decodeJson(const ApiReply &reply) { return APIHelper::decodeReply(reply); }
 // Shorter replies are read where they arrive even when a worker is asked for.
 constexpr qsizetype kWorkerDecodeBytes = 64 * 1024;
 
@@ -133,6 +181,16 @@ QString ApiReply::bodyText() const
     if (!decoder.isValid())
         return QString::fromLatin1(body);
     return decoder(body);
+}
+
+Json APIHelper::decodeReply(const ApiReply &reply)
+{
+    // UTF-8 bytes are read as they came; only text that is not valid UTF-8 takes the decoder,
+    // which replaces what it cannot read.
+    const QByteArray charset = reply.charset().toLower();
+    if ((charset == "utf-8" || charset == "utf8") && QByteArrayView(reply.body).isValidUtf8())
+        return parseJson(std::string_view(reply.body.constData(), std::size_t(reply.body.size())));
+    return parseJson(reply.bodyText().toStdString());
 }
 
 QString APIHelper::url(const QString &path) { return AppConfig::current().apiBaseUrl + path; }
@@ -263,12 +321,7 @@ QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOpti
         raw = network()->put(request, body);
     else
         raw = network()->sendCustomRequest(request, "DELETE", body);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
-
-    co_await reply.get();
-    if (!reachedBackend(reply.get()))
-        throw ConnectionFailedException();
-    ApiReply received = takeReply(reply.get());
+    ApiReply received = co_await receive(raw);
 
     std::optional<Json> result;
     if (received.status == 200)
@@ -350,18 +403,13 @@ QCoro::Task<bool> APIHelper::regenerateToken()
     std::optional<QString> newToken;
     bool ok = false;
     try {
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-            network()->get(buildRequest(url("/token/regenerate"))), [](QNetworkReply *r) { r->deleteLater(); });
-        co_await reply.get();
-        if (reachedBackend(reply.get())) {
-            ApiReply received = takeReply(reply.get());
-            if (received.status == 200) {
-                const Json envelope = decodeJson(received);
-                ok = true;
-                const Json payload = envelope.is_object() ? envelope.value("payload", Json()) : Json();
-                if (payload.is_object() && payload.contains("token") && payload["token"].is_string())
-                    newToken = toQ(payload["token"].get<std::string>());
-            }
+        const ApiReply received = co_await receive(network()->get(buildRequest(url("/token/regenerate"))));
+        if (received.status == 200) {
+            const Json envelope = decodeJson(received);
+            ok = true;
+            const Json payload = envelope.is_object() ? envelope.value("payload", Json()) : Json();
+            if (payload.is_object() && payload.contains("token") && payload["token"].is_string())
+                newToken = toQ(payload["token"].get<std::string>());
         }
     } catch (...) {
         ok = false;
@@ -411,16 +459,12 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap
     file->setParent(multipart);
     multipart->append(filePart);
 
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        network()->post(buildRequest(url, false), multipart), [](QNetworkReply *r) { r->deleteLater(); });
-    multipart->setParent(reply.get());
-    co_await reply.get();
-    if (!reachedBackend(reply.get()))
-        throw ConnectionFailedException();
-    const ApiReply received = takeReply(reply.get());
+    QNetworkReply *upload = network()->post(buildRequest(url, false), multipart);
+    multipart->setParent(upload);
+    const ApiReply received = co_await receive(upload);
     if (received.status != 201)
         co_return std::nullopt;
-    co_return Json::parse(QString::fromLatin1(received.body).toStdString());
+    co_return parseJson(QString::fromLatin1(received.body).toStdString());
 }
 
 #include "api.moc"

@@ -59,6 +59,10 @@ public:
     // Percent-encodes an id so it stays one path segment.
     static QString pathSegment(const QString &id);
 
+    // A reply body as JSON, read by the charset its content type names; throws Json::exception
+    // when the body is not JSON (or nests too deep).
+    static Json decodeReply(const ApiReply &reply);
+
     static QCoro::Task<std::optional<Json>> makeAPICall(QString url, ApiCallOptions options = {});
     static QCoro::Task<void> prepareHeaders(QString contentType, bool isLoginApi, bool isAuthorizeApi,
                                             PreferenceStore *preferences);

@@ -1,6 +1,7 @@
 #include "utils/app_config.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -28,6 +29,14 @@ const Field kFields[] = {
     {"meetingToken", "LMS_MEETING_TOKEN", &AppConfig::meetingToken},
     {"platform", "LMS_PLATFORM", &AppConfig::platform},
 };
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare("localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
 
 QString buildPlatform()
 {
@@ -64,10 +73,13 @@ std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvi
         if (env.contains(f.envKey))
             config.*f.member = env.value(f.envKey);
     }
-    if (settings && settings->contains("requestTimeoutMs"))
-        config.requestTimeoutMs = settings->value("requestTimeoutMs").toInt();
-    if (env.contains("LMS_REQUEST_TIMEOUT_MS"))
-        config.requestTimeoutMs = env.value("LMS_REQUEST_TIMEOUT_MS").toInt();
+    auto readNumber = [&](const char *fileKey, const char *envKey, auto &member) {
+        if (settings && settings->contains(fileKey))
+            member = settings->value(fileKey).toLongLong();
+        if (env.contains(envKey))
+            member = env.value(envKey).toLongLong();
+        return member > 0;
+    };
 
     auto fail = [&](const QString &line) {
         if (error)
@@ -79,6 +91,9 @@ std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvi
         return fail("Setting apiBaseUrl (LMS_API_BASE_URL) is missing.");
     if (!base.isValid() || (base.scheme() != "https" && base.scheme() != "http") || base.host().isEmpty())
         return fail("Setting apiBaseUrl (LMS_API_BASE_URL) must start with https:// or http:// and name a host.");
+    // Tokens and passwords travel in every request: in the clear only to this machine.
+    if (base.scheme() == "http" && !isLoopbackHost(base.host()))
+        return fail("Setting apiBaseUrl (LMS_API_BASE_URL) must use https:// (http:// only for this machine).");
     if (config.apiBaseUrl.endsWith('/'))
         return fail("Setting apiBaseUrl (LMS_API_BASE_URL) must not end with \"/\".");
     if (config.systemAccessToken.isEmpty())
@@ -88,8 +103,12 @@ std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvi
     static const QStringList platforms{"android", "ios", "macos", "windows", "linux"};
     if (!platforms.contains(config.platform))
         return fail("Setting platform (LMS_PLATFORM) must be one of android, ios, macos, windows, linux.");
-    if (config.requestTimeoutMs <= 0)
+    if (!readNumber("requestTimeoutMs", "LMS_REQUEST_TIMEOUT_MS", config.requestTimeoutMs))
         return fail("Setting requestTimeoutMs (LMS_REQUEST_TIMEOUT_MS) must be a positive number.");
+    if (!readNumber("requestDeadlineMs", "LMS_REQUEST_DEADLINE_MS", config.requestDeadlineMs))
+        return fail("Setting requestDeadlineMs (LMS_REQUEST_DEADLINE_MS) must be a positive number.");
+    if (!readNumber("maxReplyBytes", "LMS_MAX_REPLY_BYTES", config.maxReplyBytes))
+        return fail("Setting maxReplyBytes (LMS_MAX_REPLY_BYTES) must be a positive number.");
     return config;
 }
 

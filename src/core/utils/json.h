@@ -1,11 +1,16 @@
 #pragma once
 #include <QString>
+#include "utils/json_depth.h"
 #include "utils/ordered_object.h"
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 // Backend JSON keeps member order (written key orders, answers in the order first given).
 using Json = nlohmann::basic_json<OrderedObject>;
+
+// Json::parse with the nesting limit: deeper text throws Json::parse_error like any bad text.
+Json parseJson(std::string_view text);
 
 inline std::string toStd(const QString &s) { return s.toStdString(); }
 inline QString toQ(const std::string &s) { return QString::fromStdString(s); }

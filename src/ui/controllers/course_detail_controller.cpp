@@ -167,7 +167,7 @@ void CourseDetailController::setArgument(const QVariant &argument)
     const QString text = argument.toString().trimmed();
     if (text.startsWith('{')) {
         try {
-            m_argumentCourse = ProductVariantModel::fromJson(Json::parse(toStd(text)));
+            m_argumentCourse = ProductVariantModel::fromJson(parseJson(toStd(text)));
             m_argumentId = m_argumentCourse->productVariantID.value_or(QString());
         } catch (const std::exception &e) {
             Logger::Log("CourseDetail.argument", QString::fromUtf8(e.what()));
@@ -209,7 +209,7 @@ Json CourseDetailController::trainerIds() const
         return Json::array();
     const Json &member = m_productVariant->properties["trainers"];
     try {
-        const Json ids = member.is_string() ? Json::parse(member.get<std::string>()) : member;
+        const Json ids = member.is_string() ? parseJson(member.get<std::string>()) : member;
         if (ids.is_array())
             return ids;
     } catch (const std::exception &e) {

@@ -81,6 +81,10 @@ QCoro::Task<void> SignInController::onAuthChanged()
 QCoro::Task<void> SignInController::routeAfterSignIn()
 {
     QPointer<SignInController> self = this;
+    // This screen is being left: later notifications (the next screen's own session checks)
+    // must not route a second time.
+    if (m_auth)
+        disconnect(m_auth, nullptr, this, nullptr);
     m_navigating = true;
     emit changed();
     co_await openPendingFormOrCourses(QPointer<QObject>(self.data()));

@@ -31,7 +31,14 @@ QString SplashController::updatePromptText() const
                                        : "Kindly update your application to latest from appstore.";
 }
 
-void SplashController::start() { run(); }
+void SplashController::start()
+{
+    // The view may ask more than once (first frame, fallback timer): the flow runs once.
+    if (m_started)
+        return;
+    m_started = true;
+    run();
+}
 
 QCoro::Task<void> SplashController::run()
 {

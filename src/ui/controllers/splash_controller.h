@@ -21,7 +21,7 @@ public:
     QString updatePromptText() const;
     bool canUpdate() const { return m_updateUrl.has_value() && !m_updateUrl->isEmpty(); }
 
-    // Runs the flow; QML calls it once the first frame is on screen.
+    // Runs the flow once; QML calls it when the first frame is on screen.
     Q_INVOKABLE void start();
     QCoro::Task<void> run();
     Q_INVOKABLE void openUpdate();
@@ -33,5 +33,6 @@ signals:
 private:
     std::optional<PackageInfo> m_packageInfo;
     bool m_updateShown = false;
+    bool m_started = false;
     std::optional<QString> m_updateUrl;
 };
