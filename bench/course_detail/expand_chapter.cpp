@@ -3,7 +3,7 @@
 // time (with the basic render loop a frame's polish, sync and render are one event too), and the
 // longest one during each expansion is that expansion's worst frame of work.
 #include "bench_support.h"
-#include "controllers/course_detail_controller.h"
+#include "course_detail/course_detail_controller.h"
 #include "fake_backend.h"
 #include "store/content.module.h"
 #include "screen_host.h"
@@ -103,9 +103,9 @@ int main(int argc, char **argv)
     QQuickWindow &window = host.window();
     auto *controller = page->findChild<CourseDetailController *>();
     QDeadlineTimer ready(10000);
-    while (controller->body() != "chapters" && !ready.hasExpired())
+    while (controller->body() != CourseDetailController::Body::Chapters && !ready.hasExpired())
         pump(20);
-    if (controller->body() != "chapters") {
+    if (controller->body() != CourseDetailController::Body::Chapters) {
         std::fprintf(stderr, "the chapter list did not load\n");
         return 1;
     }
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
         pump(100);
 
         // After a pull-to-refresh: skeleton first, then the backend's 2,000 children.
-        contents->contentCache().remove(110);
+        contents->removeCachedContent(110);
         app.worstMs = 0;
         QMetaObject::invokeMethod(controller, [&] { controller->setChapterExpanded(0, true); }, Qt::QueuedConnection);
         QDeadlineTimer done(5000);

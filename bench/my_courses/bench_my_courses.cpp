@@ -16,7 +16,7 @@
 // Usage: bench-my-courses [COUNT WIDTH]   (default: 1,000 and 5,000 courses at 649 and 1400 px)
 // Run under Xvfb: xvfb-run -a -s "-screen 0 1600x1000x24" bench-my-courses
 #include "bench_support.h"
-#include "controllers/my_courses_controller.h"
+#include "courses/my_courses_controller.h"
 #include "fake_backend.h"
 #include "models/user_model.h"
 #include "store/product_Variants.module.h"
@@ -153,7 +153,7 @@ Figures measure(int count, int width, int runs)
     QQuickWindow &window = host.window();
     auto *controller = screen->findChild<MyCoursesController *>();
     ProductVariantState *store = StoreRegistry::instance().productVariantState();
-    spin([&] { return controller->courseArea() == "courses"; });
+    spin([&] { return controller->courseArea() == MyCoursesController::CourseArea::Courses; });
 
     bool swapped = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; });

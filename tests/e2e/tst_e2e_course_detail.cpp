@@ -1,4 +1,4 @@
-#include "controllers/course_detail_controller.h"
+#include "course_detail/course_detail_controller.h"
 #include "demo_server.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -39,7 +39,7 @@ class TestE2ECourseDetail : public QObject
 private:
     std::unique_ptr<demo::DemoServer> server;
     std::unique_ptr<TestEnv> env;
-    QString courseArgument;
+    QVariant courseArgument;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *page = nullptr;
@@ -102,8 +102,8 @@ private slots:
         QVERIFY(courses->productVariants());
         for (const ProductVariantModel &c : *courses->productVariants())
             if (c.productVariantTitle == "Algebra Foundations")
-                courseArgument = QString::fromStdString(c.toJson().dump());
-        QVERIFY(!courseArgument.isEmpty());
+                courseArgument = QVariant::fromValue(c);
+        QVERIFY(courseArgument.isValid());
     }
     void cleanup()
     {

@@ -116,8 +116,7 @@ private slots:
         tap(find("courseCard_pv-101"));
         QVERIFY(waitFor([&] { return Navigator::instance()->currentScreen() == "CourseDetail"; }));
         QVERIFY(DialogHost::instance()->history().isEmpty());
-        const Json course = Json::parse(argument.toString().toStdString());
-        QCOMPARE(course.value("productVariantID", ""), std::string("pv-101"));
+        QCOMPARE(argument.value<ProductVariantModel>().productVariantID, std::optional<QString>("pv-101"));
     }
 };
 

@@ -1,15 +1,34 @@
 #pragma once
 #include "platform/preference_store.h"
+#include "store/base_state.h"
 #include "store/store_registry.h"
 #include "utils/api.h"
 #include "utils/app_config.h"
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
+#include <QMetaEnum>
 #include <QTemporaryDir>
 #include <exception>
 #include <optional>
 #include <stdexcept>
+
+// An enum value as the text of its key with a lower-case first letter ("Chapters" reads
+// "chapters"), so checks read as the states they name.
+template <class E>
+QString enumText(E value)
+{
+    QString key = QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
+    if (!key.isEmpty())
+        key[0] = key[0].toLower();
+    return key;
+}
+
+// Sets a store's status the way only its own operations may (to set up a case).
+struct StoreTestAccess
+{
+    static void setStatus(BaseState &store, const QString &status) { store.setStatus(status); }
+};
 
 // Runs a task on the test's event loop until it ends; rethrows what it threw.
 template<typename T>

@@ -1,6 +1,6 @@
 #include "components/dialog_host.h"
 #include "components/toaster.h"
-#include "controllers/course_detail_controller.h"
+#include "course_detail/course_detail_controller.h"
 #include "fake_backend.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
@@ -74,7 +74,7 @@ private:
         QStringList out;
         CourseDetailRows *m = controller->rows();
         for (int r = 0; r < m->rowCount(); ++r)
-            out << m->data(m->index(r), CourseDetailRows::RowTypeRole).toString() + ":"
+            out << enumText(CourseDetailRows::RowType(m->data(m->index(r), CourseDetailRows::RowTypeRole).toInt())) + ":"
                     + m->data(m->index(r), CourseDetailRows::TitleRole).toString();
         return out;
     }
@@ -172,16 +172,16 @@ private slots:
         backend.on("GET", "/content/300", slow);
         open();
         QCOMPARE(controller->tabTitles(), (QStringList{"Tab 1", "Tab 2", "Tab 3"}));
-        QTRY_COMPARE(controller->body(), QString("chapters"));
+        QTRY_COMPARE(enumText(controller->body()), QString("chapters"));
         QVERIFY(controller->tabStripVisible());
         QCOMPARE(rows(), QStringList{"chapter:F110"});
 
         controller->selectTab(2);
         QCOMPARE(controller->status(), QString("Fectching"));
-        QCOMPARE(controller->body(), QString("skeleton"));
+        QCOMPARE(enumText(controller->body()), QString("skeleton"));
         QVERIFY(!controller->tabStripVisible());
         QTRY_VERIFY(controller->tabStripVisible());
-        QCOMPARE(controller->body(), QString("chapters"));
+        QCOMPARE(enumText(controller->body()), QString("chapters"));
         QCOMPARE(rows(), (QStringList{"chapter:F310", "chapter:F320"}));
         QCOMPARE(controller->selectedTabIndex(), 2);
     }
@@ -207,7 +207,7 @@ private slots:
         backend.on("GET", "/content/100", root.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(root));
         open();
         QFETCH(QString, body);
-        QTRY_COMPARE(controller->body(), body);
+        QTRY_COMPARE(enumText(controller->body()), body);
         QVERIFY(controller->tabStripVisible());
         QCOMPARE(controller->tabTitles().size(), items);
     }
@@ -228,14 +228,14 @@ private slots:
         QTEST(ToastHost::instance()->history().value(0), "toast");
         QCOMPARE(ToastHost::instance()->history().size(), 1);
         QCOMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
-        QCOMPARE(controller->body(), QString("empty"));
+        QCOMPARE(enumText(controller->body()), QString("empty"));
     }
 
     void connectionFailedThenRetry()
     {
         TestEnv unreachable("http://127.0.0.1:9");
         open();
-        QCOMPARE(controller->body(), QString("connectionFailed"));
+        QCOMPARE(enumText(controller->body()), QString("connectionFailed"));
         QVERIFY(!controller->tabStripVisible());
         QVERIFY(ToastHost::instance()->history().isEmpty());
         QCOMPARE(Navigator::instance()->screens(), QStringList{"CourseDetail"});
@@ -243,7 +243,7 @@ private slots:
         env = std::make_unique<TestEnv>(backend.baseUrl());
         backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(0)));
         awaitTask(controller->initialize());
-        QCOMPARE(controller->body(), QString("sessionExpired"));
+        QCOMPARE(enumText(controller->body()), QString("sessionExpired"));
         QCOMPARE(controller->productVariantTitle(), QString("Algebra"));
     }
 
@@ -253,7 +253,7 @@ private slots:
         open();
         DialogHost::instance()->clearHistory();
         AuthState *auth = StoreRegistry::instance().authState();
-        auth->setStatus("Authenticated");
+        StoreTestAccess::setStatus(*auth, "Authenticated");
         auth->notifyListeners();
         QVERIFY(DialogHost::instance()->history().isEmpty());
         awaitTask(auth->logout());
@@ -271,7 +271,7 @@ private slots:
         backend.on("GET", "/content/100", FakeBackend::payload(folder(100, folder(110, "") + "," + child(120, "exam"))));
         backend.on("GET", "/content/110", FakeBackend::payload(folder(110, child(1, "recordedvideos") + "," + child(2, "liveclass"))));
         open();
-        QTRY_COMPARE(controller->body(), QString("chapters"));
+        QTRY_COMPARE(enumText(controller->body()), QString("chapters"));
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"}));
 
         controller->setChapterExpanded(0, true);
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(backend.requestsTo("/content/110").size(), 1);
 
         awaitTask(controller->reload());
-        QCOMPARE(controller->body(), QString("chapters"));
+        QCOMPARE(enumText(controller->body()), QString("chapters"));
         QCOMPARE(backend.requestsTo("/content/100").size(), 2);
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"})); // tiles start collapsed
         awaitTask(controller->expandChapter(0, true));
@@ -300,8 +300,9 @@ private slots:
         slow.delayMs = 200;
         backend.on("GET", "/productvariant/pv-1", slow);
         controller = std::make_unique<CourseDetailController>();
-        controller->setArgument(QString(R"({"productVariantID":"pv-1","productVariantTitle":"Listed","rating":"NULL",)"
-                                        R"("productVariantThumbnailPath":"media/p.png"})"));
+        controller->setArgument(QVariant::fromValue(ProductVariantModel::fromJson(
+            Json::parse(R"({"productVariantID":"pv-1","productVariantTitle":"Listed","rating":"NULL",)"
+                        R"("productVariantThumbnailPath":"media/p.png"})"))));
         QCOMPARE(controller->heroTag(), QString("pv-1-header-img"));
         QCOMPARE(controller->productVariantTitle(), QString("Listed"));
         QCOMPARE(controller->rating(), QString("n/a"));

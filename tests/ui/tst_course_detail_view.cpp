@@ -1,4 +1,4 @@
-#include "controllers/course_detail_controller.h"
+#include "course_detail/course_detail_controller.h"
 #include "fake_backend.h"
 #include "quick_items.h"
 #include "screen_host.h"

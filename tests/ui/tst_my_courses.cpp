@@ -1,5 +1,5 @@
 #include "components/dialog_host.h"
-#include "controllers/my_courses_controller.h"
+#include "courses/my_courses_controller.h"
 #include "fake_backend.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
@@ -88,9 +88,9 @@ private slots:
         signIn(env);
         backend.on("GET", "/user/me", me(kCourses));
         MyCoursesController controller;
-        QCOMPARE(controller.courseArea(), QString("loading"));
+        QCOMPARE(enumText(controller.courseArea()), QString("loading"));
         controller.start();
-        QVERIFY(waitFor([&] { return controller.courseArea() == "courses"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
 
         QVERIFY(controller.authenticated());
         QCOMPARE(controller.tabLabels(), (QStringList{"Enrolled (1)", "Unenrolled (1)", "Expired (2)"}));
@@ -127,9 +127,9 @@ private slots:
         backend.on("GET", "/user/me", me(courses));
         MyCoursesController controller;
         controller.start();
-        QVERIFY(waitFor([&] { return controller.courseArea() != "loading"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) != "loading"; }));
         controller.selectCourseTab(tab);
-        QTEST(controller.courseArea(), "area");
+        QTEST(enumText(controller.courseArea()), "area");
         QTEST(controller.emptyTabText(), "emptyText");
     }
 
@@ -141,11 +141,11 @@ private slots:
         backend.on("GET", "/user/me", dropped());
         MyCoursesController controller;
         controller.start();
-        QVERIFY(waitFor([&] { return controller.courseArea() == "failed"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "failed"; }));
 
         backend.on("GET", "/user/me", me(kCourses));
         controller.reloadCourses();
-        QVERIFY(waitFor([&] { return controller.courseArea() == "courses"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
         QVERIFY(waitFor([&] { return !controller.refreshing(); })); // the list is saved, then the refresh ends
 
         // A later failure keeps the list on screen.
@@ -153,7 +153,7 @@ private slots:
         controller.reloadCourses();
         QVERIFY(waitFor([&] { return !controller.refreshing(); }));
         QCOMPARE(StoreRegistry::instance().productVariantState()->status(), QString("Connection Failed"));
-        QCOMPARE(controller.courseArea(), QString("courses"));
+        QCOMPARE(enumText(controller.courseArea()), QString("courses"));
     }
 
     void destinations()
@@ -165,7 +165,7 @@ private slots:
         MyCoursesController controller;
         QSignalSpy redraws(&controller, &MyCoursesController::changed);
         controller.start();
-        QVERIFY(waitFor([&] { return controller.courseArea() == "courses"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
         QCOMPARE(meRequests(backend), 1);
         QCOMPARE(controller.title(), QString("My Courses"));
 
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(meRequests(backend), 1);
         controller.tabNavigationChange(0);  // back to the courses: reload
         QCOMPARE(controller.selectedNavIndex(), 0);
-        QVERIFY(waitFor([&] { return meRequests(backend) == 2 && controller.courseArea() == "courses"; }));
+        QVERIFY(waitFor([&] { return meRequests(backend) == 2 && enumText(controller.courseArea()) == "courses"; }));
     }
 
     void sessionExpired_data()
@@ -208,7 +208,7 @@ private slots:
         connect(Navigator::instance(), &Navigator::replaceAllRequested, controller, &QObject::deleteLater);
         controller->start();
         if (signedIn) {
-            QVERIFY(waitFor([&] { return controller->courseArea() == "courses"; }));
+            QVERIFY(waitFor([&] { return enumText(controller->courseArea()) == "courses"; }));
             QCOMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
             controller->logout();
         }

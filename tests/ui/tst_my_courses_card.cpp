@@ -1,4 +1,4 @@
-#include "components/courses/course_tap.h"
+#include "courses/course_tap.h"
 #include "components/dialog_host.h"
 #include "router/navigator.h"
 #include "store/course_list_model.h"
@@ -138,7 +138,7 @@ private slots:
         tapCourse(course(R"({"productVariantID":"pv 1/2","productVariantTitle":"Algebra","expiresAt":"2025-07-01T00:00:00Z",)"
                          R"("product":{"productTitle":"Maths"}})"));
         disconnect(c);
-        const ProductVariantModel back = ProductVariantModel::fromJson(Json::parse(argument.toString().toStdString()));
+        const ProductVariantModel back = argument.value<ProductVariantModel>();
         QCOMPARE(back.productVariantID, std::optional<QString>("pv 1/2"));
         QCOMPARE(back.product->productTitle, std::optional<QString>("Maths"));
         QCOMPARE(back.expiresAt->toMicrosSinceEpoch(), QDateTime(QDate(2025, 7, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() * 1000);

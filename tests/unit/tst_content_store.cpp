@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(store.status(), QString("Fectched"));
         QCOMPARE(spy.count(), 2);
 
-        store.setStatus("None");
+        StoreTestAccess::setStatus(store, "None");
         const auto second = awaitTask(store.getContentByID(42));
         QVERIFY(second);
         QCOMPARE(second->title, QString("First"));
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(store.status(), QString("None"));
 
         // Dropping the entry sends the next look-up to the backend again.
-        store.contentCache().remove(42);
+        store.removeCachedContent(42);
         awaitTask(store.getContentByID(42));
         QCOMPARE(backend.requests().size(), 2);
     }

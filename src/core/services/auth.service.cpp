@@ -60,9 +60,9 @@ QCoro::Task<std::optional<AuthModel>> AuthService::login(QString loginName, QStr
 {
     try {
         const Json body = object2("Username", loginName, "Password", password);
-        auto pending6 = APIHelper::makeAPICall(
+        auto request = APIHelper::makeAPICall(
             APIHelper::url("/user/login"), {.method = "POST", .body = toQ(body.dump()), .isLoginApi = true});
-        const auto reply = co_await std::move(pending6);
+        const auto reply = co_await std::move(request);
         if (const Json *payload = JsonFields::payload(reply))
             co_return AuthModel::parse(*payload);
         if (reply && reply->is_object() && reply->contains("error"))
@@ -77,9 +77,9 @@ QCoro::Task<std::optional<AuthModel>> AuthService::login(QString loginName, QStr
 QCoro::Task<std::optional<QString>> AuthService::requestForVerificationCode(QString address, QString method)
 {
     try {
-        auto pending7 = APIHelper::makeAPICall(
+        auto request = APIHelper::makeAPICall(
             APIHelper::url(withQuery("/user/VerificationCode", verificationQuery(address, method))));
-        const auto reply = co_await std::move(pending7);
+        const auto reply = co_await std::move(request);
         co_return verificationIdOf(reply);
     } catch (const std::exception &e) {
         logFailure("AuthService.userVerification", e);
@@ -90,9 +90,9 @@ QCoro::Task<std::optional<QString>> AuthService::requestForVerificationCode(QStr
 QCoro::Task<std::optional<QString>> AuthService::forgotPassword(QString email)
 {
     try {
-        auto pending8 = APIHelper::makeAPICall(APIHelper::url(
+        auto request = APIHelper::makeAPICall(APIHelper::url(
             withQuery("/user/VerificationCode", forgotPasswordQuery(email))));
-        const auto reply = co_await std::move(pending8);
+        const auto reply = co_await std::move(request);
         co_return verificationIdOf(reply);
     } catch (const std::exception &e) {
         logFailure("AuthService.forgotPassword", e);
@@ -104,9 +104,9 @@ QCoro::Task<std::optional<QString>> AuthService::verifyCode(QString verification
 {
     try {
         const Json body = object2("verificationID", verificationId, "verificationToken", code);
-        auto pending9 = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"),
+        auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"),
                                                            {.method = "POST", .body = toQ(body.dump())});
-        const auto reply = co_await std::move(pending9);
+        const auto reply = co_await std::move(request);
         const Json *payload = JsonFields::payload(reply);
         if (!payload || !payload->is_object())
             co_return std::nullopt;
@@ -121,9 +121,9 @@ QCoro::Task<std::optional<bool>> AuthService::resetPassword(QString resetToken, 
 {
     try {
         const Json body = object2("verificationID", resetToken, "resetPassword", newPassword);
-        auto pending10 = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"),
+        auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"),
                                                            {.method = "POST", .body = toQ(body.dump())});
-        const auto reply = co_await std::move(pending10);
+        const auto reply = co_await std::move(request);
         co_return JsonFields::payload(reply) ? std::optional<bool>(true) : std::nullopt;
     } catch (const std::exception &e) {
         logFailure("AuthService.resetPassword", e);

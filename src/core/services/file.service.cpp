@@ -15,9 +15,9 @@ QMap<QString, QString> uploadFields()
 QCoro::Task<std::optional<QString>> FileService::upload(QString filePath)
 {
     try {
-        auto pending11 = APIHelper::makeFileUploadCall(
+        auto upload = APIHelper::makeFileUploadCall(
             APIHelper::url("/file/upload"), uploadFields(), filePath);
-        const auto reply = co_await std::move(pending11);
+        const auto reply = co_await std::move(upload);
         if (!reply)
             throw std::runtime_error("the upload was not accepted");
         const Json *payload = JsonFields::payload(reply);

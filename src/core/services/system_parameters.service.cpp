@@ -5,8 +5,8 @@
 
 QCoro::Task<Json> SystemParametersService::fetchSystemParameters()
 {
-    auto pending12 = APIHelper::makeAPICall(APIHelper::url("/systemparameters"));
-    const auto reply = co_await std::move(pending12);
+    auto request = APIHelper::makeAPICall(APIHelper::url("/systemparameters"));
+    const auto reply = co_await std::move(request);
     const Json *payload = JsonFields::payload(reply);
     if (!payload || !payload->is_object())
         throw std::runtime_error("system parameters reply has no payload object");

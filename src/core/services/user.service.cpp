@@ -16,8 +16,8 @@ std::optional<UserModel> userOf(const std::optional<Json> &reply)
 QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 {
     try {
-        auto pending1 = APIHelper::makeAPICall(APIHelper::url("/user/me"), {.isAuthorizeApi = true});
-        const auto reply = co_await std::move(pending1);
+        auto request = APIHelper::makeAPICall(APIHelper::url("/user/me"), {.isAuthorizeApi = true});
+        const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
@@ -28,9 +28,9 @@ QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 {
     try {
-        auto pending2 = APIHelper::makeAPICall(
+        auto request = APIHelper::makeAPICall(
             APIHelper::url("/user/" + APIHelper::pathSegment(id)), {.isAuthorizeApi = true});
-        const auto reply = co_await std::move(pending2);
+        const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
@@ -41,10 +41,10 @@ QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel user)
 {
     try {
-        auto pending3 = APIHelper::makeAPICall(
+        auto request = APIHelper::makeAPICall(
             APIHelper::url("/user/profile"),
             {.method = "PUT", .body = toQ(user.toJson().dump()), .isAuthorizeApi = true});
-        const auto reply = co_await std::move(pending3);
+        const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
@@ -55,9 +55,9 @@ QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel us
 QCoro::Task<std::optional<Json>> UserService::getForm()
 {
     try {
-        auto pending4 = APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"),
+        auto request = APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"),
                                                            {.method = "POST", .isAuthorizeApi = true});
-        const auto reply = co_await std::move(pending4);
+        const auto reply = co_await std::move(request);
         const bool refused = reply && reply->is_object() && reply->contains("error");
         const Json *payload = JsonFields::payload(reply);
         if (refused || !payload) {
@@ -77,10 +77,10 @@ QCoro::Task<std::optional<QString>> UserService::submitForm(QMap<QString, QStrin
         Json body = Json::object();
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             body[toStd(it.key())] = toStd(it.value());
-        auto pending5 = APIHelper::makeAPICall(
+        auto request = APIHelper::makeAPICall(
             APIHelper::url("/Form/Submission"),
             {.method = "POST", .body = toQ(body.dump()), .isAuthorizeApi = true});
-        const auto reply = co_await std::move(pending5);
+        const auto reply = co_await std::move(request);
         if (!JsonFields::payload(reply) || reply->contains("error"))
             co_return std::nullopt;
         const std::optional<QString> status = optString(*reply, "status");

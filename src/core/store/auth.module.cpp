@@ -1,4 +1,5 @@
 #include "store/auth.module.h"
+#include "store/statuses.h"
 #include "exceptions/generic_message_exception.h"
 #include "platform/preference_store.h"
 #include "services/auth.service.h"
@@ -19,38 +20,38 @@ QString textOf(const std::exception &e)
 QCoro::Task<void> AuthState::login(QString loginName, QString password)
 {
     QPointer<AuthState> self = this;
-    setStatus("Authenticating");
+    setStatus(Status::Authenticating);
     notifyListeners();
     try {
-        auto pending13 = AuthService::login(loginName, password);
-        const std::optional<AuthModel> auth = co_await std::move(pending13);
+        auto signIn = AuthService::login(loginName, password);
+        const std::optional<AuthModel> auth = co_await std::move(signIn);
         if (!self)
             co_return;
         if (!auth || !auth->isSuccess || !auth->user) {
-            setStatus("Failed");
+            setStatus(Status::Failed);
             notifyListeners();
             co_return;
         }
         if (auth->user->role.value_or(QString()).toLower() != u"student") {
-            setStatus("Failed");
+            setStatus(Status::Failed);
             m_message = "Incorrect user credential provided";
             notifyListeners();
             co_return;
         }
         if (!auth->token || !auth->deviceToken) {
-            setStatus("Failed");
+            setStatus(Status::Failed);
             m_message = "Sign-in failed: the server did not start a session";
             notifyListeners();
             co_return;
         }
         Logger::Log("Login", QStringLiteral("User Authenticated"));
-        setStatus("Authenticated");
+        setStatus(Status::Authenticated);
         PreferenceStore *preferences = co_await PreferenceStore::getInstance();
         preferences->setString("token", *auth->token);
         preferences->setString("device_token", *auth->deviceToken);
 
-        auto pending14 = UserService::getCurrentUserDetail();
-        const std::optional<UserModel> user = co_await std::move(pending14);
+        auto currentUser = UserService::getCurrentUserDetail();
+        const std::optional<UserModel> user = co_await std::move(currentUser);
         if (!self)
             co_return;
         if (!user)
@@ -63,7 +64,7 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
         if (!self)
             co_return;
         if (e.errorCode == u"102") {
-            setStatus("DeviceLimitExceeded");
+            setStatus(Status::DeviceLimitExceeded);
         } else if (e.errorCode == u"149" || e.errorCode == u"150") {
             const bool email = e.errorCode == u"149";
             const char *addressKey = email ? "email" : "phone";
@@ -71,16 +72,16 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
             m_temporary["password"] = toStd(password);
             m_temporary["verifyOn"] = e.args.is_object() ? e.args.value(addressKey, Json()) : Json();
             m_temporary["verificationMethod"] = email ? "EmailVerification" : "PhoneVerification";
-            setStatus(email ? "EmailNotVerified" : "PhoneNotVerified");
+            setStatus(email ? Status::EmailNotVerified : Status::PhoneNotVerified);
         } else {
-            setStatus("Failed");
+            setStatus(Status::Failed);
         }
         m_message = e.message;
         notifyListeners();
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        setStatus("Failed");
+        setStatus(Status::Failed);
         m_message = "Some error occurred" + textOf(e);
         notifyListeners();
         Logger::Log("Error", textOf(e));
@@ -97,7 +98,7 @@ QCoro::Task<void> AuthState::logout()
         preferences->setString("device_token", *deviceToken);
     if (!self)
         co_return;
-    setStatus("Failed");
+    setStatus(Status::Failed);
     notifyListeners();
 }
 
@@ -111,16 +112,16 @@ QCoro::Task<bool> AuthState::checkIsAuthenticated()
         if (preferences->containsKey("token") && preferences->containsKey("auth_user")) {
             const Json stored = parseJson(toStd(preferences->getString("auth_user").value_or("")));
             m_user = UserModel::fromJson(stored);
-            setStatus("Authenticated");
+            setStatus(Status::Authenticated);
             notifyListeners();
             co_return true;
         }
-        setStatus("Failed");
+        setStatus(Status::Failed);
         co_return false;
     } catch (const std::exception &e) {
         if (!self)
             co_return false;
-        setStatus("Failed");
+        setStatus(Status::Failed);
         Logger::Log("AuthState.checkIsAuthenticated", textOf(e));
         co_return false;
     }
@@ -139,9 +140,9 @@ QCoro::Task<std::optional<QString>> AuthState::requestUserVerfication()
         return value ? *value : QString::fromLatin1(fallback);
     };
     try {
-        auto pending15 = AuthService::requestForVerificationCode(text("verifyOn", "INVALID"),
+        auto codeRequest = AuthService::requestForVerificationCode(text("verifyOn", "INVALID"),
                                                                    text("verificationMethod", "INVALID METHOD"));
-        co_return co_await std::move(pending15);
+        co_return co_await std::move(codeRequest);
     } catch (const GenericMessageException &e) {
         if (self) {
             m_message = e.message;
@@ -158,7 +159,7 @@ void AuthState::codeFailed(const std::exception &e, const char *label)
 {
     if (auto *generic = dynamic_cast<const GenericMessageException *>(&e))
         m_message = generic->message;
-    setCodeStatus("Failed");
+    setCodeStatus(Status::Failed);
     notifyListeners();
     Logger::Log(QString::fromLatin1(label), textOf(e));
 }
@@ -166,13 +167,13 @@ void AuthState::codeFailed(const std::exception &e, const char *label)
 QCoro::Task<std::optional<QString>> AuthState::sendForgotPasswordVerificationCode(QString email)
 {
     QPointer<AuthState> self = this;
-    setCodeStatus("Fectching");
+    setCodeStatus(Status::Fetching);
     notifyListeners();
     try {
-        auto pending16 = AuthService::forgotPassword(email);
-        std::optional<QString> id = co_await std::move(pending16);
+        auto codeSent = AuthService::forgotPassword(email);
+        std::optional<QString> id = co_await std::move(codeSent);
         if (self) {
-            setCodeStatus("Fectched");
+            setCodeStatus(Status::Fetched);
             notifyListeners();
         }
         co_return id;
@@ -186,13 +187,13 @@ QCoro::Task<std::optional<QString>> AuthState::sendForgotPasswordVerificationCod
 QCoro::Task<std::optional<QString>> AuthState::verifyVerificationCode(QString verificationId, QString code)
 {
     QPointer<AuthState> self = this;
-    setCodeStatus("Fectching");
+    setCodeStatus(Status::Fetching);
     notifyListeners();
     try {
-        auto pending17 = AuthService::verifyCode(verificationId, code);
-        std::optional<QString> token = co_await std::move(pending17);
+        auto verification = AuthService::verifyCode(verificationId, code);
+        std::optional<QString> token = co_await std::move(verification);
         if (self) {
-            setCodeStatus("Fectched");
+            setCodeStatus(Status::Fetched);
             notifyListeners();
         }
         co_return token;
@@ -206,13 +207,13 @@ QCoro::Task<std::optional<QString>> AuthState::verifyVerificationCode(QString ve
 QCoro::Task<std::optional<bool>> AuthState::resetPassword(QString resetToken, QString newPassword)
 {
     QPointer<AuthState> self = this;
-    setCodeStatus("Fectching");
+    setCodeStatus(Status::Fetching);
     notifyListeners();
     try {
-        auto pending18 = AuthService::resetPassword(resetToken, newPassword);
-        std::optional<bool> done = co_await std::move(pending18);
+        auto reset = AuthService::resetPassword(resetToken, newPassword);
+        std::optional<bool> done = co_await std::move(reset);
         if (self) {
-            setCodeStatus("Fectched");
+            setCodeStatus(Status::Fetched);
             notifyListeners();
         }
         co_return done;

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/user_model.h"
+#include "store/statuses.h"
 #include "store/base_state.h"
 #include "utils/json.h"
 #include <QCoroTask>
@@ -25,7 +26,7 @@ public:
     const Json &temporary() const { return m_temporary; }
 
     QCoro::Task<void> login(QString loginName, QString password);
-    // Clears the preference store but for "device_token", sets "Failed" and notifies.
+    // Clears the preference store but for "device_token", sets Status::Failed and notifies.
     QCoro::Task<void> logout();
     QCoro::Task<bool> checkIsAuthenticated();
     void clearTemporary();
@@ -42,7 +43,7 @@ private:
     // The shared failure path of the code and reset operations.
     void codeFailed(const std::exception &e, const char *label);
 
-    QString m_codeStatus = QStringLiteral("None");
+    QString m_codeStatus = Status::None;
     std::optional<QString> m_message;
     std::optional<UserModel> m_user;
     Json m_temporary = Json::object();

@@ -1,4 +1,5 @@
 #include "store/content.module.h"
+#include "store/statuses.h"
 #include "exceptions/connection_failed_exception.h"
 #include "exceptions/generic_message_exception.h"
 #include "services/content.service.h"
@@ -17,9 +18,9 @@ QCoro::Task<std::optional<ContentModel>> ContentState::getContentByID(qint64 id)
 QCoro::Task<std::optional<ContentModel>> ContentState::fetchContentByIDFromAPI(qint64 id, QString action)
 {
     QPointer<ContentState> self(this);
-    setStatus(QStringLiteral("Fectching"));
+    setStatus(Status::Fetching);
     notifyListeners();
-    QString failedStatus;
+    std::exception_ptr failure;
     try {
         std::optional<ContentModel> content = co_await ContentService::getContentByID(id, action);
         if (!self || !content)
@@ -27,51 +28,36 @@ QCoro::Task<std::optional<ContentModel>> ContentState::fetchContentByIDFromAPI(q
         // The first reply for an id stays: a later one (an exam attempt, say) is returned only.
         if (!m_contentCache.contains(id))
             m_contentCache.insert(id, *content);
-        setStatus(QStringLiteral("Fectched"));
+        setStatus(Status::Fetched);
         notifyListeners();
         co_return content;
-    } catch (const ConnectionFailedException &) {
-        failedStatus = QStringLiteral("Connection Failed");
-    } catch (const GenericMessageException &e) {
-        Logger::Log(QStringLiteral("ContentState.getContentByID"), e.message);
-        failedStatus = QStringLiteral("Failed");
-    } catch (const std::exception &e) {
-        Logger::Log(QStringLiteral("ContentState.getContentByID"), QString::fromUtf8(e.what()));
-        failedStatus = QStringLiteral("Failed");
     } catch (...) {
-        Logger::Log(QStringLiteral("ContentState.getContentByID"), QStringLiteral("unknown error"));
-        failedStatus = QStringLiteral("Failed");
+        failure = std::current_exception();
     }
-    if (self) {
-        setStatus(failedStatus);
-        notifyListeners();
-    }
+    if (self)
+        fail(failure, QStringLiteral("ContentState.getContentByID"));
     co_return std::nullopt;
 }
 
 QCoro::Task<QList<ContentModel>> ContentState::getUpcomingContnts()
 {
     QPointer<ContentState> self(this);
-    setStatus(QStringLiteral("Fectching"));
+    setStatus(Status::Fetching);
     notifyListeners();
-    QString failedStatus;
+    std::exception_ptr failure;
     try {
         const QDateTime now = Clock::now();
         QList<ContentModel> contents = co_await ContentService::getUpcomingContent(now.addSecs(-30 * 60),
                                                                                    now.addSecs(48 * 3600));
         if (self) {
-            setStatus(QStringLiteral("Fectched"));
+            setStatus(Status::Fetched);
             notifyListeners();
         }
         co_return contents;
-    } catch (const ConnectionFailedException &) {
-        failedStatus = QStringLiteral("Connection Failed");
     } catch (...) {
-        failedStatus = QStringLiteral("Failed");
+        failure = std::current_exception();
     }
-    if (self) {
-        setStatus(failedStatus);
-        notifyListeners();
-    }
+    if (self)
+        fail(failure, QStringLiteral("ContentState.getUpcomingContnts"));
     co_return QList<ContentModel>();
 }

@@ -12,7 +12,7 @@ class ContentState : public BaseState
 {
     Q_OBJECT
 public:
-    explicit ContentState(QObject *parent = nullptr) : BaseState(QStringLiteral("None"), parent) {}
+    explicit ContentState(QObject *parent = nullptr) : BaseState(Status::None, parent) {}
 
     // The cached content without a request or notification, else fetchContentByIDFromAPI(id).
     QCoro::Task<std::optional<ContentModel>> getContentByID(qint64 id);
@@ -21,8 +21,10 @@ public:
     // The contents from 30 minutes before now to 48 hours after now.
     QCoro::Task<QList<ContentModel>> getUpcomingContnts();
 
-    // Changed directly by its users: cleared on pull-to-refresh, one entry dropped before a refetch.
-    QHash<qint64, ContentModel> &contentCache() { return m_contentCache; }
+    const QHash<qint64, ContentModel> &contentCache() const { return m_contentCache; }
+    // Pull-to-refresh forgets every content; a refetch of one content forgets that one first.
+    void clearContentCache() { m_contentCache.clear(); }
+    void removeCachedContent(qint64 id) { m_contentCache.remove(id); }
 
 private:
     QHash<qint64, ContentModel> m_contentCache;

@@ -1,5 +1,5 @@
 #include "store/product_Variants.module.h"
-#include "exceptions/connection_failed_exception.h"
+#include "store/statuses.h"
 #include "platform/preference_store.h"
 #include "services/product_variant.service.h"
 #include "services/user.service.h"
@@ -9,25 +9,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-} // namespace
-
 QCoro::Task<void> ProductVariantState::getCurrentUserProductVariants()
 {
     QPointer<ProductVariantState> self(this);
-    setStatus(QStringLiteral("Fectching"));
+    setStatus(Status::Fetching);
     notifyListeners();
-    QString failedStatus = QStringLiteral("Failed");
     std::exception_ptr failure;
     try {
         co_await getFromLocalStorageIfAvailable();
@@ -41,21 +27,15 @@ QCoro::Task<void> ProductVariantState::getCurrentUserProductVariants()
         if (!user || !user->productVariants)
             throw std::runtime_error("the user record holds no course list");
         m_productVariants = std::move(user->productVariants);
-        setStatus(QStringLiteral("Fectched"));
+        setStatus(Status::Fetched);
         notifyListeners();
         co_await setlocalStorage();
         co_return;
-    } catch (const ConnectionFailedException &) {
-        failedStatus = QStringLiteral("Connection Failed");
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    setStatus(failedStatus);
-    notifyListeners();
-    if (failure)
-        Logger::Log(QStringLiteral("ProductVariantState.getCurrentUserProductVariants"), errorText(failure));
+    if (self)
+        fail(failure, QStringLiteral("ProductVariantState.getCurrentUserProductVariants"));
 }
 
 QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
@@ -82,7 +62,7 @@ QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
         co_return;
     m_productVariants = std::move(cached);
     if (m_productVariants && !m_productVariants->isEmpty()) {
-        setStatus(QStringLiteral("Fectched"));
+        setStatus(Status::Fetched);
         notifyListeners();
     }
 }
@@ -114,29 +94,32 @@ QCoro::Task<void> ProductVariantState::setlocalStorage()
 QCoro::Task<std::optional<ProductVariantModel>> ProductVariantState::getProductVariantByID(QString id)
 {
     QPointer<ProductVariantState> self(this);
-    setStatus(QStringLiteral("Fectching"));
+    setStatus(Status::Fetching);
     notifyListeners();
-    QString failedStatus = QStringLiteral("Failed");
     std::exception_ptr failure;
     try {
         std::optional<ProductVariantModel> course = co_await ProductVariantService::getProductVariantByID(id);
         if (!self)
             co_return course;
-        setStatus(course ? QStringLiteral("Fectched") : QStringLiteral("Not Found"));
+        setStatus(course ? Status::Fetched : Status::NotFound);
         notifyListeners();
         co_return course;
-    } catch (const ConnectionFailedException &) {
-        failedStatus = QStringLiteral("Connection Failed");
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self) {
-        setStatus(failedStatus);
-        notifyListeners();
-    }
-    if (failure)
-        Logger::Log(QStringLiteral("ProductVariantState.getProductVariantByID"), errorText(failure));
+    if (self)
+        fail(failure, QStringLiteral("ProductVariantState.getProductVariantByID"));
     co_return std::nullopt;
+}
+
+void ProductVariantState::tabContentLoading()
+{
+    setStatus(Status::Fetching);
+}
+
+void ProductVariantState::tabContentLoaded()
+{
+    setStatus(Status::Fetched);
 }
 
 void ProductVariantState::loadTrainersByIDs(const Json &ids)

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/product_variant_model.h"
+#include "store/statuses.h"
 #include "models/user_model.h"
 #include "store/base_state.h"
 #include "utils/json.h"
@@ -16,7 +17,7 @@ class ProductVariantState : public BaseState
 public:
     static constexpr const char *kCacheKey = "user_product_variants";
 
-    explicit ProductVariantState(QObject *parent = nullptr) : BaseState(QStringLiteral("None"), parent) {}
+    explicit ProductVariantState(QObject *parent = nullptr) : BaseState(Status::None, parent) {}
 
     const std::optional<QList<ProductVariantModel>> &productVariants() const { return m_productVariants; }
     const QList<UserModel> &trainers() const { return m_trainers; }
@@ -29,6 +30,11 @@ public:
     // trainers() as its reply arrives. Ids still waiting when the store goes are never asked for.
     void loadTrainersByIDs(const Json &ids);
     static constexpr qsizetype kTrainerLookups = 4;
+
+    // The course screen loads a tab's content through the content store: this store shows
+    // "Fectching" until the content is there, then "Fectched".
+    void tabContentLoading();
+    void tabContentLoaded();
 
     // Reads the cached copy into productVariants(); throws when it cannot be read.
     QCoro::Task<void> getFromLocalStorageIfAvailable();

@@ -7,6 +7,7 @@
 #include "store/support_ticket.module.h"
 #include "store/system_parameters.module.h"
 #include "store/user.module.h"
+#include "utils/api.h"
 #include <cstring>
 
 namespace {
@@ -23,6 +24,8 @@ StoreRegistry &StoreRegistry::instance()
 StoreRegistry &StoreRegistry::create()
 {
     g_registry.reset(new StoreRegistry);
+    // The API client announces the end of a session; signing out is the auth store's job.
+    APIHelper::onSessionEnded([] { StoreRegistry::instance().authState()->logout(); });
     return *g_registry;
 }
 

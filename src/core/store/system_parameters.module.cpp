@@ -15,11 +15,11 @@ QCoro::Task<SystemParameters> SystemParameterState::fetchSystemParameters()
             const Json payload = parseJson(toStd(*cached));
             co_return SystemParameters::parse(payload);
         }
-        auto pending24 = SystemParametersService::fetchSystemParameters();
-        const Json payload = co_await std::move(pending24);
+        auto fetching = SystemParametersService::fetchSystemParameters();
+        const Json payload = co_await std::move(fetching);
         SystemParameters parameters = SystemParameters::parse(payload);
-        auto pending25 = preferences->setString(kCacheKey, toQ(payload.dump()));
-        co_await std::move(pending25);
+        auto saving = preferences->setString(kCacheKey, toQ(payload.dump()));
+        co_await std::move(saving);
         co_return parameters;
     } catch (const std::exception &e) {
         Logger::Log("SystemParameterState.fetchSystemParameters", QString::fromUtf8(e.what()));
@@ -31,7 +31,7 @@ QCoro::Task<void> SystemParameterState::resetSystemParameters()
 {
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     if (preferences->containsKey(kCacheKey)) {
-        auto pending26 = preferences->remove(kCacheKey);
-        co_await std::move(pending26);
+        auto removal = preferences->remove(kCacheKey);
+        co_await std::move(removal);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/system_parameters_model.h"
+#include "store/statuses.h"
 #include "store/base_state.h"
 #include <QCoroTask>
 
@@ -8,7 +9,7 @@ class SystemParameterState : public BaseState
 {
     Q_OBJECT
 public:
-    explicit SystemParameterState(QObject *parent = nullptr) : BaseState(QStringLiteral("None"), parent) {}
+    explicit SystemParameterState(QObject *parent = nullptr) : BaseState(Status::None, parent) {}
 
     // The cached parameters, else the backend's (then cached). Never fails: an empty record
     // stands for anything that could not be loaded.

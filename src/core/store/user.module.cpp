@@ -1,4 +1,5 @@
 #include "store/user.module.h"
+#include "store/statuses.h"
 #include "exceptions/generic_message_exception.h"
 #include "platform/preference_store.h"
 #include "services/file.service.h"
@@ -10,27 +11,27 @@
 QCoro::Task<std::optional<UserModel>> UserState::updateUserProfile(UserModel user)
 {
     QPointer<UserState> self = this;
-    setStatus("Uploading");
+    setStatus(Status::Uploading);
     notifyListeners();
     try {
-        auto pending19 = UserService::updateUserDetail(user);
-        co_await std::move(pending19);
-        auto pending20 = UserService::getCurrentUserDetail();
-        std::optional<UserModel> saved = co_await std::move(pending20);
+        auto update = UserService::updateUserDetail(user);
+        co_await std::move(update);
+        auto currentUser = UserService::getCurrentUserDetail();
+        std::optional<UserModel> saved = co_await std::move(currentUser);
         // Without a record read back the previous session copy stays: it is still readable.
         if (saved) {
             PreferenceStore *preferences = co_await PreferenceStore::getInstance();
-            auto pending21 = preferences->setString("auth_user", toQ(saved->toJson().dump()));
-            co_await std::move(pending21);
+            auto saving = preferences->setString("auth_user", toQ(saved->toJson().dump()));
+            co_await std::move(saving);
         }
         if (self) {
-            setStatus("Fectched");
+            setStatus(Status::Fetched);
             notifyListeners();
         }
         co_return saved;
     } catch (const std::exception &e) {
         if (self) {
-            setStatus("Failed");
+            setStatus(Status::Failed);
             notifyListeners();
         }
         Logger::Log("UserState.updateUserProfile", QString::fromUtf8(e.what()));
@@ -44,28 +45,28 @@ QCoro::Task<std::optional<QString>> UserState::uploadProfilePicture(std::optiona
                                                                     UserModel currentUser)
 {
     QPointer<UserState> self = this;
-    setStatus("Uploading");
+    setStatus(Status::Uploading);
     notifyListeners();
     try {
         if (!filePath || filePath->isEmpty())
             throw std::runtime_error("no picture picked");
-        auto pending22 = FileService::upload(*filePath);
-        const std::optional<QString> url = co_await std::move(pending22);
+        auto upload = FileService::upload(*filePath);
+        const std::optional<QString> url = co_await std::move(upload);
         if (!self)
             co_return url;
         UserModel picture;
         picture.id = currentUser.id;
         picture.profilePicture = url;
-        auto pending23 = updateUserProfile(picture);
-        co_await std::move(pending23);
+        auto profileUpdate = updateUserProfile(picture);
+        co_await std::move(profileUpdate);
         if (self) {
-            setStatus("Fectched");
+            setStatus(Status::Fetched);
             notifyListeners();
         }
         co_return url;
     } catch (const std::exception &e) {
         if (self) {
-            setStatus("Failed");
+            setStatus(Status::Failed);
             notifyListeners();
         }
         Logger::Log("UserState.uploadProfilePicture", QString::fromUtf8(e.what()));

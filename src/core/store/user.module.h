@@ -1,5 +1,6 @@
 #pragma once
 #include "models/user_model.h"
+#include "store/statuses.h"
 #include "store/base_state.h"
 #include <QCoroTask>
 #include <optional>
@@ -9,7 +10,7 @@ class UserState : public BaseState
 {
     Q_OBJECT
 public:
-    explicit UserState(QObject *parent = nullptr) : BaseState(QStringLiteral("None"), parent) {}
+    explicit UserState(QObject *parent = nullptr) : BaseState(Status::None, parent) {}
 
     // Saves `user`, reads the profile back and stores it as the session copy. Passes a
     // GenericMessageException on; other failures give nothing.

@@ -4,8 +4,6 @@
 #include "platform/package_info.h"
 #include "platform/preference_store.h"
 #include "platform/user_agent.h"
-#include "store/auth.module.h"
-#include "store/store_registry.h"
 #include "utils/Logger.h"
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
@@ -25,6 +23,7 @@
 
 namespace {
 std::optional<QMap<QString, QString>> g_headers;
+std::function<void()> g_sessionEnded;
 QPointer<QNetworkAccessManager> g_network;
 
 const QStringList kMaskedHeaders{"AuthToken", "Authorization", "OldUserAuthenticationToken",
@@ -160,6 +159,19 @@ QCoro::Task<Json> readJson(ApiReply reply, bool onWorkerThread)
     auto decoding = onWorker([reply = std::move(reply)] { return decodeJson(reply); });
     co_return co_await std::move(decoding);
 }
+// The headers every request of the run carries; only the client itself changes them.
+QMap<QString, QString> &defaultHeaders()
+{
+    if (!g_headers) {
+        const QString platform = DevicePlatform::isAndroid() ? "ANDROID"
+                                 : DevicePlatform::isIOS()   ? "IOS"
+                                                             : "DESKTOP_WEB";
+        g_headers = QMap<QString, QString>{{"AuthToken", AppConfig::current().systemAccessToken},
+                                           {"Platform", platform}};
+    }
+    return *g_headers;
+}
+
 } // namespace
 
 QByteArray ApiReply::charset() const
@@ -200,17 +212,7 @@ QString APIHelper::pathSegment(const QString &id)
     return QString::fromUtf8(QUrl::toPercentEncoding(id));
 }
 
-QMap<QString, QString> &APIHelper::headers()
-{
-    if (!g_headers) {
-        const QString platform = DevicePlatform::isAndroid() ? "ANDROID"
-                                 : DevicePlatform::isIOS()   ? "IOS"
-                                                             : "DESKTOP_WEB";
-        g_headers = QMap<QString, QString>{{"AuthToken", AppConfig::current().systemAccessToken},
-                                           {"Platform", platform}};
-    }
-    return *g_headers;
-}
+const QMap<QString, QString> &APIHelper::headers() { return defaultHeaders(); }
 
 QMap<QString, QString> APIHelper::maskedHeaders()
 {
@@ -247,6 +249,8 @@ QNetworkAccessManager *APIHelper::network()
     return g_network;
 }
 
+void APIHelper::onSessionEnded(std::function<void()> handler) { g_sessionEnded = std::move(handler); }
+
 void APIHelper::reset()
 {
     g_headers.reset();
@@ -256,13 +260,13 @@ void APIHelper::reset()
 QCoro::Task<void> APIHelper::prepareHeaders(QString contentType, bool isLoginApi, bool isAuthorizeApi,
                                             PreferenceStore *preferences)
 {
-    auto &h = headers();
+    auto &h = defaultHeaders();
     h["Content-Type"] = contentType;
 
     // Package information arrives later; the first request may go out without it.
     [](QCoro::Task<PackageInfo> query) -> QCoro::Task<void> {
         const PackageInfo info = co_await query;
-        auto &h = headers();
+        auto &h = defaultHeaders();
         h["Referer"] = "https://" + info.packageName;
         if (!h.contains("PackageName"))
             h["PackageName"] = info.packageName;
@@ -294,7 +298,7 @@ QCoro::Task<void> APIHelper::prepareHeaders(QString contentType, bool isLoginApi
         const UserAgentHints hints = co_await UserAgentHints::query();
         const QString ua = hints.brand + "/" + hints.version + " (" + hints.platform + " " + hints.platformVersion
                            + "; " + hints.model + "; " + hints.device + "; " + hints.architecture + ")";
-        headers()["User-Agent"] = ua;
+        defaultHeaders()["User-Agent"] = ua;
         Logger::Log("UserAgent: ", ua);
     }
 }
@@ -389,14 +393,13 @@ QCoro::Task<bool> APIHelper::regenerateToken()
         emit shared->finished(outcome);
     };
 
-    QPointer<AuthState> auth = StoreRegistry::instance().authState();
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     const std::optional<QString> oldToken = preferences->getString("token");
     if (!oldToken) {
         finish(Renewal::Failed);
         throw GenericMessageException("", "Session Expired!");
     }
-    auto &h = headers();
+    auto &h = defaultHeaders();
     h["Content-Type"] = "application/json";
     h["OldUserAuthenticationToken"] = *oldToken;
 
@@ -416,8 +419,8 @@ QCoro::Task<bool> APIHelper::regenerateToken()
     }
 
     if (!ok) {
-        if (auth)
-            auth->logout();
+        if (g_sessionEnded)
+            g_sessionEnded();
         finish(Renewal::Failed);
         throw GenericMessageException("", "Session Expired!");
     }
@@ -427,7 +430,7 @@ QCoro::Task<bool> APIHelper::regenerateToken()
     }
     preferences->setString("token", *newToken);
     // The repeated request keeps the headers as they stand, so they must carry the new session.
-    headers()["Authorization"] = "Bearer " + *newToken;
+    defaultHeaders()["Authorization"] = "Bearer " + *newToken;
     finish(Renewal::Renewed);
     co_return true;
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class PreferenceStore;
@@ -79,7 +80,10 @@ public:
                                                                QString filePath);
 
     // The default headers, shared by every request of the run.
-    static QMap<QString, QString> &headers();
+    static const QMap<QString, QString> &headers();
+    // Called when the backend refuses to renew the session: the session is over. The auth store
+    // registers its sign-out here (the client itself knows no store).
+    static void onSessionEnded(std::function<void()> handler);
     // The headers as the debug output shows them, secrets masked.
     static QMap<QString, QString> maskedHeaders();
     // A reply as the debug output shows it: "token" and "deviceToken" members masked.

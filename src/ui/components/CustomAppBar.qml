@@ -6,7 +6,7 @@ import Quillbrook
 Rectangle {
     id: bar
     property real screenWidth: width
-    readonly property bool desktop: screenWidth >= 1100
+    readonly property bool desktop: screenWidth >= Breakpoints.desktopWidth
     implicitHeight: 56
     color: Theme.primary
     radius: desktop ? 0 : 16

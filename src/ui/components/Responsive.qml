@@ -1,4 +1,5 @@
 import QtQuick
+import Quillbrook
 
 // Shows the mobile, tablet or desktop child by the width available to it.
 Item {
@@ -6,10 +7,11 @@ Item {
     property Component mobile
     property Component tablet
     property Component desktop
-    readonly property string kind: width >= 1100 ? "desktop" : width >= 650 ? "tablet" : "mobile"
+    readonly property int kind: Breakpoints.kindFor(width)
 
     Loader {
         anchors.fill: parent
-        sourceComponent: root.kind === "desktop" ? root.desktop : root.kind === "tablet" ? root.tablet : root.mobile
+        sourceComponent: root.kind === Breakpoints.Desktop ? root.desktop
+                       : root.kind === Breakpoints.Tablet ? root.tablet : root.mobile
     }
 }

@@ -45,7 +45,7 @@ void DialogHost::show(const QString &title, const QString &text, const QString &
     QQmlEngine *engine = window ? engineOf(window) : nullptr;
     if (!engine)
         return;
-    QQmlComponent component(engine, QUrl("qrc:/qt/qml/Quillbrook/components/courses/MessageDialog.qml"));
+    QQmlComponent component(engine, QUrl("qrc:/qt/qml/Quillbrook/components/MessageDialog.qml"));
     QObject *dialog = component.createWithInitialProperties(
         {{"title", title}, {"text", text}, {"buttonText", button}, {"parent", QVariant::fromValue(window->contentItem())}});
     if (!dialog) {

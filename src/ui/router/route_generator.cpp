@@ -11,14 +11,14 @@ struct RouteEntry
 
 // The route table, in the order names are compared.
 const RouteEntry kRoutes[] = {
-    {"/splash", "Splash", "screens/Splash.qml", false},
+    {"/splash", "Splash", "auth/Splash.qml", false},
     {"/onboarding", "Onboarding", nullptr, false},
     {"/login", "Login", nullptr, false},
     {"/register", "Register", nullptr, false},
-    {"/signinwithemail", "SignInWithEmail", "screens/SignInWithEmail.qml", false},
+    {"/signinwithemail", "SignInWithEmail", "auth/SignInWithEmail.qml", false},
     {"/home", "Home", nullptr, false},
-    {"/mycourses", "MyCourses", "screens/MyCourses.qml", false},
-    {"/course", "CourseDetail", "screens/CourseDetail.qml", true},
+    {"/mycourses", "MyCourses", "courses/MyCourses.qml", false},
+    {"/course", "CourseDetail", "course_detail/CourseDetail.qml", true},
     {"/deviceslist", "DevicesList", nullptr, true},
     {"/editprofile", "EditProfilePage", nullptr, false},
     {"/dynamicform", "DynamicForm", nullptr, true},
@@ -40,12 +40,12 @@ PageRoute RouteGenerator::onGenerateRoute(const QString &name, const QVariant &a
         if (route.qmlFile) {
             result.page = pageUrl(route.qmlFile);
         } else {
-            result.page = pageUrl("screens/PlaceholderPage.qml");
+            result.page = pageUrl("router/PlaceholderPage.qml");
             result.properties.insert("screenName", route.screen);
         }
         if (route.takesArgument)
             result.properties.insert("argument", argument);
         return result;
     }
-    return PageRoute{"errorPage", pageUrl("screens/ErrorPage.qml"), {}};
+    return PageRoute{"errorPage", pageUrl("router/ErrorPage.qml"), {}};
 }

@@ -1,4 +1,4 @@
-#include "controllers/post_sign_in.h"
+#include "auth/post_sign_in.h"
 #include "router/navigator.h"
 #include "services/user.service.h"
 

@@ -1,23 +1,21 @@
-#include "controllers/sign_in_controller.h"
+#include "auth/sign_in_controller.h"
+#include "store/statuses.h"
 #include "components/toaster.h"
 #include "platform/device_id.h"
 #include "platform/preference_store.h"
 #include "router/navigator.h"
-#include "controllers/post_sign_in.h"
+#include "auth/post_sign_in.h"
 #include "router/route_generator.h"
 #include "store/auth.module.h"
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
 
-SignInController::SignInController(QObject *parent) : QObject(parent) {}
+SignInController::SignInController(QObject *parent) : ScreenController(parent) {}
 
-bool SignInController::authenticating() const { return m_auth && m_auth->status() == "Authenticating"; }
+bool SignInController::authenticating() const { return m_auth && m_auth->status() == Status::Authenticating; }
 
-void SignInController::start()
+void SignInController::onStart()
 {
-    if (m_started)
-        return;
-    m_started = true;
     storeDeviceIdentifier();
     m_auth = StoreRegistry::instance().authState();
     loadParametersThenResume();
@@ -64,14 +62,14 @@ QCoro::Task<void> SignInController::onAuthChanged()
 {
     QPointer<SignInController> self = this;
     const QString status = m_auth ? m_auth->status() : QString();
-    if (status == "Failed" || status == "DeviceLimitExceeded")
+    if (status == Status::Failed || status == Status::DeviceLimitExceeded)
         CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : QStringLiteral("Some error occurred"));
-    if (status == "DeviceLimitExceeded")
+    if (status == Status::DeviceLimitExceeded)
         Navigator::instance()->pushNamed("/deviceslist", m_loginName);
-    if (status == "Authenticated")
+    if (status == Status::Authenticated)
         co_await routeAfterSignIn();
-    if (status == "EmailNotVerified" || status == "PhoneNotVerified")
-        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("screens/PlaceholderPage.qml"),
+    if (status == Status::EmailNotVerified || status == Status::PhoneNotVerified)
+        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
                                                 {{"screenName", "ForgetPassword"}, {"argument", "userVerification"}},
                                                 "ForgetPassword");
     if (self)
@@ -104,7 +102,7 @@ void SignInController::forgotPassword() { Navigator::instance()->pushNamed("/for
 
 void SignInController::openPrivacyPolicy()
 {
-    Navigator::instance()->push(RouteGenerator::pageUrl("screens/PlaceholderPage.qml"),
+    Navigator::instance()->push(RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
                                 {{"screenName", "PrivacyPolicy"}, {"argument", m_parameters && m_parameters->privacyPolicyUrl
                                                                                  ? *m_parameters->privacyPolicyUrl
                                                                                  : QString()}},

@@ -1,5 +1,6 @@
-#include "controllers/course_detail_controller.h"
-#include "components/dialog_host.h"
+#include "course_detail/course_detail_controller.h"
+#include "store/statuses.h"
+#include "components/session_watcher.h"
 #include "components/toaster.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
@@ -8,35 +9,6 @@
 #include "store/store_registry.h"
 #include "utils/Logger.h"
 #include <algorithm>
-
-qint64 contentKey(const std::optional<QString> &id)
-{
-    return id ? id->toLongLong() : 0;
-}
-
-ChapterRows chapterContentList(const ContentModel &chapter, const QHash<qint64, ContentModel> &cache)
-{
-    static const QStringList kShown = {"recordedvideos", "studymaterial", "liveclass", "exam"};
-    ChapterRows result;
-    if (chapter.kind() != QLatin1String("directory"))
-        return result;
-    const auto cached = cache.constFind(contentKey(chapter.id));
-    if (cached == cache.constEnd()) {
-        result.placeholder = ChapterRows::Skeleton;
-        return result;
-    }
-    try {
-        for (ContentModel &child : mapDirectoryDatatoContentList(cached->data))
-            if (kShown.contains(child.kind()))
-                result.contents.append(std::move(child));
-    } catch (const std::exception &e) {
-        Logger::Log("CourseDetail.getChapterContentList", QString::fromUtf8(e.what()));
-        result.contents.clear();
-    }
-    if (result.contents.isEmpty())
-        result.placeholder = ChapterRows::NoContent;
-    return result;
-}
 
 QString trainersText(const QList<UserModel> &trainers)
 {
@@ -53,131 +25,24 @@ QString trainersText(const QList<UserModel> &trainers)
     return text;
 }
 
-// --- CourseDetailRows ---
-
-void CourseDetailRows::setChapters(const QList<ContentModel> &chapters)
-{
-    beginResetModel();
-    m_chapters.clear();
-    for (const ContentModel &c : chapters)
-        m_chapters.append(Chapter{c, false, {}});
-    updateOffsets();
-    endResetModel();
-}
-
-void CourseDetailRows::updateOffsets()
-{
-    m_firstRow.resize(m_chapters.size());
-    int row = 0;
-    for (int c = 0; c < m_chapters.size(); ++c) {
-        m_firstRow[c] = row;
-        row += 1 + shownRows(c);
-    }
-    m_rowCount = row;
-}
-
-void CourseDetailRows::setExpanded(int index, bool expanded, const ChapterRows &rows)
-{
-    if (index < 0 || index >= m_chapters.size())
-        return;
-    Chapter &chapter = m_chapters[index];
-    const int tile = firstRowOf(index);
-    if (const int before = shownRows(index); before > 0) {
-        beginRemoveRows({}, tile + 1, tile + before);
-        chapter.expanded = false;
-        chapter.rows = {};
-        updateOffsets();
-        endRemoveRows();
-    }
-    const ChapterRows shown = expanded ? rows : ChapterRows{};
-    if (const int after = expanded ? shown.rowCount() : 0; after > 0) {
-        beginInsertRows({}, tile + 1, tile + after);
-        chapter.expanded = true;
-        chapter.rows = shown;
-        updateOffsets();
-        endInsertRows();
-    }
-    chapter.expanded = expanded;
-    chapter.rows = shown;
-    updateOffsets();
-    emit dataChanged(this->index(tile), this->index(tile), {ExpandedRole});
-}
-
-void CourseDetailRows::setRows(int index, const ChapterRows &rows)
-{
-    if (index >= 0 && index < m_chapters.size() && m_chapters[index].expanded)
-        setExpanded(index, true, rows);
-}
-
-int CourseDetailRows::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rowCount;
-}
-
-QVariant CourseDetailRows::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rowCount)
-        return {};
-    const int row = index.row();
-    const int c = int(std::upper_bound(m_firstRow.begin(), m_firstRow.end(), row) - m_firstRow.begin()) - 1;
-    const Chapter &chapter = m_chapters[c];
-    const int sub = row - m_firstRow[c] - 1; // -1: the tile itself
-    if (role == ChapterRole)
-        return c;
-    if (sub < 0) {
-        switch (role) {
-        case RowTypeRole: return QStringLiteral("chapter");
-        case TitleRole: return chapter.content.title.value_or(QString());
-        case KindRole: return chapter.content.kind();
-        case ExpandedRole: return chapter.expanded;
-        }
-        return {};
-    }
-    if (chapter.rows.placeholder != ChapterRows::None)
-        return role == RowTypeRole ? QVariant(chapter.rows.placeholder == ChapterRows::Skeleton ? "skeleton" : "empty")
-                                   : QVariant(QString());
-    const ContentModel &content = chapter.rows.contents[sub];
-    switch (role) {
-    case RowTypeRole: return QStringLiteral("content");
-    case TitleRole: return content.title.value_or(QString());
-    case KindRole: return content.kind();
-    case ExpandedRole: return false;
-    }
-    return {};
-}
-
-QHash<int, QByteArray> CourseDetailRows::roleNames() const
-{
-    return {{RowTypeRole, "rowType"}, {TitleRole, "title"}, {KindRole, "kind"},
-            {ExpandedRole, "expanded"}, {ChapterRole, "chapter"}};
-}
-
-// --- CourseDetailController ---
-
 CourseDetailController::CourseDetailController(QObject *parent)
-    : QObject(parent), m_variantState(new ProductVariantState(this))
+    : ScreenController(parent), m_variantState(new ProductVariantState(this)), m_session(new SessionWatcher(this))
 {
 }
 
 void CourseDetailController::setArgument(const QVariant &argument)
 {
-    m_argument = argument;
     m_argumentCourse.reset();
     m_argumentId.clear();
-    const QString text = argument.toString().trimmed();
-    if (text.startsWith('{')) {
-        try {
-            m_argumentCourse = ProductVariantModel::fromJson(parseJson(toStd(text)));
-            m_argumentId = m_argumentCourse->productVariantID.value_or(QString());
-        } catch (const std::exception &e) {
-            Logger::Log("CourseDetail.argument", QString::fromUtf8(e.what()));
-        }
+    if (argument.metaType() == QMetaType::fromType<ProductVariantModel>()) {
+        m_argumentCourse = argument.value<ProductVariantModel>();
+        m_argumentId = m_argumentCourse->productVariantID.value_or(QString());
     } else {
-        m_argumentId = text;
+        m_argumentId = argument.toString().trimmed();
     }
     if (!m_productVariant)
         m_productVariant = m_argumentCourse;
-    emit changed();
+    ScreenController::setArgument(argument);
 }
 
 QCoro::Task<void> CourseDetailController::initialize()
@@ -186,9 +51,8 @@ QCoro::Task<void> CourseDetailController::initialize()
     StoreRegistry &registry = StoreRegistry::instance();
     m_auth = registry.authState();
     m_content = registry.contentState();
-    m_left = false;
     m_auth->checkIsAuthenticated();
-    connect(m_auth, &BaseState::changed, this, &CourseDetailController::onAuthChanged, Qt::UniqueConnection);
+    m_session->watch();
     connect(m_variantState, &BaseState::changed, this, &CourseDetailController::onVariantChanged,
             Qt::UniqueConnection);
 
@@ -221,22 +85,12 @@ Json CourseDetailController::trainerIds() const
 void CourseDetailController::onVariantChanged()
 {
     const QString s = status();
-    if (!m_left && (s == QLatin1String("Failed") || s == QLatin1String("Not Found"))) {
-        m_left = true;
-        CustomToast::ShowMessage(s == QLatin1String("Failed") ? "Some error occurred" : "Course not found");
+    if (!m_session->hasLeft() && (s == Status::Failed || s == Status::NotFound)) {
+        m_session->markLeft();
+        CustomToast::ShowMessage(s == Status::Failed ? "Some error occurred" : "Course not found");
         Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
     }
     emit changed();
-}
-
-void CourseDetailController::onAuthChanged()
-{
-    if (m_left || !m_auth || m_auth->status() != QLatin1String("Failed"))
-        return;
-    m_left = true;
-    // Replacing the stack destroys this screen: nothing of `this` is touched after it.
-    Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
-    DialogHost::instance()->show("Session Expired", "Please login again", "Ok");
 }
 
 void CourseDetailController::selectTab(int index)
@@ -259,7 +113,7 @@ QCoro::Task<void> CourseDetailController::selectTabContentByIndex(int index)
     m_tabContent.reset();
     m_rows.setChapters({});
     ++m_chapterList;
-    m_variantState->setStatus("Fectching");
+    m_variantState->tabContentLoading();
     emit changed();
 
     const std::optional<ContentModel> content = co_await m_content->getContentByID(item.id->toLongLong());
@@ -267,7 +121,7 @@ QCoro::Task<void> CourseDetailController::selectTabContentByIndex(int index)
         co_return;
     // Nothing came back: show the session text rather than a skeleton that never ends.
     m_tabContent = content;
-    m_variantState->setStatus("Fectched");
+    m_variantState->tabContentLoaded();
     QList<ContentModel> chapters;
     if (content) {
         try {
@@ -284,7 +138,7 @@ QCoro::Task<void> CourseDetailController::selectTabContentByIndex(int index)
 QCoro::Task<void> CourseDetailController::reload()
 {
     if (m_content)
-        m_content->contentCache().clear();
+        m_content->clearContentCache();
     for (int c = 0; c < m_rows.chapterCount(); ++c)
         m_rows.setRows(c, ChapterRows{ChapterRows::Skeleton, {}});
     emit changed();
@@ -307,19 +161,36 @@ QCoro::Task<void> CourseDetailController::expandChapter(int chapter, bool expand
     m_rows.setRows(chapter, chapterContentList(tile, m_content->contentCache()));
 }
 
-QString CourseDetailController::body() const
+CourseDetailController::Body CourseDetailController::body() const
 {
     const QString s = status();
-    if (s == QLatin1String("Connection Failed"))
-        return "connectionFailed";
-    if (s == QLatin1String("None") || s == QLatin1String("Fectching"))
-        return "skeleton";
-    if (s != QLatin1String("Fectched"))
-        return "empty";
+    if (s == Status::ConnectionFailed)
+        return Body::ConnectionFailed;
+    if (s == Status::None || s == Status::Fetching)
+        return Body::Skeleton;
+    if (s != Status::Fetched)
+        return Body::Empty;
     if (!m_tabContent)
-        return "sessionExpired";
+        return Body::SessionExpired;
     const Json &data = m_tabContent->data;
-    return data.is_object() && data.contains("children") ? "chapters" : "noContent";
+    return data.is_object() && data.contains("children") ? Body::Chapters : Body::NoContent;
+}
+
+ScreenController::LoadState CourseDetailController::loadState() const
+{
+    switch (body()) {
+    case Body::ConnectionFailed:
+        return LoadState::ConnectionFailed;
+    case Body::Skeleton:
+        return LoadState::Loading;
+    case Body::SessionExpired:
+    case Body::NoContent:
+    case Body::Empty:
+        return LoadState::Empty;
+    case Body::Chapters:
+        break;
+    }
+    return LoadState::Loaded;
 }
 
 QStringList CourseDetailController::tabTitles() const

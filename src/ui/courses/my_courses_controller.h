@@ -1,19 +1,21 @@
 #pragma once
+#include "components/screen_controller.h"
 #include "store/course_list_model.h"
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 
 class AuthState;
 class ProductVariantState;
+class SessionWatcher;
 
 // The My Courses frame: the destination (courses, reminders, profile), the course tab and its
 // counts, what the course area shows, the session-expired flow and the user menu.
-class MyCoursesController : public QObject
+class MyCoursesController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(int selectedNavIndex READ selectedNavIndex NOTIFY changed)
     Q_PROPERTY(int selectedCourseTab READ selectedCourseTab NOTIFY changed)
     Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY changed)
@@ -22,13 +24,18 @@ class MyCoursesController : public QObject
     Q_PROPERTY(int expiredCount READ expiredCount NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY changed)
-    Q_PROPERTY(QString courseArea READ courseArea NOTIFY changed)
+    Q_PROPERTY(CourseArea courseArea READ courseArea NOTIFY changed)
     Q_PROPERTY(QString emptyTabText READ emptyTabText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QObject *courses READ courses CONSTANT)
     Q_PROPERTY(QString userFirstName READ userFirstName NOTIFY changed)
     Q_PROPERTY(QString userFullName READ userFullName NOTIFY changed)
 public:
+    // What the course area shows: the loading indicator, the connection-failed view, nothing
+    // (no list), the empty-tab text, or the courses.
+    enum class CourseArea { Loading, Failed, Blank, Empty, Courses };
+    Q_ENUM(CourseArea)
+
     explicit MyCoursesController(QObject *parent = nullptr);
 
     int selectedNavIndex() const { return m_navIndex; }
@@ -41,9 +48,8 @@ public:
     // The app bar title of the mobile and tablet layouts.
     QString title() const;
     bool authenticated() const;
-    // "loading", "failed" (connection-failed view), "blank" (no list), "empty" (the tab has no
-    // course) or "courses".
-    QString courseArea() const;
+    CourseArea courseArea() const;
+    LoadState loadState() const override;
     // "No enrolled courses" and so on.
     QString emptyTabText() const;
     bool refreshing() const { return m_refreshing; }
@@ -54,30 +60,28 @@ public:
     // First and last name joined by a space; a missing part reads as a single space.
     QString userFullName() const;
 
-    // The screen has started: system parameters, auth listening, session check.
-    Q_INVOKABLE void start();
     Q_INVOKABLE void initializeState(bool isForceRefresh = false);
     Q_INVOKABLE void tabNavigationChange(int index);
     Q_INVOKABLE void selectCourseTab(int index);
     // The retry action of the connection-failed view and the pull-to-refresh.
     Q_INVOKABLE void reloadCourses();
     Q_INVOKABLE void logout();
-    // The tap on the card in `row` of the current tab: "open", "paymentDue", "unenrolled",
-    // "ended", or "" when there is no such row.
-    Q_INVOKABLE QString openCourse(int row);
+    // The tap on the card in `row` of the current tab; true when the course opened (otherwise
+    // a dialog explains why not, or there is no such row).
+    Q_INVOKABLE bool openCourse(int row);
 
-signals:
-    void changed();
+protected:
+    // System parameters, session watching, session check.
+    void onStart() override;
 
 private:
     QCoro::Task<void> run();
     QCoro::Task<void> refresh();
-    void onAuthChanged();
 
     QPointer<AuthState> m_auth;
     QPointer<ProductVariantState> m_store;
+    SessionWatcher *m_session;
     CourseListModel m_model;
     int m_navIndex = 0;
-    bool m_started = false;
     bool m_refreshing = false;
 };

@@ -1,9 +1,9 @@
-#include "controllers/splash_controller.h"
-#include "controllers/url_launcher.h"
+#include "auth/splash_controller.h"
+#include "components/url_launcher.h"
 #include "models/system_parameters_model.h"
 #include "platform/preference_store.h"
 #include "router/navigator.h"
-#include "controllers/post_sign_in.h"
+#include "auth/post_sign_in.h"
 #include "store/auth.module.h"
 #include "store/settings.module.h"
 #include "store/store_registry.h"
@@ -12,7 +12,7 @@
 #include <QCoroSignal>
 #include <QPointer>
 
-SplashController::SplashController(QObject *parent) : QObject(parent)
+SplashController::SplashController(QObject *parent) : ScreenController(parent)
 {
     QPointer<SplashController> self = this;
     [](QPointer<SplashController> self) -> QCoro::Task<void> {
@@ -29,15 +29,6 @@ QString SplashController::updatePromptText() const
 {
     return DevicePlatform::isAndroid() ? "Kindly update your application to latest from playstore."
                                        : "Kindly update your application to latest from appstore.";
-}
-
-void SplashController::start()
-{
-    // The view may ask more than once (first frame, fallback timer): the flow runs once.
-    if (m_started)
-        return;
-    m_started = true;
-    run();
 }
 
 QCoro::Task<void> SplashController::run()

@@ -11,8 +11,8 @@ Page {
     objectName: "MyCourses"
     background: Rectangle { color: Theme.background }
 
-    readonly property string kind: width >= 1100 ? "desktop" : width >= 650 ? "tablet" : "mobile"
-    readonly property bool desktop: kind === "desktop"
+    readonly property int kind: Breakpoints.kindFor(width)
+    readonly property bool desktop: kind === Breakpoints.Desktop
 
     MyCoursesController { id: controller }
     Component.onCompleted: controller.start()
@@ -235,7 +235,7 @@ Page {
                 id: destination
                 visible: controller.authenticated
                 anchors { top: parent.top; bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
-                width: Math.min(1100, body.width)
+                width: Math.min(Breakpoints.maxContentWidth, body.width)
 
                 Loader {
                     anchors.fill: parent
@@ -260,29 +260,29 @@ Page {
         Item {
             id: area
             objectName: "courseArea"
-            readonly property string layoutKind: width >= 1100 ? "desktop" : width >= 650 ? "tablet" : "mobile"
+            readonly property int layoutKind: Breakpoints.kindFor(width)
 
             Loading {
                 objectName: "coursesLoading"
                 anchors.fill: parent
-                visible: controller.courseArea === "loading"
+                visible: controller.courseArea === MyCoursesController.CourseArea.Loading
             }
             ConnectionFailedUI {
                 anchors.fill: parent
-                visible: controller.courseArea === "failed"
+                visible: controller.courseArea === MyCoursesController.CourseArea.Failed
                 onRetry: controller.reloadCourses()
             }
             Label {
                 objectName: "emptyTabText"
                 anchors.centerIn: parent
-                visible: controller.courseArea === "empty"
+                visible: controller.courseArea === MyCoursesController.CourseArea.Empty
                 text: controller.emptyTabText
                 color: Theme.onBackground
             }
             Loader {
                 anchors.fill: parent
-                active: controller.courseArea === "courses"
-                sourceComponent: area.layoutKind === "mobile" ? courseList : courseGrid
+                active: controller.courseArea === MyCoursesController.CourseArea.Courses
+                sourceComponent: area.layoutKind === Breakpoints.Mobile ? courseList : courseGrid
             }
 
             Component {
@@ -298,10 +298,10 @@ Page {
                     required expiryDate
                     required expiryLabel
                     required isExpired
-                    horizontal: area.layoutKind === "mobile"
-                    width: horizontal ? area.width - 16 : Math.floor(area.width / (area.layoutKind === "desktop" ? 4 : 2)) - 6
+                    horizontal: area.layoutKind === Breakpoints.Mobile
+                    width: horizontal ? area.width - 16 : Math.floor(area.width / (area.layoutKind === Breakpoints.Desktop ? 4 : 2)) - 6
                     onClicked: {
-                        if (controller.openCourse(index) === "open")
+                        if (controller.openCourse(index))
                             flyToHeader()
                     }
                 }
@@ -332,7 +332,7 @@ Page {
                     spacing: 0
                     Row {
                         objectName: "coursesHeading"
-                        visible: area.layoutKind === "desktop"
+                        visible: area.layoutKind === Breakpoints.Desktop
                         Layout.margins: 16
                         spacing: 10
                         CourseIcon { kind: "book"; size: 28; color: Theme.onBackground; anchors.verticalCenter: parent.verticalCenter }
@@ -347,9 +347,9 @@ Page {
                     GridView {
                         id: grid
                         objectName: "courseGrid"
-                        readonly property int columns: area.layoutKind === "desktop" ? 4 : 2
+                        readonly property int columns: area.layoutKind === Breakpoints.Desktop ? 4 : 2
                         // Desktop has no pull-to-refresh.
-                        readonly property bool pullToRefresh: area.layoutKind !== "desktop"
+                        readonly property bool pullToRefresh: area.layoutKind !== Breakpoints.Desktop
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.margins: 3

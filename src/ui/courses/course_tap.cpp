@@ -1,4 +1,4 @@
-#include "components/courses/course_tap.h"
+#include "courses/course_tap.h"
 #include "components/dialog_host.h"
 #include "router/navigator.h"
 
@@ -42,7 +42,7 @@ CourseTapOutcome tapCourse(const ProductVariantModel &course)
         DialogHost::instance()->show("Course Ended!", "The course has ended , you can no longer view its content");
         break;
     case CourseTapOutcome::Open:
-        Navigator::instance()->pushNamed("/course", toQ(course.toJson().dump()));
+        Navigator::instance()->pushNamed("/course", QVariant::fromValue(course));
         break;
     }
     return outcome;

@@ -13,22 +13,22 @@ Page {
         id: detail
         argument: page.argument
     }
-    Component.onCompleted: detail.initializeProductVariantState()
+    Component.onCompleted: detail.start()
 
     ConnectionFailedUI {
         anchors.fill: parent
-        visible: detail.body === "connectionFailed"
+        visible: detail.body === CourseDetailController.Body.ConnectionFailed
         onRetry: detail.initializeProductVariantState()
     }
 
     Item {
         id: screen
         anchors.fill: parent
-        visible: detail.body !== "connectionFailed"
+        visible: detail.body !== CourseDetailController.Body.ConnectionFailed
 
-        readonly property real areaWidth: Math.min(width, 1100)
+        readonly property real areaWidth: Math.min(width, Breakpoints.maxContentWidth)
         readonly property real areaX: (width - areaWidth) / 2
-        readonly property real listWidth: width >= 1100 ? Math.min(800, areaWidth) : areaWidth
+        readonly property real listWidth: width >= Breakpoints.desktopWidth ? Math.min(800, areaWidth) : areaWidth
         readonly property real stripHeight: detail.tabStripVisible ? strip.height : 0
         readonly property real openTop: 200 + stripHeight
         // Positive while the list is pulled down beyond its top.
@@ -41,7 +41,7 @@ Page {
             anchors.fill: parent
             topMargin: screen.openTop
             bottomMargin: 16
-            model: detail.body === "chapters" ? detail.rows : null
+            model: detail.body === CourseDetailController.Body.Chapters ? detail.rows : null
             reuseItems: true
             Accessible.role: Accessible.List
             Accessible.name: "Chapters"
@@ -50,7 +50,7 @@ Page {
             delegate: Item {
                 id: row
                 required property int index
-                required property string rowType
+                required property int rowType
                 required property string title
                 required property string kind
                 required property bool expanded
@@ -92,16 +92,16 @@ Page {
                 Loader {
                     id: loader
                     x: screen.areaX
-                    sourceComponent: row.rowType === "chapter" ? chapterTile
-                                   : row.rowType === "content" ? contentRow
-                                   : row.rowType === "skeleton" ? loadingRows : noRows
+                    sourceComponent: row.rowType === CourseDetailRows.RowType.Chapter ? chapterTile
+                                   : row.rowType === CourseDetailRows.RowType.Content ? contentRow
+                                   : row.rowType === CourseDetailRows.RowType.Skeleton ? loadingRows : noRows
                 }
             }
         }
 
         Label {
             objectName: "refreshHint"
-            visible: screen.pull > 20 && detail.body === "chapters"
+            visible: screen.pull > 20 && detail.body === CourseDetailController.Body.Chapters
             y: screen.openTop + 4
             anchors.horizontalCenter: parent.horizontalCenter
             text: screen.pull > 80 ? "Release to refresh" : "Pull to refresh"
@@ -118,7 +118,7 @@ Page {
             SkeletonLoadingDetail {
                 anchors.fill: parent
                 anchors.leftMargin: 16; anchors.rightMargin: 16
-                visible: detail.body === "skeleton"
+                visible: detail.body === CourseDetailController.Body.Skeleton
             }
             Label {
                 objectName: "bodyMessage"
@@ -127,9 +127,9 @@ Page {
                 visible: text !== ""
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: detail.body === "sessionExpired"
+                text: detail.body === CourseDetailController.Body.SessionExpired
                       ? "Unable to fetch content, looks like your session has expired, please try logging in again."
-                      : detail.body === "noContent" ? "No Content Found" : ""
+                      : detail.body === CourseDetailController.Body.NoContent ? "No Content Found" : ""
             }
         }
 

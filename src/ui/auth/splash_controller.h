@@ -1,13 +1,13 @@
 #pragma once
+#include "components/screen_controller.h"
 #include "platform/package_info.h"
 #include <QCoroTask>
-#include <QObject>
 #include <QQmlEngine>
 #include <optional>
 
 // The first screen's flow: refresh the system parameters, apply the theme colours, stop an
 // outdated mobile app, then route by the stored session and the backend's pending forms.
-class SplashController : public QObject
+class SplashController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,18 +21,18 @@ public:
     QString updatePromptText() const;
     bool canUpdate() const { return m_updateUrl.has_value() && !m_updateUrl->isEmpty(); }
 
-    // Runs the flow once; QML calls it when the first frame is on screen.
-    Q_INVOKABLE void start();
+    // The whole flow, awaitable (tests); start() runs it once, when the first frame is on screen.
     QCoro::Task<void> run();
     Q_INVOKABLE void openUpdate();
 
 signals:
-    void changed();
     void packageInfoArrived();
+
+protected:
+    void onStart() override { run(); }
 
 private:
     std::optional<PackageInfo> m_packageInfo;
     bool m_updateShown = false;
-    bool m_started = false;
     std::optional<QString> m_updateUrl;
 };

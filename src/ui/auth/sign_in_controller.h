@@ -1,7 +1,7 @@
 #pragma once
+#include "components/screen_controller.h"
 #include "models/system_parameters_model.h"
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <optional>
@@ -10,7 +10,7 @@ class AuthState;
 
 // The sign-in screen's logic: the device identifier, the automatic second sign-in after a
 // verified address, the login button, and routing on each AuthState notification.
-class SignInController : public QObject
+class SignInController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,14 +29,13 @@ public:
     bool showPrivacyPolicy() const { return m_parameters && m_parameters->privacyPolicyUrl.has_value(); }
     QString deviceIdentifier() const { return m_deviceId; }
 
-    // The screen has started: device id, system parameters and session check, then listening.
-    Q_INVOKABLE void start();
     Q_INVOKABLE void login();
     Q_INVOKABLE void forgotPassword();
     Q_INVOKABLE void openPrivacyPolicy();
 
-signals:
-    void changed();
+protected:
+    // Device id, system parameters and session check, then listening to the auth store.
+    void onStart() override;
 
 private:
     QCoro::Task<void> storeDeviceIdentifier();
@@ -49,6 +48,5 @@ private:
     QString m_password;
     QString m_deviceId;
     bool m_navigating = false;
-    bool m_started = false;
     std::optional<SystemParameters> m_parameters;
 };

@@ -13,7 +13,7 @@ Rectangle {
     TabBar {
         id: bar
         anchors.centerIn: parent
-        width: Math.min(parent.width, 1100)
+        width: Math.min(parent.width, Breakpoints.maxContentWidth)
         currentIndex: strip.controller.selectedTabIndex
         Repeater {
             model: strip.controller.tabTitles

@@ -1,6 +1,7 @@
-#include "controllers/my_courses_controller.h"
-#include "components/courses/course_tap.h"
-#include "components/dialog_host.h"
+#include "courses/my_courses_controller.h"
+#include "store/statuses.h"
+#include "courses/course_tap.h"
+#include "components/session_watcher.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "store/product_Variants.module.h"
@@ -8,8 +9,10 @@
 #include "store/system_parameters.module.h"
 #include "utils/Logger.h"
 
-MyCoursesController::MyCoursesController(QObject *parent) : QObject(parent)
+MyCoursesController::MyCoursesController(QObject *parent)
+    : ScreenController(parent), m_session(new SessionWatcher(this))
 {
+    connect(m_session, &SessionWatcher::sessionChanged, this, &MyCoursesController::changed);
     connect(&m_model, &CourseListModel::countsChanged, this, &MyCoursesController::changed);
     connect(&m_model, &CourseListModel::tabChanged, this, &MyCoursesController::changed);
 }
@@ -27,19 +30,35 @@ QString MyCoursesController::title() const
     return titles[m_navIndex];
 }
 
-bool MyCoursesController::authenticated() const { return m_auth && m_auth->status() == "Authenticated"; }
+bool MyCoursesController::authenticated() const { return m_auth && m_auth->status() == Status::Authenticated; }
 
-QString MyCoursesController::courseArea() const
+MyCoursesController::CourseArea MyCoursesController::courseArea() const
 {
     // Until the store is attached there is no status to go by: show the loading indicator.
-    const QString status = m_store ? m_store->status() : QStringLiteral("None");
-    if (status == "None" || status == "Fectching")
-        return QStringLiteral("loading");
-    if (status != "Fectched" && !m_model.hasCourses())
-        return QStringLiteral("failed");
+    const QString status = m_store ? m_store->status() : QString(Status::None);
+    if (status == Status::None || status == Status::Fetching)
+        return CourseArea::Loading;
+    if (status != Status::Fetched && !m_model.hasCourses())
+        return CourseArea::Failed;
     if (!m_model.hasCourses())
-        return QStringLiteral("blank");
-    return m_model.rowCount() == 0 ? QStringLiteral("empty") : QStringLiteral("courses");
+        return CourseArea::Blank;
+    return m_model.rowCount() == 0 ? CourseArea::Empty : CourseArea::Courses;
+}
+
+ScreenController::LoadState MyCoursesController::loadState() const
+{
+    switch (courseArea()) {
+    case CourseArea::Loading:
+        return LoadState::Loading;
+    case CourseArea::Failed:
+        return LoadState::ConnectionFailed;
+    case CourseArea::Blank:
+    case CourseArea::Empty:
+        return LoadState::Empty;
+    case CourseArea::Courses:
+        break;
+    }
+    return LoadState::Loaded;
 }
 
 QString MyCoursesController::emptyTabText() const
@@ -60,13 +79,10 @@ QString MyCoursesController::userFullName() const
     return userFirstName() + ' ' + last.value_or(QStringLiteral(" "));
 }
 
-void MyCoursesController::start()
+void MyCoursesController::onStart()
 {
-    if (m_started)
-        return;
-    m_started = true;
     m_auth = StoreRegistry::instance().authState();
-    connect(m_auth, &AuthState::changed, this, &MyCoursesController::onAuthChanged);
+    m_session->watch();
     run();
 }
 
@@ -88,17 +104,6 @@ QCoro::Task<void> MyCoursesController::run()
         initializeState();
     else if (auth)
         auth->logout();
-}
-
-void MyCoursesController::onAuthChanged()
-{
-    if (!m_auth || m_auth->status() != "Failed") {
-        emit changed();
-        return;
-    }
-    // Replacing the stack destroys this screen: nothing of `this` is touched after it.
-    Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
-    DialogHost::instance()->show("Session Expired", "Please login again", "Ok");
 }
 
 void MyCoursesController::initializeState(bool isForceRefresh)
@@ -150,12 +155,12 @@ void MyCoursesController::logout()
         m_auth->logout();
 }
 
-QString MyCoursesController::openCourse(int row)
+bool MyCoursesController::openCourse(int row)
 {
     const ProductVariantModel *course = m_model.courseAt(row);
     if (!course)
-        return {};
+        return false;
     // Navigation may reset the model; act on a copy.
     const ProductVariantModel chosen = *course;
-    return courseTapOutcomeName(tapCourse(chosen));
+    return tapCourse(chosen) == CourseTapOutcome::Open;
 }

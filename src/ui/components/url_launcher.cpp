@@ -1,4 +1,4 @@
-#include "controllers/url_launcher.h"
+#include "components/url_launcher.h"
 #include <QDesktopServices>
 #include <QUrl>
 

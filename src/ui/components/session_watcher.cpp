@@ -1,0 +1,29 @@
+#include "components/session_watcher.h"
+#include "components/dialog_host.h"
+#include "router/navigator.h"
+#include "store/auth.module.h"
+#include "store/store_registry.h"
+
+SessionWatcher::SessionWatcher(QObject *screen) : QObject(screen) {}
+
+void SessionWatcher::watch()
+{
+    if (m_auth)
+        return;
+    m_auth = StoreRegistry::instance().authState();
+    connect(m_auth, &AuthState::changed, this, &SessionWatcher::onAuthChanged);
+}
+
+void SessionWatcher::onAuthChanged()
+{
+    if (m_left || !m_auth)
+        return;
+    if (m_auth->status() != Status::Failed) {
+        emit sessionChanged();
+        return;
+    }
+    m_left = true;
+    // Replacing the stack destroys the screen and this watcher: nothing of either is touched after.
+    Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+    DialogHost::instance()->show("Session Expired", "Please login again", "Ok");
+}
