@@ -1,4 +1,5 @@
 #include "app_controller.h"
+#include "components/screen_controller.h"
 #include "components/toaster.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -89,6 +90,43 @@ private slots:
         QVERIFY2(item, qPrintable(component.errorString()));
         QTRY_VERIFY(item->findChild<QObject *>("shown"));
         QCOMPARE(item->findChild<QObject *>("shown")->property("text").toString(), kind);
+    }
+
+    // The scaffold shows the content or exactly one of its state slots; "Retry" reaches the screen.
+    void scaffoldStates_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("loaded") << int(ScreenController::LoadState::Loaded) << "scaffoldContent";
+        QTest::newRow("loading") << int(ScreenController::LoadState::Loading) << "scaffoldLoading";
+        QTest::newRow("connection failed") << int(ScreenController::LoadState::ConnectionFailed) << "ConnectionFailedUI";
+        QTest::newRow("empty") << int(ScreenController::LoadState::Empty) << "scaffoldEmpty";
+    }
+    void scaffoldStates()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, shown);
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Quillbrook\n"
+                          "ScreenScaffold { width: 1400; height: 600; title: \"Manage Devices\"; emptyText: \"Nothing\"\n"
+                          "  property int retries: 0\n  onRetry: retries++\n  Rectangle { anchors.fill: parent } }",
+                          QUrl());
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> page(component.createWithInitialProperties({{"loadState", state}}));
+        QVERIFY2(page, qPrintable(component.errorString()));
+        for (const char *slot : {"scaffoldContent", "scaffoldLoading", "ConnectionFailedUI", "scaffoldEmpty"}) {
+            auto *item = page->findChild<QQuickItem *>(slot);
+            QVERIFY2(item, slot);
+            QCOMPARE(item->isVisible(), shown == slot);
+        }
+        QCOMPARE(page->findChild<QQuickItem *>("scaffoldContent")->width(), 1100.0);
+        QCOMPARE(page->findChild<QObject *>("scaffoldTitle")->property("text").toString(), QString("Manage Devices"));
+        if (shown == "ConnectionFailedUI") {
+            QMetaObject::invokeMethod(page->findChild<QObject *>("retryButton"), "clicked");
+            QCOMPARE(page->property("retries").toInt(), 1);
+        }
     }
 
     void toastPerPlatform_data()

@@ -46,47 +46,28 @@ Page {
                 color: Theme.onBackground
                 Accessible.role: Accessible.Heading
             }
-            TextField {
+            IconTextField {
                 id: loginField
                 objectName: "loginName"
                 Layout.fillWidth: true
                 placeholderText: "Enter Your Email / Username / Phone"
-                leftPadding: 40
+                iconKind: "person"
                 enabled: !controller.authenticating
                 focus: true
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhEmailCharactersOnly
                 onTextChanged: controller.loginName = text
                 onAccepted: passwordField.forceActiveFocus()
                 KeyNavigation.tab: passwordField
-                Accessible.name: placeholderText
-                FieldIcon { kind: "person"; anchors.verticalCenter: parent.verticalCenter; x: 10 }
             }
-            TextField {
+            PasswordField {
                 id: passwordField
                 objectName: "password"
                 Layout.fillWidth: true
                 placeholderText: "Enter Password"
-                leftPadding: 40
-                echoMode: TextInput.Password
-                passwordCharacter: "\u2022"
                 enabled: !controller.authenticating
-                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 onTextChanged: controller.password = text
                 onAccepted: controller.login()
                 KeyNavigation.tab: forgotLink
-                Accessible.name: placeholderText
-                Accessible.passwordEdit: true
-                FieldIcon { kind: "lock"; anchors.verticalCenter: parent.verticalCenter; x: 10 }
-                // Paste and select-all only.
-                TapHandler {
-                    acceptedButtons: Qt.RightButton
-                    onTapped: passwordMenu.popup()
-                }
-                Menu {
-                    id: passwordMenu
-                    MenuItem { text: "Paste"; onTriggered: passwordField.paste() }
-                    MenuItem { text: "Select All"; onTriggered: passwordField.selectAll() }
-                }
             }
             Button {
                 id: forgotLink
@@ -106,18 +87,14 @@ Page {
                 running: visible
                 Accessible.name: "Authenticating"
             }
-            Button {
+            PrimaryButton {
                 id: loginButton
                 objectName: "loginButton"
                 Layout.fillWidth: true
                 visible: !controller.busy
                 text: "Login"
-                highlighted: true
-                Material.accent: Theme.primary
                 onClicked: controller.login()
                 KeyNavigation.tab: privacyLink
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
             }
             Button {
                 id: privacyLink

@@ -4,13 +4,7 @@ import QtQuick.Controls.Material
 import Quillbrook
 
 // The full-width "Verify" button of the code panels.
-Button {
-    id: button
+PrimaryButton {
     text: "Verify"
-    highlighted: true
-    Material.accent: Theme.primary
     Material.foreground: Theme.onPrimary
-    Accessible.role: Accessible.Button
-    Accessible.name: text
-    Accessible.onPressAction: button.clicked()
 }

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Quillbrook
+
+// A password field: hidden text, the lock mark, and a context menu with paste and select-all only.
+IconTextField {
+    id: field
+    iconKind: "lock"
+    echoMode: TextInput.Password
+    passwordCharacter: "\u2022"
+    inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+    Accessible.passwordEdit: true
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+    Menu {
+        id: menu
+        MenuItem { text: "Paste"; onTriggered: field.paste() }
+        MenuItem { text: "Select All"; onTriggered: field.selectAll() }
+    }
+}
