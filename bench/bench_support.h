@@ -15,7 +15,7 @@ inline double threadCpuMs()
 
 // Runs events until `condition` holds. Without a running exec() loop, processEvents() leaves
 // deleteLater() requests alone; they are delivered here as the app's main loop would.
-template<typename F> void spin(F condition)
+template <typename F> void spin(F condition)
 {
     while (!condition()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);

@@ -13,9 +13,13 @@ std::string userMeReply(int courses)
         const std::string n = std::to_string(i);
         Json items = Json::array();
         for (int k = 0; k < 3; ++k)
-            items.push_back({{"id", std::to_string(1000 + k)}, {"type", "folder"}, {"title", "Part " + std::to_string(k)},
-                             {"status", "Active"}, {"availableFrom", "2024-01-0" + std::to_string(k + 1) + "T08:00:00Z"},
-                             {"availableTo", nullptr}, {"isContentAvailableForDemo", k == 0},
+            items.push_back({{"id", std::to_string(1000 + k)},
+                             {"type", "folder"},
+                             {"title", "Part " + std::to_string(k)},
+                             {"status", "Active"},
+                             {"availableFrom", "2024-01-0" + std::to_string(k + 1) + "T08:00:00Z"},
+                             {"availableTo", nullptr},
+                             {"isContentAvailableForDemo", k == 0},
                              {"properties", {{"order", k}}}});
         list.push_back({{"productVariantID", "pv-" + n},
                         {"productVariantTitle", "Course number " + n},
@@ -33,17 +37,30 @@ std::string userMeReply(int courses)
                         {"productVariantIsVisible", true},
                         {"subscriptionStatus", "Enrolled"},
                         {"enrollmentType", "Manual"},
-                        {"accessDates", {{{"startDate", "2024-01-01"}, {"endDate", "2024-12-31"}},
-                                         {{"startDate", "2025-01-01"}, {"endDate", nullptr}}}},
+                        {"accessDates",
+                         {{{"startDate", "2024-01-01"}, {"endDate", "2024-12-31"}},
+                          {{"startDate", "2025-01-01"}, {"endDate", nullptr}}}},
                         {"productVariantItems", items},
                         {"expiresAt", "2025-12-31 23:59:59.999"},
-                        {"product", {{"productID", "p-" + n}, {"productTitle", "Product " + n},
-                                     {"isFeaturedProduct", false}, {"productThumbnailType", "image"},
-                                     {"productThumbnailPath", "https://cdn.example.org/p/" + n + ".png"}}}});
+                        {"product",
+                         {{"productID", "p-" + n},
+                          {"productTitle", "Product " + n},
+                          {"isFeaturedProduct", false},
+                          {"productThumbnailType", "image"},
+                          {"productThumbnailPath", "https://cdn.example.org/p/" + n + ".png"}}}});
     }
-    Json user = {{"id", "u-1"}, {"username", "ann"}, {"firstName", "Ann"}, {"lastName", "Lee"},
-                 {"email", "ann@example.org"}, {"phone", "+15550100"}, {"role", "Student"}, {"status", "Active"},
-                 {"city", "Pune"}, {"countryCode", "IN"}, {"profilePicture", nullptr}, {"extraProperties", "{}"},
+    Json user = {{"id", "u-1"},
+                 {"username", "ann"},
+                 {"firstName", "Ann"},
+                 {"lastName", "Lee"},
+                 {"email", "ann@example.org"},
+                 {"phone", "+15550100"},
+                 {"role", "Student"},
+                 {"status", "Active"},
+                 {"city", "Pune"},
+                 {"countryCode", "IN"},
+                 {"profilePicture", nullptr},
+                 {"extraProperties", "{}"},
                  {"productVariants", list}};
     return Json{{"payload", user}}.dump();
 }

@@ -18,8 +18,7 @@ std::string wideObject(int members)
     return text;
 }
 
-template <class Parse>
-double medianMs(Parse parse, int runs)
+template <class Parse> double medianMs(Parse parse, int runs)
 {
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {

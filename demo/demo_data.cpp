@@ -12,7 +12,10 @@ QString digits(const QString &v)
     return out;
 }
 
-Json text(const QString &v) { return v.isNull() ? Json(nullptr) : Json(s(v)); }
+Json text(const QString &v)
+{
+    return v.isNull() ? Json(nullptr) : Json(s(v));
+}
 } // namespace
 
 DemoData::DemoData(const QString &base_, const QDateTime &now_) : base(base_), now(now_)
@@ -27,8 +30,7 @@ void DemoData::seedUsers()
 {
     auto pic = [&](const QString &name) { return base + "/media/pictures/" + name; };
     auto student = [&](QString id, QString user, QString first, QString last, QString phone) {
-        User u{id, user, first, last, user + "@quillbrook.test", phone, "Student", "Active",
-               "Portland", "US"};
+        User u{id, user, first, last, user + "@quillbrook.test", phone, "Student", "Active", "Portland", "US"};
         u.password = "demo1234";
         return u;
     };
@@ -65,8 +67,8 @@ void DemoData::seedUsers()
                                     {"2003", "Sofia", "Lindqvist", "trainer-3.png"},
                                     {"2004", "Hiro", "Tanaka", ""}};
     for (const QStringList &t : trainers) {
-        User u{t[0], t[1].toLower(), t[1], t[2], t[1].toLower() + ".trainer@quillbrook.test", {},
-               "Trainer", "Active", "Portland", "US"};
+        User u{t[0], t[1].toLower(), t[1],     t[2],       t[1].toLower() + ".trainer@quillbrook.test",
+               {},   "Trainer",      "Active", "Portland", "US"};
         u.profilePicture = t[3].isEmpty() ? QString() : pic(t[3]);
         users << u;
     }
@@ -96,10 +98,8 @@ void DemoData::seedContents()
     auto video = [&](int id, const QString &title, int seq, double duration, const QString &method,
                      const QString &status = "Ready") {
         Content &c = add(id, title, "RecordedVideos", seq);
-        c.extraProperties = {{"Duration", duration}, {"Status", s(status)}, {"Method", s(method)},
-                             {"SizeInMB", 12.5}};
-        c.externalService = {{"serviceProvider", "Internal"},
-                             {"serviceData", Json{{"LogsFrequency", 5}}.dump()}};
+        c.extraProperties = {{"Duration", duration}, {"Status", s(status)}, {"Method", s(method)}, {"SizeInMB", 12.5}};
+        c.externalService = {{"serviceProvider", "Internal"}, {"serviceData", Json{{"LogsFrequency", 5}}.dump()}};
         const QString id_ = QString::number(id);
         if (status == "Ready")
             c.data = {{"url", s(base + "/stream/" + id_)},
@@ -109,8 +109,8 @@ void DemoData::seedContents()
         else
             c.data = Json::object();
     };
-    auto material = [&](int id, const QString &title, int seq, const QString &kind,
-                        const QString &source, bool download, const QString &provider = "Internal") {
+    auto material = [&](int id, const QString &title, int seq, const QString &kind, const QString &source,
+                        bool download, const QString &provider = "Internal") {
         Content &c = add(id, title, "StudyMaterial", seq);
         c.externalService = {{"serviceProvider", s(provider)}};
         c.data = {{"Source", s(source)}, {"AllowDownload", download}, {"Type", s(kind)}};
@@ -120,19 +120,20 @@ void DemoData::seedContents()
         c.extraProperties = {{"Questions", 10}, {"DurationMinutes", 20}};
         c.data = {{"examID", s("ex-" + QString::number(id))}};
     };
-    auto live = [&](int id, const QString &title, int seq, qint64 startSecs, qint64 lengthSecs,
-                    bool sdk) {
+    auto live = [&](int id, const QString &title, int seq, qint64 startSecs, qint64 lengthSecs, bool sdk) {
         Content &c = add(id, title, "LiveClass", seq);
         const QDateTime start = now.addSecs(startSecs);
         c.availableFrom = start;
         c.availableTo = start.addSecs(lengthSecs);
         const QString join = base + "/pages/meeting/" + QString::number(id);
         if (sdk) {
-            c.data = {{"openInSDK", true}, {"meetingId", "84512345678"}, {"password", "quill"},
+            c.data = {{"openInSDK", true},
+                      {"meetingId", "84512345678"},
+                      {"password", "quill"},
                       {"registrantAllow", "TRUE"},
                       {"joining_Url", s(join + "?pwd=registrant-pass&tk=webinar-token-1")}};
-            c.extraProperties = {{"ShowMeetingID", true}, {"ShowMeetingPassword", "true"},
-                                 {"ShowParticipantsButton", false}};
+            c.extraProperties = {
+                {"ShowMeetingID", true}, {"ShowMeetingPassword", "true"}, {"ShowParticipantsButton", false}};
         } else {
             c.data = {{"openInSDK", false}, {"joining_Url", s(join)}};
             c.extraProperties = {{"ShowInviteUrl", "true"}};
@@ -188,43 +189,140 @@ void DemoData::seedCourses()
     {
         QString id, title, productTitle, subscription, status;
         Json rating;
-        QString thumbnail;              // file under pictures/, or empty
+        QString thumbnail; // file under pictures/, or empty
         QStringList trainers;
-        qint64 startDays;               // relative to now
+        qint64 startDays; // relative to now
         std::optional<qint64> endDays, expiresDays;
         QList<QPair<int, QString>> tabs;
         bool productAsText = false;
     };
     const QList<CourseSeed> seeds = {
-        {"pv-101", "Algebra Foundations", "Mathematics", "Enrolled", "Active", "4.6", "course-1.png",
-         {"2001", "2002"}, -30, 120, 365, {{5000, "Lectures"}, {6000, "Practice"}, {7000, "Live sessions"}}},
-        {"pv-102", "Organic Chemistry", "Chemistry", "Allowed", "Active", nullptr, "course-2.png",
-         {"2001", "2002", "2003", "2004"}, -10, 200, std::nullopt, {{8000, "Lectures"}, {9000, "Overview"}}, true},
-        {"pv-103", "World History", "Humanities", "Unenrolled", "Active", "4.2", "course-3.png",
-         {"2003"}, -60, 300, std::nullopt, {{9000, "Overview"}}},
-        {"pv-104", "Physics I (access expired)", "Physics", "Enrolled", "Active", "4.8", "course-4.png",
-         {"2002"}, -200, 100, -5, {{9000, "Overview"}}},
-        {"pv-105", "Creative Writing (ended)", "Humanities", "Enrolled", "Active", "3.9", "course-5.png",
-         {}, -120, -2, 30, {{9000, "Overview"}}},
-        {"pv-106", "Data Science (blocked)", "Computing", "Blocked", "Active", "4.1", "course-6.png",
-         {"2004"}, -15, 90, std::nullopt, {{9000, "Overview"}}},
-        {"pv-107", "Statistics (draft)", "Mathematics", "Enrolled", "Draft", "4.0", "course-1.png",
-         {}, -15, 90, std::nullopt, {{9000, "Overview"}}},
-        {"pv-108", "Calculus II (starts soon)", "Mathematics", "Enrolled", "Active", "4.4", "course-2.png",
-         {"2001"}, 14, 180, std::nullopt, {{9000, "Overview"}}},
-        {"pv-109", "Music Theory", "Arts", "ENROLLED", "Active", nullptr, "",
-         {}, -3, std::nullopt, std::nullopt, {{9000, "Overview"}}},
+        {"pv-101",
+         "Algebra Foundations",
+         "Mathematics",
+         "Enrolled",
+         "Active",
+         "4.6",
+         "course-1.png",
+         {"2001", "2002"},
+         -30,
+         120,
+         365,
+         {{5000, "Lectures"}, {6000, "Practice"}, {7000, "Live sessions"}}},
+        {"pv-102",
+         "Organic Chemistry",
+         "Chemistry",
+         "Allowed",
+         "Active",
+         nullptr,
+         "course-2.png",
+         {"2001", "2002", "2003", "2004"},
+         -10,
+         200,
+         std::nullopt,
+         {{8000, "Lectures"}, {9000, "Overview"}},
+         true},
+        {"pv-103",
+         "World History",
+         "Humanities",
+         "Unenrolled",
+         "Active",
+         "4.2",
+         "course-3.png",
+         {"2003"},
+         -60,
+         300,
+         std::nullopt,
+         {{9000, "Overview"}}},
+        {"pv-104",
+         "Physics I (access expired)",
+         "Physics",
+         "Enrolled",
+         "Active",
+         "4.8",
+         "course-4.png",
+         {"2002"},
+         -200,
+         100,
+         -5,
+         {{9000, "Overview"}}},
+        {"pv-105",
+         "Creative Writing (ended)",
+         "Humanities",
+         "Enrolled",
+         "Active",
+         "3.9",
+         "course-5.png",
+         {},
+         -120,
+         -2,
+         30,
+         {{9000, "Overview"}}},
+        {"pv-106",
+         "Data Science (blocked)",
+         "Computing",
+         "Blocked",
+         "Active",
+         "4.1",
+         "course-6.png",
+         {"2004"},
+         -15,
+         90,
+         std::nullopt,
+         {{9000, "Overview"}}},
+        {"pv-107",
+         "Statistics (draft)",
+         "Mathematics",
+         "Enrolled",
+         "Draft",
+         "4.0",
+         "course-1.png",
+         {},
+         -15,
+         90,
+         std::nullopt,
+         {{9000, "Overview"}}},
+        {"pv-108",
+         "Calculus II (starts soon)",
+         "Mathematics",
+         "Enrolled",
+         "Active",
+         "4.4",
+         "course-2.png",
+         {"2001"},
+         14,
+         180,
+         std::nullopt,
+         {{9000, "Overview"}}},
+        {"pv-109",
+         "Music Theory",
+         "Arts",
+         "ENROLLED",
+         "Active",
+         nullptr,
+         "",
+         {},
+         -3,
+         std::nullopt,
+         std::nullopt,
+         {{9000, "Overview"}}},
     };
     for (const CourseSeed &c : seeds) {
         const QString thumb = c.thumbnail.isEmpty() ? QString() : base + "/media/pictures/" + c.thumbnail;
-        Json product = {{"productID", s("p-" + c.id.mid(3))}, {"productTitle", s(c.productTitle)},
-                        {"isFeaturedProduct", false}, {"productThumbnailType", "Image"},
+        Json product = {{"productID", s("p-" + c.id.mid(3))},
+                        {"productTitle", s(c.productTitle)},
+                        {"isFeaturedProduct", false},
+                        {"productThumbnailType", "Image"},
                         {"productThumbnailPath", text(thumb)}};
         Json items = Json::array();
         for (const auto &[id, title] : c.tabs)
-            items.push_back({{"id", s(QString::number(id))}, {"type", "Content"}, {"title", s(title)},
-                             {"status", "Active"}, {"availableFrom", iso(now.addDays(c.startDays))},
-                             {"availableTo", nullptr}, {"isContentAvailableForDemo", false},
+            items.push_back({{"id", s(QString::number(id))},
+                             {"type", "Content"},
+                             {"title", s(title)},
+                             {"status", "Active"},
+                             {"availableFrom", iso(now.addDays(c.startDays))},
+                             {"availableTo", nullptr},
+                             {"isContentAvailableForDemo", false},
                              {"properties", nullptr}});
         Json trainers = Json::array();
         for (const QString &t : c.trainers)
@@ -232,45 +330,59 @@ void DemoData::seedCourses()
         Json properties = Json::object();
         if (!c.trainers.isEmpty())
             properties["trainers"] = trainers.dump();
-        Json course = {
-            {"productVariantID", s(c.id)}, {"productVariantTitle", s(c.title)},
-            {"properties", properties}, {"isFeaturedProductVariant", c.id == "pv-101"},
-            {"rating", c.rating}, {"productVariantStatus", s(c.status)}, {"pricingStatus", "Paid"},
-            {"shortDescription", s("A demo course: " + c.title + ".")},
-            {"longDescription", s("This course is part of the Quillbrook demo catalogue. " + c.title
-                                  + " shows one of the states a course can be in.")},
-            {"productVariantThumbnailType", "Image"}, {"productVariantThumbnailPath", text(thumb)},
-            {"startDate", iso(now.addDays(c.startDays))},
-            {"endDate", c.endDays ? iso(now.addDays(*c.endDays)) : Json(nullptr)},
-            {"productVariantIsVisible", true}, {"subscriptionStatus", s(c.subscription)},
-            {"enrollmentType", "Manual"},
-            {"accessDates", Json::array({{{"startDate", iso(now.addDays(c.startDays))},
-                                          {"endDate", c.endDays ? iso(now.addDays(*c.endDays)) : Json(nullptr)}}})},
-            {"productVariantItems", items},
-            {"expiresAt", c.expiresDays ? iso(now.addDays(*c.expiresDays)) : Json(nullptr)},
-            {"product", c.productAsText ? Json(product.dump()) : product}};
+        Json course = {{"productVariantID", s(c.id)},
+                       {"productVariantTitle", s(c.title)},
+                       {"properties", properties},
+                       {"isFeaturedProductVariant", c.id == "pv-101"},
+                       {"rating", c.rating},
+                       {"productVariantStatus", s(c.status)},
+                       {"pricingStatus", "Paid"},
+                       {"shortDescription", s("A demo course: " + c.title + ".")},
+                       {"longDescription",
+                        s("This course is part of the Quillbrook demo catalogue. " + c.title
+                          + " shows one of the states a course can be in.")},
+                       {"productVariantThumbnailType", "Image"},
+                       {"productVariantThumbnailPath", text(thumb)},
+                       {"startDate", iso(now.addDays(c.startDays))},
+                       {"endDate", c.endDays ? iso(now.addDays(*c.endDays)) : Json(nullptr)},
+                       {"productVariantIsVisible", true},
+                       {"subscriptionStatus", s(c.subscription)},
+                       {"enrollmentType", "Manual"},
+                       {"accessDates",
+                        Json::array({{{"startDate", iso(now.addDays(c.startDays))},
+                                      {"endDate", c.endDays ? iso(now.addDays(*c.endDays)) : Json(nullptr)}}})},
+                       {"productVariantItems", items},
+                       {"expiresAt", c.expiresDays ? iso(now.addDays(*c.expiresDays)) : Json(nullptr)},
+                       {"product", c.productAsText ? Json(product.dump()) : product}};
         courses << course;
     }
 }
 
 void DemoData::seedTickets()
 {
-    ticketServices << Json{{"id", "1"}, {"title", "Technical Support"}}
-                   << Json{{"id", "2"}, {"title", "Billing"}}
+    ticketServices << Json{{"id", "1"}, {"title", "Technical Support"}} << Json{{"id", "2"}, {"title", "Billing"}}
                    << Json{{"id", "3"}, {"title", "Academic Office"}};
-    Ticket quiz{1, "1001", "1", "Cannot open the chapter 1 quiz",
-                "The quiz page stays blank after I press Attempt.", "Opened", now.addDays(-3)};
+    Ticket quiz{1,
+                "1001",
+                "1",
+                "Cannot open the chapter 1 quiz",
+                "The quiz page stays blank after I press Attempt.",
+                "Opened",
+                now.addDays(-3)};
     quiz.replies << TicketReply{"Maya", "Patel", "Student", "It happens on my laptop and my phone.",
                                 now.addDays(-3).addSecs(600)}
                  << TicketReply{"Support", "Team", "Management",
-                                "Thanks Maya, we are looking into it. Could you try again now?",
-                                now.addDays(-2)};
-    Ticket invoice{2, "1001", "2", "Invoice copy", "Please send me a copy of my last invoice.",
+                                "Thanks Maya, we are looking into it. Could you try again now?", now.addDays(-2)};
+    Ticket invoice{2,        "1001",          "2", "Invoice copy", "Please send me a copy of my last invoice.",
                    "Closed", now.addDays(-20)};
-    invoice.replies << TicketReply{"Billing", "Desk", "Management", "Sent to your e-mail address.",
-                                   now.addDays(-19)};
-    Ticket certificate{3, "1001", "3", "Certificate request",
-                       "When will the certificate for Physics I be issued?", "Opened", now.addSecs(-7200)};
+    invoice.replies << TicketReply{"Billing", "Desk", "Management", "Sent to your e-mail address.", now.addDays(-19)};
+    Ticket certificate{3,
+                       "1001",
+                       "3",
+                       "Certificate request",
+                       "When will the certificate for Physics I be issued?",
+                       "Opened",
+                       now.addSecs(-7200)};
     tickets << quiz << invoice << certificate;
 }
 
@@ -314,11 +426,19 @@ QList<Device *> DemoData::devicesOf(const QString &userId)
 
 Json DemoData::userJson(const User &u, bool withCourses) const
 {
-    Json j = {{"id", s(u.id)}, {"username", s(u.username)}, {"firstName", text(u.firstName)},
-              {"lastName", text(u.lastName)}, {"email", text(u.email)}, {"phone", text(u.phone)},
-              {"mobile", text(u.phone)}, {"role", s(u.role)}, {"status", s(u.status)},
-              {"city", text(u.city)}, {"countryCode", text(u.countryCode)},
-              {"profilePicture", text(u.profilePicture)}, {"extraProperties", text(u.extraProperties)}};
+    Json j = {{"id", s(u.id)},
+              {"username", s(u.username)},
+              {"firstName", text(u.firstName)},
+              {"lastName", text(u.lastName)},
+              {"email", text(u.email)},
+              {"phone", text(u.phone)},
+              {"mobile", text(u.phone)},
+              {"role", s(u.role)},
+              {"status", s(u.status)},
+              {"city", text(u.city)},
+              {"countryCode", text(u.countryCode)},
+              {"profilePicture", text(u.profilePicture)},
+              {"extraProperties", text(u.extraProperties)}};
     if (withCourses) {
         Json list = Json::array();
         for (const Json &c : courses)
@@ -347,16 +467,23 @@ Json DemoData::contentJson(const Content &c, bool full) const
     } else if (full) {
         data = c.data;
     }
-    return {{"id", s(QString::number(c.id))}, {"title", s(c.title)}, {"type", s(c.type)},
-            {"viewBy", "Enrolled"}, {"isContentAvailableForDemo", false},
-            {"externalService", c.externalService}, {"availableFrom", iso(c.availableFrom)},
-            {"availableTo", iso(c.availableTo)}, {"sequence", c.sequence}, {"data", data},
+    return {{"id", s(QString::number(c.id))},
+            {"title", s(c.title)},
+            {"type", s(c.type)},
+            {"viewBy", "Enrolled"},
+            {"isContentAvailableForDemo", false},
+            {"externalService", c.externalService},
+            {"availableFrom", iso(c.availableFrom)},
+            {"availableTo", iso(c.availableTo)},
+            {"sequence", c.sequence},
+            {"data", data},
             {"extraProperties", c.extraProperties.is_null() ? Json(nullptr) : Json(c.extraProperties.dump())}};
 }
 
 Json DemoData::replyJson(const TicketReply &r) const
 {
-    return {{"reply", s(r.reply)}, {"createdAt", iso(r.createdAt)},
+    return {{"reply", s(r.reply)},
+            {"createdAt", iso(r.createdAt)},
             {"user", {{"firstName", s(r.firstName)}, {"lastName", s(r.lastName)}, {"type", s(r.type)}}}};
 }
 
@@ -366,49 +493,64 @@ Json DemoData::ticketJson(const Ticket &t) const
     for (const Json &sv : ticketServices)
         if (sv["id"] == s(t.serviceId))
             service = sv;
-    return {{"id", t.id}, {"subject", s(t.subject)}, {"body", s(t.body)}, {"status", s(t.status)},
-            {"createdAt", iso(t.createdAt)}, {"service", service},
+    return {{"id", t.id},
+            {"subject", s(t.subject)},
+            {"body", s(t.body)},
+            {"status", s(t.status)},
+            {"createdAt", iso(t.createdAt)},
+            {"service", service},
             {"lastTicketReply", t.replies.isEmpty() ? Json(nullptr) : replyJson(t.replies.last())}};
 }
 
 Json DemoData::deviceJson(const Device &d) const
 {
-    return {{"id", s(d.id)}, {"brandName", s(d.brandName)}, {"model", s(d.model)},
-            {"deviceName", s(d.deviceName)}, {"platform", s(d.platform)}, {"ip", nullptr}};
+    return {{"id", s(d.id)},
+            {"brandName", s(d.brandName)},
+            {"model", s(d.model)},
+            {"deviceName", s(d.deviceName)},
+            {"platform", s(d.platform)},
+            {"ip", nullptr}};
 }
 
 Json DemoData::loginForm() const
 {
-    auto field = [](const char *key, const char *name, const char *type, bool required,
-                    const char *error = nullptr, Json properties = nullptr) {
-        Json f = {{"key", key}, {"displayName", name}, {"type", type}, {"isRequired", required},
+    auto field = [](const char *key, const char *name, const char *type, bool required, const char *error = nullptr,
+                    Json properties = nullptr) {
+        Json f = {{"key", key},
+                  {"displayName", name},
+                  {"type", type},
+                  {"isRequired", required},
                   {"error", error ? Json(error) : Json(nullptr)},
                   {"properties", properties.is_null() ? Json(nullptr) : Json(properties.dump())}};
         return f;
     };
-    Json checkboxes = {{"CheckboxItems", Json::array({
-        {{"displayName", "Mathematics"}, {"value", "math"}, {"checked", "false"}},
-        {{"displayName", "Chemistry"}, {"value", "chemistry"}, {"checked", "true"}},
-        {{"displayName", "History"}, {"value", "history"}, {"checked", "false"}}})}};
-    Json radios = {{"RadioButtonItems", Json::array({
-        {{"DisplayName", "Online"}, {"value", "online"}, {"checked", "true"}},
-        {{"DisplayName", "On campus"}, {"value", "campus"}, {"checked", "false"}},
-        {{"DisplayName", "Hybrid"}, {"value", "hybrid"}, {"checked", false}}})}};
+    Json checkboxes = {{"CheckboxItems",
+                        Json::array({{{"displayName", "Mathematics"}, {"value", "math"}, {"checked", "false"}},
+                                     {{"displayName", "Chemistry"}, {"value", "chemistry"}, {"checked", "true"}},
+                                     {{"displayName", "History"}, {"value", "history"}, {"checked", "false"}}})}};
+    Json radios = {{"RadioButtonItems",
+                    Json::array({{{"DisplayName", "Online"}, {"value", "online"}, {"checked", "true"}},
+                                 {{"DisplayName", "On campus"}, {"value", "campus"}, {"checked", "false"}},
+                                 {{"DisplayName", "Hybrid"}, {"value", "hybrid"}, {"checked", false}}})}};
     Json fields = Json::array({
         field("preferredName", "Preferred name", "text", true, "Please enter your preferred name"),
         field("about", "About you", "textarea", false),
         // Capitalised keys: the client reads field keys case-insensitively.
-        {{"Key", "graduationYear"}, {"DisplayName", "Graduation year"}, {"Type", "NUMBER"},
-         {"IsRequired", "true"}, {"Error", "Please enter your graduation year"}},
+        {{"Key", "graduationYear"},
+         {"DisplayName", "Graduation year"},
+         {"Type", "NUMBER"},
+         {"IsRequired", "true"},
+         {"Error", "Please enter your graduation year"}},
         field("birthDate", "Date of birth", "date", false),
         field("guardianPhone", "Guardian phone", "tel", false),
         field("interests", "Interests", "checkbox", true, "Please pick at least one interest", checkboxes),
         field("studyMode", "Study mode", "radio", false, nullptr, radios),
-        field("campus", "Campus", "select", false, nullptr,
-              {{"Options", Json::array({"North", "South"})}}),
+        field("campus", "Campus", "select", false, nullptr, {{"Options", Json::array({"North", "South"})}}),
     });
-    return {{"id", "frm-201"}, {"title", "Complete your profile"},
-            {"description", "A few details help us set up your courses."}, {"isRequired", false},
+    return {{"id", "frm-201"},
+            {"title", "Complete your profile"},
+            {"description", "A few details help us set up your courses."},
+            {"isRequired", false},
             {"fields", fields}};
 }
 

@@ -12,30 +12,30 @@ namespace demo {
 struct User
 {
     QString id, username, firstName, lastName, email, phone, role, status, city, countryCode;
-    QString profilePicture;     // a full URL, or empty
+    QString profilePicture; // a full URL, or empty
     QString extraProperties = "{}";
     QString password;
     bool emailVerified = true;
     bool phoneVerified = true;
-    int deviceLimit = 0;        // 0: no limit
+    int deviceLimit = 0; // 0: no limit
     bool formPending = false;
 };
 
 struct Device
 {
     QString id, userId, brandName, model, deviceName, platform, token;
-    bool refuseResetOnce = false;   // the first reset answers "try again later"
+    bool refuseResetOnce = false; // the first reset answers "try again later"
 };
 
 struct Content
 {
     int id = 0;
-    QString title, type;        // type as the backend spells it: Directory, RecordedVideos, ...
+    QString title, type; // type as the backend spells it: Directory, RecordedVideos, ...
     int sequence = 0;
     QDateTime availableFrom, availableTo;
-    Json externalService;       // null or object
-    Json extraProperties;       // null or object; sent as JSON text
-    Json data;                  // what a fetch by id reveals (directories: built from children)
+    Json externalService; // null or object
+    Json extraProperties; // null or object; sent as JSON text
+    Json data;            // what a fetch by id reveals (directories: built from children)
     QList<int> children;
 };
 
@@ -55,7 +55,7 @@ struct Ticket
 
 struct Verification
 {
-    QString id, code, purpose, userId, channel;     // purpose: userverification | forgotpassword
+    QString id, code, purpose, userId, channel; // purpose: userverification | forgotpassword
 };
 
 struct Session
@@ -82,7 +82,7 @@ public:
     QList<User> users;
     QList<Device> devices;
     QMap<int, Content> contents;
-    QList<Json> courses;                        // product variants, in the order sent
+    QList<Json> courses; // product variants, in the order sent
     QList<Json> ticketServices;
     QList<Ticket> tickets;
     QHash<QString, Verification> verifications; // by verification id
@@ -93,12 +93,12 @@ public:
     int nextId = 9000;
 
     User *userById(const QString &id);
-    User *userByLogin(const QString &login);    // user name, e-mail or phone number
+    User *userByLogin(const QString &login); // user name, e-mail or phone number
     Ticket *ticket(int id);
     QList<Device *> devicesOf(const QString &userId);
 
     Json userJson(const User &u, bool withCourses) const;
-    Json courseById(const QString &id) const;   // null when unknown
+    Json courseById(const QString &id) const; // null when unknown
     Json contentJson(const Content &c, bool full) const;
     Json ticketJson(const Ticket &t) const;
     Json replyJson(const TicketReply &r) const;

@@ -1,15 +1,21 @@
 #pragma once
+#include "utils/json_depth.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include "utils/json_depth.h"
 #include <nlohmann/json.hpp>
 
 namespace demo {
 using Json = nlohmann::ordered_json;
 
-inline std::string s(const QString &v) { return v.toStdString(); }
-inline QString q(const std::string &v) { return QString::fromStdString(v); }
+inline std::string s(const QString &v)
+{
+    return v.toStdString();
+}
+inline QString q(const std::string &v)
+{
+    return QString::fromStdString(v);
+}
 
 // Instants go out in UTC with a zone letter, e.g. 2026-12-14T09:30:00Z.
 inline Json iso(const QDateTime &t)

@@ -23,20 +23,24 @@ button { background: #1E5AA8; color: white; border: 0; border-radius: 6px; paddi
 video, iframe, embed { width: 100%; border: 0; background: black; }
 </style></head>
 <body><header>%1</header><main>%2</main></body></html>
-)").arg(title.toHtmlEscaped(), body).toUtf8();
+)")
+        .arg(title.toHtmlEscaped(), body)
+        .toUtf8();
 }
 
 QByteArray videoPage(const QString &title, const QString &videoUrl)
 {
-    return htmlPage(title, QString(R"(<div class="card"><video controls autoplay playsinline src="%1"></video>
+    return htmlPage(title,
+                    QString(R"(<div class="card"><video controls autoplay playsinline src="%1"></video>
 <p>Demo lecture recording. The player reports nothing; the in-app player sends playback logs.</p></div>)")
-                               .arg(videoUrl.toHtmlEscaped()));
+                        .arg(videoUrl.toHtmlEscaped()));
 }
 
 QByteArray examPage(const QString &title, bool attempt)
 {
     if (attempt)
-        return htmlPage(title, R"(<form class="card" onsubmit="document.getElementById('done').hidden=false;return false;">
+        return htmlPage(title,
+                        R"(<form class="card" onsubmit="document.getElementById('done').hidden=false;return false;">
 <p><b>1.</b> Solve 2x + 3 = 11.</p>
 <label><input type="radio" name="q1"> x = 3</label><br><label><input type="radio" name="q1"> x = 4</label><br>
 <label><input type="radio" name="q1"> x = 7</label>
@@ -58,24 +62,28 @@ QByteArray materialPage(const QString &title)
 
 QByteArray meetingPage(const QString &title, const QString &password)
 {
-    return htmlPage(title, QString(R"(<div class="card"><h3>Waiting for the host</h3>
+    return htmlPage(title,
+                    QString(R"(<div class="card"><h3>Waiting for the host</h3>
 <p>This demo meeting room stands in for the video meeting service.</p>
 <p>Meeting password: <b>%1</b></p><button onclick="this.textContent='Joined'">Join with computer audio</button></div>)")
-                               .arg(password.isEmpty() ? QString("none") : password.toHtmlEscaped()));
+                        .arg(password.isEmpty() ? QString("none") : password.toHtmlEscaped()));
 }
 
 QByteArray officeViewerPage(const QString &source)
 {
-    return htmlPage("Document viewer", QString(R"(<div class="card"><h2>Course syllabus</h2>
+    return htmlPage("Document viewer",
+                    QString(R"(<div class="card"><h2>Course syllabus</h2>
 <p>Week 1: Linear equations. Week 2: Graphing lines. Week 3: Quadratics. Week 4: Review and midterm.</p>
 <p>Assessment: quizzes 30%%, midterm 30%%, final project 40%%.</p></div>
-<p>Source: <a href="%1">%1</a></p>)").arg(source.toHtmlEscaped()));
+<p>Source: <a href="%1">%1</a></p>)")
+                        .arg(source.toHtmlEscaped()));
 }
 
 QByteArray pdfViewerPage(const QString &pdfUrl)
 {
-    return htmlPage("PDF viewer", QString(R"(<embed src="%1" type="application/pdf" style="height: 80vh">)")
-                                      .arg(pdfUrl.toHtmlEscaped()));
+    return htmlPage(
+        "PDF viewer",
+        QString(R"(<embed src="%1" type="application/pdf" style="height: 80vh">)").arg(pdfUrl.toHtmlEscaped()));
 }
 
 QByteArray privacyPage()
@@ -88,10 +96,18 @@ QByteArray mimeTypeFor(const QString &fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     static const QHash<QString, QByteArray> types = {
-        {"webm", "video/webm"}, {"mp4", "video/mp4"}, {"m4s", "video/iso.segment"},
-        {"mpd", "application/dash+xml"}, {"m3u8", "application/vnd.apple.mpegurl"}, {"ts", "video/mp2t"},
-        {"pdf", "application/pdf"}, {"png", "image/png"}, {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"},
-        {"gif", "image/gif"}, {"webp", "image/webp"},
+        {"webm", "video/webm"},
+        {"mp4", "video/mp4"},
+        {"m4s", "video/iso.segment"},
+        {"mpd", "application/dash+xml"},
+        {"m3u8", "application/vnd.apple.mpegurl"},
+        {"ts", "video/mp2t"},
+        {"pdf", "application/pdf"},
+        {"png", "image/png"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},
+        {"webp", "image/webp"},
         {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"}};
     return types.value(ext, "application/octet-stream");
 }
@@ -112,26 +128,21 @@ void DemoServer::addPageRoutes()
             throw ApiError{404, 1004, "No content with the id " + id + "."};
         return *it;
     };
-    on(M::Get, "/pages/video/<arg>", Access::Open, [=, this](Call &c) {
-        return html(videoPage(content(c.arg).title, m_base + "/media/video.webm"));
-    });
-    on(M::Get, "/pages/exam/<arg>", Access::Open, [=](Call &c) {
-        return html(examPage(content(c.arg).title, c.query("mode") != "report"));
-    });
-    on(M::Get, "/pages/material/<arg>", Access::Open, [=](Call &c) {
-        return html(materialPage(content(c.arg).title));
-    });
-    on(M::Get, "/pages/meeting/<arg>", Access::Open, [=](Call &c) {
-        return html(meetingPage(content(c.arg).title, c.query("pwd")));
-    });
+    on(M::Get, "/pages/video/<arg>", Access::Open,
+       [=, this](Call &c) { return html(videoPage(content(c.arg).title, m_base + "/media/video.webm")); });
+    on(M::Get, "/pages/exam/<arg>", Access::Open,
+       [=](Call &c) { return html(examPage(content(c.arg).title, c.query("mode") != "report")); });
+    on(M::Get, "/pages/material/<arg>", Access::Open,
+       [=](Call &c) { return html(materialPage(content(c.arg).title)); });
+    on(M::Get, "/pages/meeting/<arg>", Access::Open,
+       [=](Call &c) { return html(meetingPage(content(c.arg).title, c.query("pwd"))); });
     on(M::Get, "/pages/privacy", Access::Open, [=](Call &) { return html(privacyPage()); });
     on(M::Get, "/pages/update", Access::Open, [=](Call &) {
         return html(htmlPage("Update", "<div class=\"card\">You already have the latest demo build.</div>"));
     });
     on(M::Get, "/op/embed.aspx", Access::Open, [=](Call &c) { return html(officeViewerPage(c.query("src"))); });
-    on(M::Get, "/pdf_application/web/viewer.html", Access::Open, [=](Call &c) {
-        return html(pdfViewerPage(c.query("pdfUrl")));
-    });
+    on(M::Get, "/pdf_application/web/viewer.html", Access::Open,
+       [=](Call &c) { return html(pdfViewerPage(c.query("pdfUrl"))); });
 
     // The address document of a Premium video: its DASH and HLS renditions. Players fetch it bare.
     on(M::Get, "/stream/<arg>", Access::Open, [=, this](Call &c) {

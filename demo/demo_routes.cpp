@@ -23,13 +23,15 @@ QString requiredText(const Json &body, const char *key)
 {
     auto it = body.find(key);
     if (it == body.end() || !it->is_string() || it->get<std::string>().empty())
-        throw ApiError{400, 1002, QString("The member \"%1\" is missing or not a text.").arg(key),
-                       {{"field", key}}};
+        throw ApiError{400, 1002, QString("The member \"%1\" is missing or not a text.").arg(key), {{"field", key}}};
     return q(it->get<std::string>());
 }
 
 // Shows a secret on the console without giving it away.
-QString masked(const QString &secret) { return secret.left(4) + "..."; }
+QString masked(const QString &secret)
+{
+    return secret.left(4) + "...";
+}
 
 QString platformOf(const Call &c)
 {
@@ -67,16 +69,18 @@ void DemoServer::addAuthRoutes()
                 device = d;
         if (!device) {
             if (u->deviceLimit > 0 && own.size() >= u->deviceLimit)
-                throw ApiError{400, 102, "You have reached your maximum number of devices.",
-                               {{"deviceLimit", u->deviceLimit}}};
+                throw ApiError{
+                    400, 102, "You have reached your maximum number of devices.", {{"deviceLimit", u->deviceLimit}}};
             const QString id = QString::number(++m_data->nextId);
-            m_data->devices << Device{id, u->id, "Unknown", QString::fromUtf8(c.header("User-Agent")).left(40),
-                                      "", platformOf(c), "dev-" + newToken()};
+            m_data->devices << Device{
+                id, u->id,         "Unknown",          QString::fromUtf8(c.header("User-Agent")).left(40),
+                "", platformOf(c), "dev-" + newToken()};
             device = &m_data->devices.last();
         }
         const QString token = newToken();
         m_data->sessions.insert(token, {u->id, QDateTime::currentMSecsSinceEpoch() + m_settings.tokenLifetimeMs});
-        say(QString("Signed in %1 (user %2) on device %3, session %4").arg(u->username, u->id, device->id, masked(token)));
+        say(QString("Signed in %1 (user %2) on device %3, session %4")
+                .arg(u->username, u->id, device->id, masked(token)));
         return payload({{"token", s(token)}, {"deviceToken", s(device->token)}, {"user", m_data->userJson(*u, false)}});
     });
 
@@ -195,7 +199,9 @@ void DemoServer::addCatalogRoutes()
             // YYYY-MM-DD HH:MM:SS.mmm in local time, maybe with three more digits.
             const QDateTime t = QDateTime::fromString(c.query(key).left(23), "yyyy-MM-dd HH:mm:ss.zzz");
             if (!t.isValid())
-                throw ApiError{400, 1002, QString("%1 must be a date such as 2024-03-05 10:00:00.000.").arg(key),
+                throw ApiError{400,
+                               1002,
+                               QString("%1 must be a date such as 2024-03-05 10:00:00.000.").arg(key),
                                {{"field", key}}};
             return t;
         };
@@ -204,8 +210,7 @@ void DemoServer::addCatalogRoutes()
         for (const Content &content : m_data->contents)
             if (content.type == "LiveClass" && content.availableFrom <= to && content.availableTo >= from)
                 found << &content;
-        std::sort(found.begin(), found.end(),
-                  [](auto a, auto b) { return a->availableFrom < b->availableFrom; });
+        std::sort(found.begin(), found.end(), [](auto a, auto b) { return a->availableFrom < b->availableFrom; });
         Json list = Json::array();
         for (const Content *content : found)
             list.push_back(m_data->contentJson(*content, false));
@@ -235,8 +240,10 @@ void DemoServer::addCatalogRoutes()
         if (played == b.end() || !played->is_array())
             throw ApiError{400, 1002, "The member \"played\" must be a list of ranges.", {{"field", "played"}}};
         for (const Json &range : *played)
-            if (!range.is_array() || range.size() != 2 || !range[0].is_number_integer() || !range[1].is_number_integer())
-                throw ApiError{400, 1002, "Each played range must be [start, end] in whole seconds.", {{"field", "played"}}};
+            if (!range.is_array() || range.size() != 2 || !range[0].is_number_integer()
+                || !range[1].is_number_integer())
+                throw ApiError{
+                    400, 1002, "Each played range must be [start, end] in whole seconds.", {{"field", "played"}}};
         Json entry = b;
         entry["contentID"] = s(c.arg);
         m_data->playbackLogs << entry;
@@ -256,7 +263,8 @@ void DemoServer::addCatalogRoutes()
             requiredText(record, "status");
             requiredText(record, "timeIn");
             m_data->attendance << record;
-            say(QString("Attendance: user %1 %2 in live class %3").arg(user, q(record["status"].get<std::string>()), content));
+            say(QString("Attendance: user %1 %2 in live class %3")
+                    .arg(user, q(record["status"].get<std::string>()), content));
         }
         return payload({{"marked", b.size()}});
     });
@@ -264,19 +272,21 @@ void DemoServer::addCatalogRoutes()
 
 void DemoServer::addAccountRoutes()
 {
-    on(M::Get, "/user/me", A::Session, [this](Call &c) {
-        return payload(m_data->userJson(*c.user, true));
-    });
+    on(M::Get, "/user/me", A::Session, [this](Call &c) { return payload(m_data->userJson(*c.user, true)); });
 
     on(M::Put, "/user/profile", A::Session, [this](Call &c) {
         const Json b = objectBody(c);
         if (b.contains("id") && !b["id"].is_null() && b["id"] != s(c.user->id))
             throw ApiError{403, 1030, "You can only change your own profile."};
         // Null members leave the stored value alone: a picture-only save sends nulls for the rest.
-        const std::pair<const char *, QString User::*> editable[] = {
-            {"firstName", &User::firstName}, {"lastName", &User::lastName}, {"email", &User::email},
-            {"mobile", &User::phone}, {"city", &User::city}, {"countryCode", &User::countryCode},
-            {"profilePicture", &User::profilePicture}, {"extraProperties", &User::extraProperties}};
+        const std::pair<const char *, QString User::*> editable[] = {{"firstName", &User::firstName},
+                                                                     {"lastName", &User::lastName},
+                                                                     {"email", &User::email},
+                                                                     {"mobile", &User::phone},
+                                                                     {"city", &User::city},
+                                                                     {"countryCode", &User::countryCode},
+                                                                     {"profilePicture", &User::profilePicture},
+                                                                     {"extraProperties", &User::extraProperties}};
         User updated = *c.user;
         for (const auto &[key, member] : editable) {
             const auto it = b.find(key);
@@ -316,8 +326,8 @@ void DemoServer::addAccountRoutes()
         c.user->formPending = false;
         m_data->formSubmissions << Json{{"userID", s(c.user->id)}, {"formID", s(form)}, {"data", answers}};
         say(QString("Form %1 from %2: %3").arg(form, c.user->username, q(answers.dump())));
-        return envelope({{"payload", {{"submissionID", s("sub-" + QString::number(++m_data->nextId))}}},
-                         {"status", "Success"}});
+        return envelope(
+            {{"payload", {{"submissionID", s("sub-" + QString::number(++m_data->nextId))}}}, {"status", "Success"}});
     });
 
     on(M::Post, "/file/upload", A::Session, [this](Call &c) {
@@ -372,10 +382,13 @@ void DemoServer::addAccountRoutes()
             file.name = "upload.bin";
         const QString id = QString::number(++m_data->nextId);
         m_data->uploads.insert(id, file);
-        const QString url = m_base + "/media/uploads/" + id + "/" + QString::fromLatin1(QUrl::toPercentEncoding(file.name));
+        const QString url =
+            m_base + "/media/uploads/" + id + "/" + QString::fromLatin1(QUrl::toPercentEncoding(file.name));
         say(QString("Upload %1 (%2 bytes, Type=%3, Entity=%4) from %5")
-                .arg(file.name).arg(file.bytes.size())
-                .arg(QString::fromUtf8(fields.value("Type")), QString::fromUtf8(fields.value("Entity")), c.user->username));
+                .arg(file.name)
+                .arg(file.bytes.size())
+                .arg(QString::fromUtf8(fields.value("Type")), QString::fromUtf8(fields.value("Entity")),
+                     c.user->username));
         return payload(s(url), 201);
     });
 }

@@ -47,7 +47,10 @@ void DemoSettings::load(const QString &iniFile)
         tokenLifetimeMs = ini.value("server/tokenLifetimeSeconds").toLongLong() * 1000;
 }
 
-QString DemoSettings::defaultFile() { return QStringLiteral(LMS_DEMO_SETTINGS_FILE); }
+QString DemoSettings::defaultFile()
+{
+    return QStringLiteral(LMS_DEMO_SETTINGS_FILE);
+}
 
 QByteArray DemoServer::Call::header(const QByteArray &name) const
 {
@@ -85,15 +88,13 @@ DemoServer::Reply DemoServer::payload(const Json &payload, int status)
 
 DemoServer::Reply DemoServer::error(const ApiError &e)
 {
-    Reply r = envelope({{"error", {{"errorCode", e.code}, {"message", s(e.message)}, {"args", e.args}}}},
-                       e.status);
+    Reply r = envelope({{"error", {{"errorCode", e.code}, {"message", s(e.message)}, {"args", e.args}}}}, e.status);
     if (e.status == 401 && e.code == 1012)
         r.headers << qMakePair(QByteArray("www-authenticate"), QByteArray("Bearer error=\"invalid_token\""));
     return r;
 }
 
-DemoServer::DemoServer(const DemoSettings &settings, QObject *parent)
-    : QObject(parent), m_settings(settings)
+DemoServer::DemoServer(const DemoSettings &settings, QObject *parent) : QObject(parent), m_settings(settings)
 {
     if (m_settings.mediaDir.isEmpty())
         m_settings.mediaDir = QStringLiteral(LMS_DEMO_MEDIA_DIR);
@@ -119,9 +120,7 @@ DemoServer::DemoServer(const DemoSettings &settings, QObject *parent)
         timer.start();
         const Reply r = error({404, 1004, "No such endpoint: " + request.url().path()});
         responder.write(r.body, {{"Content-Type", r.mime}}, QHttpServerResponder::StatusCode(r.status));
-        say(QString("%1 %2 404 %3ms")
-                .arg(methodName(request), request.url().path())
-                .arg(timer.elapsed()));
+        say(QString("%1 %2 404 %3ms").arg(methodName(request), request.url().path()).arg(timer.elapsed()));
     });
 }
 
@@ -177,8 +176,8 @@ void DemoServer::on(QHttpServerRequest::Method method, const QString &path, Acce
     }
 }
 
-DemoServer::Reply DemoServer::dispatch(const QHttpServerRequest &request, const QString &arg,
-                                       Access access, const Handler &handler)
+DemoServer::Reply DemoServer::dispatch(const QHttpServerRequest &request, const QString &arg, Access access,
+                                       const Handler &handler)
 {
     m_requestTimer.start();
     Call call{request, arg};
@@ -201,11 +200,10 @@ void DemoServer::checkAccess(Call &call, Access access)
         return;
     if (QString::fromUtf8(call.header("AuthToken")) != m_settings.systemAccessToken)
         throw ApiError{401, 1010, "Missing or wrong system access token (AuthToken)."};
-    const std::pair<const char *, QString> keys[] = {
-        {"android_appkey", m_settings.androidAppKey},
-        {"ios_appkey", m_settings.iosAppKey},
-        {"flutter_macos_appkey", m_settings.macosAppKey},
-        {"flutter_windows_appkey", m_settings.windowsAppKey}};
+    const std::pair<const char *, QString> keys[] = {{"android_appkey", m_settings.androidAppKey},
+                                                     {"ios_appkey", m_settings.iosAppKey},
+                                                     {"flutter_macos_appkey", m_settings.macosAppKey},
+                                                     {"flutter_windows_appkey", m_settings.windowsAppKey}};
     for (const auto &[header, expected] : keys) {
         const QByteArray sent = call.header(header);
         if (!sent.isEmpty() && QString::fromUtf8(sent) != expected)

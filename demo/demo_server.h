@@ -23,10 +23,10 @@ struct DemoSettings
     QString meetingDomain = "meet.quillbrook.test";
     QString meetingToken;
     qint64 tokenLifetimeMs = 24LL * 3600 * 1000;
-    QString verificationCode = "123456";    // empty: a random code each time
-    QString mediaDir;                       // generated media; empty: the build's media folder
-    QString appVersion = "1.0.0";           // announced as the current mobile app version
-    bool echo = true;                       // one console line per request, codes, logs
+    QString verificationCode = "123456"; // empty: a random code each time
+    QString mediaDir;                    // generated media; empty: the build's media folder
+    QString appVersion = "1.0.0";        // announced as the current mobile app version
+    bool echo = true;                    // one console line per request, codes, logs
 
     // Reads the keys of an INI file (missing keys keep their defaults).
     void load(const QString &iniFile);
@@ -42,7 +42,7 @@ public:
 
     // Listens on 127.0.0.1 only; port 0 picks a free one. Returns false when it cannot.
     bool listen(quint16 port = 0);
-    QString baseUrl() const { return m_base; }   // http://127.0.0.1:PORT
+    QString baseUrl() const { return m_base; } // http://127.0.0.1:PORT
     const DemoSettings &settings() const { return m_settings; }
     DemoData &data() { return *m_data; }
 
@@ -53,11 +53,11 @@ public:
     struct Call
     {
         const QHttpServerRequest &request;
-        QString arg;                    // the <arg> of the route, if any
-        User *user = nullptr;           // the session's user, on routes that need one
+        QString arg;          // the <arg> of the route, if any
+        User *user = nullptr; // the session's user, on routes that need one
         QByteArray header(const QByteArray &name) const;
         QString query(const QString &key) const;
-        Json json() const;              // the body as JSON; throws ApiError 400 when malformed
+        Json json() const; // the body as JSON; throws ApiError 400 when malformed
     };
     struct Reply
     {
@@ -70,8 +70,7 @@ public:
     static Reply envelope(const Json &object, int status = 200);
     static Reply error(const ApiError &e);
 
-    enum class Access
-    {
+    enum class Access {
         Open,       // pages and media that browsers and players fetch: no headers required
         System,     // "AuthToken" and the app key
         Session,    // plus a live "Authorization: Bearer" session
@@ -81,8 +80,7 @@ public:
 private:
     using Handler = std::function<Reply(Call &)>;
     void on(QHttpServerRequest::Method method, const QString &path, Access access, Handler handler);
-    Reply dispatch(const QHttpServerRequest &request, const QString &arg, Access access,
-                   const Handler &handler);
+    Reply dispatch(const QHttpServerRequest &request, const QString &arg, Access access, const Handler &handler);
     void checkAccess(Call &call, Access access);
     void say(const QString &line);
     QString newCode();

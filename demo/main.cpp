@@ -46,8 +46,9 @@ int main(int argc, char *argv[])
     }
     std::fprintf(stdout, "%s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
-    std::fprintf(stdout, "Demo accounts: student, teacher, newmail, newphone, devices, form (password demo1234); "
-                         "codes: %s; sessions last %llds; media: %s\n",
+    std::fprintf(stdout,
+                 "Demo accounts: student, teacher, newmail, newphone, devices, form (password demo1234); "
+                 "codes: %s; sessions last %llds; media: %s\n",
                  config.verificationCode.isEmpty() ? "random" : qPrintable(config.verificationCode),
                  config.tokenLifetimeMs / 1000, qPrintable(server.settings().mediaDir));
     std::fflush(stdout);

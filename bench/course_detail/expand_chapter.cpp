@@ -5,12 +5,12 @@
 #include "bench_support.h"
 #include "course_detail/course_detail_controller.h"
 #include "fake_backend.h"
-#include "store/content.module.h"
 #include "screen_host.h"
+#include "store/content.module.h"
 #include "test_support.h"
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -59,7 +59,8 @@ QByteArray bigChapter(int count)
         children += QByteArray(i ? "," : "") + R"({"id":")" + QByteArray::number(10000 + i) + R"(","title":"Content )"
             + QByteArray::number(i) + R"(","type":")" + kinds[i % 4]
             + R"(","viewBy":"Student","isContentAvailableForDemo":false,"availableFrom":"2025-01-01T10:00:00Z",)"
-              R"("availableTo":null,"sequence":)" + QByteArray::number(i) + R"(,"data":{"url":"x"},"extraProperties":{}})";
+              R"("availableTo":null,"sequence":)"
+            + QByteArray::number(i) + R"(,"data":{"url":"x"},"extraProperties":{}})";
     return R"({"id":"110","type":"directory","title":"Big chapter","data":{"children":[)" + children + "]}}";
 }
 
@@ -70,8 +71,8 @@ struct Stats
     {
         QList<double> s = worst;
         std::sort(s.begin(), s.end());
-        std::printf("%-34s runs %2lld  median %6.2f ms  p90 %6.2f ms  worst %6.2f ms\n", label,
-                    qlonglong(s.size()), s[s.size() / 2], s[s.size() * 9 / 10], s.last());
+        std::printf("%-34s runs %2lld  median %6.2f ms  p90 %6.2f ms  worst %6.2f ms\n", label, qlonglong(s.size()),
+                    s[s.size() / 2], s[s.size() * 9 / 10], s.last());
     }
 };
 } // namespace
@@ -87,11 +88,15 @@ int main(int argc, char **argv)
 
     FakeBackend backend;
     TestEnv env(backend.baseUrl());
-    backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(
-        R"({"productVariantID":"pv-1","productVariantTitle":"Bench","productVariantItems":[{"id":"100","title":"Tab"}]})"));
-    backend.on("GET", "/content/100", FakeBackend::payload(
-        R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Big chapter"},)"
-        R"({"id":"120","type":"directory","title":"Next chapter"}]}})"));
+    backend.on(
+        "GET", "/productvariant/pv-1",
+        FakeBackend::payload(
+            R"({"productVariantID":"pv-1","productVariantTitle":"Bench","productVariantItems":[{"id":"100","title":"Tab"}]})"));
+    backend.on(
+        "GET", "/content/100",
+        FakeBackend::payload(
+            R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Big chapter"},)"
+            R"({"id":"120","type":"directory","title":"Next chapter"}]}})"));
     backend.on("GET", "/content/110", FakeBackend::payload(bigChapter(count)));
 
     ScreenHost host("/course", QString("pv-1"), QSize(1100, 760));
@@ -123,13 +128,15 @@ int main(int argc, char **argv)
         // The row list alone, without the view.
         const double start = threadCpuMs();
         const ChapterRows rows = chapterContentList(contents->contentCache().value(110), contents->contentCache());
-        std::printf("chapter rows built in %.2f ms (%lld rows)\n", threadCpuMs() - start, qlonglong(rows.contents.size()));
+        std::printf("chapter rows built in %.2f ms (%lld rows)\n", threadCpuMs() - start,
+                    qlonglong(rows.contents.size()));
     }
     Stats cached, fetched;
     for (int i = 0; i < runs; ++i) {
         // From the shared cache: the rows appear in the same event as the tap.
         app.worstMs = 0;
-        QMetaObject::invokeMethod(controller, [&] { controller->setChapterExpanded(0, true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            controller, [&] { controller->setChapterExpanded(0, true); }, Qt::QueuedConnection);
         pump(250);
         cached.worst << app.worstMs;
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
@@ -140,7 +147,8 @@ int main(int argc, char **argv)
         // After a pull-to-refresh: skeleton first, then the backend's 2,000 children.
         contents->removeCachedContent(110);
         app.worstMs = 0;
-        QMetaObject::invokeMethod(controller, [&] { controller->setChapterExpanded(0, true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            controller, [&] { controller->setChapterExpanded(0, true); }, Qt::QueuedConnection);
         QDeadlineTimer done(5000);
         while (controller->rows()->rowCount() < count && !done.hasExpired())
             pump(10);

@@ -19,8 +19,8 @@
 #include "courses/my_courses_controller.h"
 #include "fake_backend.h"
 #include "models/user_model.h"
-#include "store/product_Variants.module.h"
 #include "screen_host.h"
+#include "store/product_Variants.module.h"
 #include "test_support.h"
 #include "utils/api.h"
 #include <QElapsedTimer>
@@ -48,25 +48,42 @@ QByteArray userReply(int count)
         const std::string id = "pv-" + std::to_string(i);
         Json items = Json::array();
         for (int k = 0; k < 3; ++k)
-            items.push_back({{"id", std::to_string(i * 10 + k)}, {"type", "Content"}, {"title", "Tab " + std::to_string(k)},
-                             {"status", "Active"}, {"availableFrom", "2024-01-01T00:00:00Z"}, {"availableTo", nullptr},
-                             {"isContentAvailableForDemo", false}, {"properties", nullptr}});
-        courses.push_back({
-            {"productVariantID", id}, {"productVariantTitle", "Course " + std::to_string(i)},
-            {"properties", {{"trainers", "[\"2001\",\"2002\"]"}}}, {"isFeaturedProductVariant", false},
-            {"rating", i % 3 ? Json("4." + std::to_string(i % 10)) : Json(nullptr)},
-            {"productVariantStatus", i % 17 == 0 ? "Draft" : "Active"}, {"pricingStatus", "Paid"},
-            {"shortDescription", "A course."}, {"longDescription", "A longer description of the course."},
-            {"productVariantThumbnailType", "Image"}, {"productVariantThumbnailPath", ""},
-            {"startDate", "2024-01-01T00:00:00Z"},
-            {"endDate", i % 7 == 0 ? "2025-01-01T00:00:00Z" : "2030-01-01T00:00:00Z"},
-            {"productVariantIsVisible", true}, {"subscriptionStatus", states[i % 5]}, {"enrollmentType", "Manual"},
-            {"accessDates", Json::array({{{"startDate", "2024-01-01T00:00:00Z"}, {"endDate", "2030-01-01T00:00:00Z"}},
-                                         {{"startDate", "2023-01-01T00:00:00Z"}, {"endDate", "2023-06-01T00:00:00Z"}}})},
-            {"productVariantItems", items},
-            {"expiresAt", i % 11 == 0 ? "2025-02-01T00:00:00Z" : "2029-01-01T00:00:00Z"},
-            {"product", {{"productID", "p-" + std::to_string(i % 40)}, {"productTitle", "Product " + std::to_string(i % 40)},
-                         {"isFeaturedProduct", false}, {"productThumbnailType", "Image"}, {"productThumbnailPath", ""}}}});
+            items.push_back({{"id", std::to_string(i * 10 + k)},
+                             {"type", "Content"},
+                             {"title", "Tab " + std::to_string(k)},
+                             {"status", "Active"},
+                             {"availableFrom", "2024-01-01T00:00:00Z"},
+                             {"availableTo", nullptr},
+                             {"isContentAvailableForDemo", false},
+                             {"properties", nullptr}});
+        courses.push_back(
+            {{"productVariantID", id},
+             {"productVariantTitle", "Course " + std::to_string(i)},
+             {"properties", {{"trainers", "[\"2001\",\"2002\"]"}}},
+             {"isFeaturedProductVariant", false},
+             {"rating", i % 3 ? Json("4." + std::to_string(i % 10)) : Json(nullptr)},
+             {"productVariantStatus", i % 17 == 0 ? "Draft" : "Active"},
+             {"pricingStatus", "Paid"},
+             {"shortDescription", "A course."},
+             {"longDescription", "A longer description of the course."},
+             {"productVariantThumbnailType", "Image"},
+             {"productVariantThumbnailPath", ""},
+             {"startDate", "2024-01-01T00:00:00Z"},
+             {"endDate", i % 7 == 0 ? "2025-01-01T00:00:00Z" : "2030-01-01T00:00:00Z"},
+             {"productVariantIsVisible", true},
+             {"subscriptionStatus", states[i % 5]},
+             {"enrollmentType", "Manual"},
+             {"accessDates",
+              Json::array({{{"startDate", "2024-01-01T00:00:00Z"}, {"endDate", "2030-01-01T00:00:00Z"}},
+                           {{"startDate", "2023-01-01T00:00:00Z"}, {"endDate", "2023-06-01T00:00:00Z"}}})},
+             {"productVariantItems", items},
+             {"expiresAt", i % 11 == 0 ? "2025-02-01T00:00:00Z" : "2029-01-01T00:00:00Z"},
+             {"product",
+              {{"productID", "p-" + std::to_string(i % 40)},
+               {"productTitle", "Product " + std::to_string(i % 40)},
+               {"isFeaturedProduct", false},
+               {"productThumbnailType", "Image"},
+               {"productThumbnailPath", ""}}}});
     }
     Json user = {{"id", "u1"}, {"firstName", "Ada"}, {"lastName", "Lovelace"}, {"productVariants", courses}};
     return QByteArray::fromStdString(Json{{"payload", user}}.dump());
@@ -219,7 +236,8 @@ Figures measure(int count, int width, int runs)
         loadCpu << frame.cpu - bytes.cpu;
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
             std::printf("load %d: wall %.1f cpu %.1f, of which to the store's notification wall %.1f cpu %.1f\n", i,
-                        frame.wall - bytes.wall, frame.cpu - bytes.cpu, notified.wall - bytes.wall, notified.cpu - bytes.cpu);
+                        frame.wall - bytes.wall, frame.cpu - bytes.cpu, notified.wall - bytes.wall,
+                        notified.cpu - bytes.cpu);
     }
     for (int i = 0; i <= runs; ++i) {
         Mark start, bytes, frame;
@@ -237,8 +255,8 @@ Figures measure(int count, int width, int runs)
         if (i > 0)
             tab << threadCpuMs() - cpu0;
     }
-    return {median(transfer), median(loadWall), median(loadCpu), median(cached), median(parse), median(tab),
-            reply.size()};
+    return {median(transfer), median(loadWall), median(loadCpu), median(cached),
+            median(parse),    median(tab),      reply.size()};
 }
 } // namespace
 

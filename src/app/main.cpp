@@ -4,9 +4,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -21,8 +21,8 @@ namespace {
 void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &file, double afterSeconds)
 {
     QTimer::singleShot(int(afterSeconds * 1000), &engine, [&engine, file] {
-        auto *window = engine.rootObjects().isEmpty() ? nullptr
-                                                      : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        auto *window =
+            engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         const bool saved = window && window->grabWindow().save(file);
         std::fprintf(stderr, saved ? "Screenshot saved to %s\n" : "Could not save a screenshot to %s\n",
                      qPrintable(file));
@@ -77,13 +77,14 @@ int main(int argc, char *argv[])
     // 3. The root screen.
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/qt/qml");
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
     if (parser.isSet("quit-after-first-frame") && !engine.rootObjects().isEmpty()) {
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::exit(0); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
     if (parser.isSet("screenshot"))
         scheduleScreenshot(engine, parser.value("screenshot"), parser.value("after").toDouble());

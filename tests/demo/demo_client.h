@@ -11,18 +11,18 @@
 using demo::Json;
 
 // Qt Test cannot print JSON values; compare them and show both on failure.
-#define QCOMPARE_JSON(actual, expected) \
-    do { \
-        const Json a_ = (actual), e_ = (expected); \
-        QVERIFY2(a_ == e_, (a_.dump() + " != " + e_.dump()).c_str()); \
+#define QCOMPARE_JSON(actual, expected)                                                                                \
+    do {                                                                                                               \
+        const Json a_ = (actual), e_ = (expected);                                                                     \
+        QVERIFY2(a_ == e_, (a_.dump() + " != " + e_.dump()).c_str());                                                  \
     } while (false)
 
 struct Answer
 {
     int status = 0;
     QByteArray body;
-    QHash<QByteArray, QByteArray> headers;  // names in lower case
-    Json json;                              // discarded when the body is not JSON
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    Json json;                             // discarded when the body is not JSON
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     Json payload() const { return json.is_object() && json.contains("payload") ? json["payload"] : Json(); }
     Json errorCode() const { return json.is_object() && json.contains("error") ? json["error"]["errorCode"] : Json(); }
@@ -44,8 +44,8 @@ public:
         for (const auto &[name, value] : headers)
             if (!(multipart && name == "Content-Type"))
                 request.setRawHeader(name, value);
-        QNetworkReply *reply = multipart ? m_nam.post(request, multipart)
-                                         : m_nam.sendCustomRequest(request, method, body);
+        QNetworkReply *reply =
+            multipart ? m_nam.post(request, multipart) : m_nam.sendCustomRequest(request, method, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -60,8 +60,14 @@ public:
         return a;
     }
     Answer get(const QString &path) { return call("GET", path); }
-    Answer post(const QString &path, const Json &body) { return call("POST", path, QByteArray::fromStdString(body.dump())); }
-    Answer put(const QString &path, const Json &body) { return call("PUT", path, QByteArray::fromStdString(body.dump())); }
+    Answer post(const QString &path, const Json &body)
+    {
+        return call("POST", path, QByteArray::fromStdString(body.dump()));
+    }
+    Answer put(const QString &path, const Json &body)
+    {
+        return call("PUT", path, QByteArray::fromStdString(body.dump()));
+    }
 
     void setHeader(const QByteArray &name, const QByteArray &value)
     {

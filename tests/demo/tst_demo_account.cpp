@@ -4,8 +4,11 @@
 #include <QTest>
 
 namespace {
-QString text(const Json &j) { return j.is_string() ? QString::fromStdString(j.get<std::string>()) : QString(); }
+QString text(const Json &j)
+{
+    return j.is_string() ? QString::fromStdString(j.get<std::string>()) : QString();
 }
+} // namespace
 
 class TstDemoAccount : public QObject
 {
@@ -20,15 +23,16 @@ private slots:
 
     void profileSaveKeepsWhatIsNull()
     {
-        Json body = {{"id", "1001"}, {"username", nullptr}, {"firstName", "Mia"}, {"lastName", nullptr},
-                     {"email", nullptr}, {"mobile", "+15550199999"}, {"role", "Admin"}, {"status", nullptr},
-                     {"city", nullptr}, {"countryCode", nullptr}, {"profilePicture", nullptr}, {"extraProperties", nullptr}};
+        Json body = {{"id", "1001"},           {"username", nullptr},       {"firstName", "Mia"},
+                     {"lastName", nullptr},    {"email", nullptr},          {"mobile", "+15550199999"},
+                     {"role", "Admin"},        {"status", nullptr},         {"city", nullptr},
+                     {"countryCode", nullptr}, {"profilePicture", nullptr}, {"extraProperties", nullptr}};
         QCOMPARE(m_client->put("/user/profile", body).status, 200);
         const Json me = m_client->get("/user/me").payload();
         QCOMPARE(text(me["firstName"]), QString("Mia"));
         QCOMPARE(text(me["lastName"]), QString("Patel"));
         QCOMPARE(text(me["phone"]), QString("+15550199999"));
-        QCOMPARE(text(me["role"]), QString("Student"));    // not editable
+        QCOMPARE(text(me["role"]), QString("Student")); // not editable
         body["id"] = "1002";
         QCOMPARE(m_client->put("/user/profile", body).status, 403);
         QCOMPARE(m_client->put("/user/profile", Json{{"firstName", 5}}).status, 400);
@@ -114,7 +118,8 @@ private slots:
         QCOMPARE_JSON(first[1]["user"]["type"], Json("Management"));
         QVERIFY(m_client->get("/support/ticket").payload()[0]["lastTicketReply"].is_null());
 
-        const Answer created = m_client->post("/support/ticket", {{"subject", "Lost password"}, {"serviceID", "1"}, {"body", "Help"}});
+        const Answer created =
+            m_client->post("/support/ticket", {{"subject", "Lost password"}, {"serviceID", "1"}, {"body", "Help"}});
         QCOMPARE(created.status, 200);
         const QString id = QString::number(created.payload()["id"].get<int>());
         QCOMPARE(m_client->post("/support/ticket", {{"subject", "x"}, {"serviceID", "42"}, {"body", "y"}}).status, 400);

@@ -7,30 +7,50 @@ class TstDemoAuth : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_server = startDemoServer(); m_client = std::make_unique<DemoClient>(m_server->baseUrl()); }
+    void init()
+    {
+        m_server = startDemoServer();
+        m_client = std::make_unique<DemoClient>(m_server->baseUrl());
+    }
 
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("header");     // "Name: value" to set ("Name:" removes)
+        QTest::addColumn<QByteArray>("header"); // "Name: value" to set ("Name:" removes)
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("errorCode");
-        QTest::addColumn<bool>("invalidToken");     // www-authenticate names invalid_token
-        QTest::newRow("no system token") << QByteArray("GET") << "/systemparameters" << QByteArray("AuthToken:") << QByteArray() << 401 << 1010 << false;
-        QTest::newRow("wrong system token") << QByteArray("GET") << "/systemparameters" << QByteArray("AuthToken: nope") << QByteArray() << 401 << 1010 << false;
-        QTest::newRow("wrong app key") << QByteArray("GET") << "/systemparameters" << QByteArray("android_appkey: 00") << QByteArray() << 401 << 1011 << false;
-        QTest::newRow("no session") << QByteArray("GET") << "/user/me" << QByteArray() << QByteArray() << 401 << 1012 << true;
-        QTest::newRow("unknown session") << QByteArray("GET") << "/user/me" << QByteArray("Authorization: Bearer forged") << QByteArray() << 401 << 1012 << true;
-        QTest::newRow("unknown route") << QByteArray("GET") << "/no/such/thing" << QByteArray() << QByteArray() << 404 << 1004 << false;
-        QTest::newRow("wrong method") << QByteArray("DELETE") << "/user/login" << QByteArray() << QByteArray() << 404 << 1004 << false;
-        QTest::newRow("malformed JSON") << QByteArray("POST") << "/user/login" << QByteArray() << QByteArray("{\"Username\":") << 400 << 1001 << false;
-        QTest::newRow("body not an object") << QByteArray("POST") << "/user/login" << QByteArray() << QByteArray("[1,2]") << 400 << 1001 << false;
-        QTest::newRow("missing member") << QByteArray("POST") << "/user/login" << QByteArray() << QByteArray("{\"Username\":\"student\"}") << 400 << 1002 << false;
-        QTest::newRow("member of wrong type") << QByteArray("POST") << "/user/login" << QByteArray() << QByteArray("{\"Username\":7,\"Password\":\"x\"}") << 400 << 1002 << false;
-        QTest::newRow("wrong password") << QByteArray("POST") << "/user/login" << QByteArray() << QByteArray("{\"Username\":\"student\",\"Password\":\"x\"}") << 400 << 100 << false;
-        QTest::newRow("unknown code request") << QByteArray("GET") << "/user/VerificationCode?Type=other&Email=a@b.c" << QByteArray() << QByteArray() << 400 << 1002 << false;
+        QTest::addColumn<bool>("invalidToken"); // www-authenticate names invalid_token
+        QTest::newRow("no system token") << QByteArray("GET") << "/systemparameters" << QByteArray("AuthToken:")
+                                         << QByteArray() << 401 << 1010 << false;
+        QTest::newRow("wrong system token") << QByteArray("GET") << "/systemparameters" << QByteArray("AuthToken: nope")
+                                            << QByteArray() << 401 << 1010 << false;
+        QTest::newRow("wrong app key") << QByteArray("GET") << "/systemparameters" << QByteArray("android_appkey: 00")
+                                       << QByteArray() << 401 << 1011 << false;
+        QTest::newRow("no session") << QByteArray("GET") << "/user/me" << QByteArray() << QByteArray() << 401 << 1012
+                                    << true;
+        QTest::newRow("unknown session") << QByteArray("GET") << "/user/me"
+                                         << QByteArray("Authorization: Bearer forged") << QByteArray() << 401 << 1012
+                                         << true;
+        QTest::newRow("unknown route") << QByteArray("GET") << "/no/such/thing" << QByteArray() << QByteArray() << 404
+                                       << 1004 << false;
+        QTest::newRow("wrong method") << QByteArray("DELETE") << "/user/login" << QByteArray() << QByteArray() << 404
+                                      << 1004 << false;
+        QTest::newRow("malformed JSON") << QByteArray("POST") << "/user/login" << QByteArray()
+                                        << QByteArray("{\"Username\":") << 400 << 1001 << false;
+        QTest::newRow("body not an object")
+            << QByteArray("POST") << "/user/login" << QByteArray() << QByteArray("[1,2]") << 400 << 1001 << false;
+        QTest::newRow("missing member") << QByteArray("POST") << "/user/login" << QByteArray()
+                                        << QByteArray("{\"Username\":\"student\"}") << 400 << 1002 << false;
+        QTest::newRow("member of wrong type")
+            << QByteArray("POST") << "/user/login" << QByteArray() << QByteArray("{\"Username\":7,\"Password\":\"x\"}")
+            << 400 << 1002 << false;
+        QTest::newRow("wrong password") << QByteArray("POST") << "/user/login" << QByteArray()
+                                        << QByteArray("{\"Username\":\"student\",\"Password\":\"x\"}") << 400 << 100
+                                        << false;
+        QTest::newRow("unknown code request") << QByteArray("GET") << "/user/VerificationCode?Type=other&Email=a@b.c"
+                                              << QByteArray() << QByteArray() << 400 << 1002 << false;
     }
     void refusals()
     {
@@ -89,8 +109,10 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("query");
-        QTest::newRow("e-mail") << "newmail" << "Type=userverification&Email=newmail%40quillbrook.test";
-        QTest::newRow("phone") << "newphone" << "Phone=%2B919876543210&Type=userverification";
+        QTest::newRow("e-mail") << "newmail"
+                                << "Type=userverification&Email=newmail%40quillbrook.test";
+        QTest::newRow("phone") << "newphone"
+                               << "Phone=%2B919876543210&Type=userverification";
     }
     void unverifiedAccountsVerifyWithTheCode()
     {
@@ -99,24 +121,42 @@ private slots:
         const Answer code = m_client->get("/user/VerificationCode?" + query);
         QCOMPARE(code.status, 200);
         const Json id = code.payload()["verificationID"];
-        QCOMPARE_JSON(m_client->post("/user/verificationcode/verify", {{"verificationID", id}, {"verificationToken", "000000"}}).errorCode(), Json(1022));
+        QCOMPARE_JSON(
+            m_client->post("/user/verificationcode/verify", {{"verificationID", id}, {"verificationToken", "000000"}})
+                .errorCode(),
+            Json(1022));
         QVERIFY(m_client->login(user).isEmpty());
-        QCOMPARE(m_client->post("/user/verificationcode/verify", {{"verificationID", id}, {"verificationToken", "123456"}}).status, 200);
+        QCOMPARE(
+            m_client->post("/user/verificationcode/verify", {{"verificationID", id}, {"verificationToken", "123456"}})
+                .status,
+            200);
         QVERIFY(!m_client->login(user).isEmpty());
         // A code is good once.
-        QCOMPARE_JSON(m_client->post("/user/verificationcode/verify", {{"verificationID", id}, {"verificationToken", "123456"}}).errorCode(), Json(1021));
+        QCOMPARE_JSON(
+            m_client->post("/user/verificationcode/verify", {{"verificationID", id}, {"verificationToken", "123456"}})
+                .errorCode(),
+            Json(1021));
     }
 
     void forgottenPasswordIsResetThroughACode()
     {
         const Answer code = m_client->get("/user/VerificationCode?Type=forgotpassword&Email=student%40quillbrook.test");
         QCOMPARE(code.status, 200);
-        const Answer verified = m_client->post("/user/verificationcode/verify",
-            {{"verificationID", code.payload()["verificationID"]}, {"verificationToken", "123456"}});
+        const Answer verified =
+            m_client->post("/user/verificationcode/verify",
+                           {{"verificationID", code.payload()["verificationID"]}, {"verificationToken", "123456"}});
         const Json reset = verified.payload()["token"];
         QVERIFY(reset.is_string());
-        QCOMPARE(m_client->post("/user/verificationcode/resetpassword", {{"verificationID", reset}, {"resetPassword", "n3w-pass"}}).status, 200);
-        QCOMPARE_JSON(m_client->post("/user/verificationcode/resetpassword", {{"verificationID", reset}, {"resetPassword", "again"}}).errorCode(), Json(1023));
+        QCOMPARE(m_client
+                     ->post("/user/verificationcode/resetpassword",
+                            {{"verificationID", reset}, {"resetPassword", "n3w-pass"}})
+                     .status,
+                 200);
+        QCOMPARE_JSON(
+            m_client
+                ->post("/user/verificationcode/resetpassword", {{"verificationID", reset}, {"resetPassword", "again"}})
+                .errorCode(),
+            Json(1023));
         QVERIFY(m_client->login("student").isEmpty());
         QVERIFY(!m_client->login("student", "n3w-pass").isEmpty());
         QCOMPARE(m_client->get("/user/VerificationCode?Type=forgotpassword&Email=nobody%40x.test").status, 404);
@@ -140,7 +180,7 @@ private slots:
         QCOMPARE(renewed.status, 200);
         const QString fresh = QString::fromStdString(renewed.payload()["token"].get<std::string>());
         QVERIFY(fresh != old);
-        QCOMPARE(m_client->get("/user/me").status, 401);     // the old token stays expired
+        QCOMPARE(m_client->get("/user/me").status, 401); // the old token stays expired
         m_client->setHeader("Authorization", "Bearer " + fresh.toUtf8());
         QCOMPARE(m_client->get("/user/me").status, 200);
         // A second renewal of the same old token (overlapping requests) is still granted.

@@ -4,9 +4,15 @@
 #include <QTest>
 
 namespace {
-QString text(const Json &j) { return j.is_string() ? QString::fromStdString(j.get<std::string>()) : QString(); }
-QDateTime when(const Json &j) { return QDateTime::fromString(text(j), Qt::ISODate); }
+QString text(const Json &j)
+{
+    return j.is_string() ? QString::fromStdString(j.get<std::string>()) : QString();
 }
+QDateTime when(const Json &j)
+{
+    return QDateTime::fromString(text(j), Qt::ISODate);
+}
+} // namespace
 
 class TstDemoCatalog : public QObject
 {
@@ -35,15 +41,24 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("state");
-        QTest::newRow("enrolled") << "pv-101" << "enrolled";
-        QTest::newRow("allowed, four trainers, no rating") << "pv-102" << "allowed";
-        QTest::newRow("unenrolled") << "pv-103" << "unenrolled";
-        QTest::newRow("expired through expiresAt") << "pv-104" << "expired";
-        QTest::newRow("ended through endDate") << "pv-105" << "ended";
-        QTest::newRow("blocked") << "pv-106" << "blocked";
-        QTest::newRow("draft") << "pv-107" << "draft";
-        QTest::newRow("starts later") << "pv-108" << "future";
-        QTest::newRow("no thumbnail, no rating") << "pv-109" << "bare";
+        QTest::newRow("enrolled") << "pv-101"
+                                  << "enrolled";
+        QTest::newRow("allowed, four trainers, no rating") << "pv-102"
+                                                           << "allowed";
+        QTest::newRow("unenrolled") << "pv-103"
+                                    << "unenrolled";
+        QTest::newRow("expired through expiresAt") << "pv-104"
+                                                   << "expired";
+        QTest::newRow("ended through endDate") << "pv-105"
+                                               << "ended";
+        QTest::newRow("blocked") << "pv-106"
+                                 << "blocked";
+        QTest::newRow("draft") << "pv-107"
+                               << "draft";
+        QTest::newRow("starts later") << "pv-108"
+                                      << "future";
+        QTest::newRow("no thumbnail, no rating") << "pv-109"
+                                                 << "bare";
     }
     void coursesCoverEveryState()
     {
@@ -78,7 +93,7 @@ private slots:
         const Json four = Json::parse(m_courses["pv-102"]["properties"]["trainers"].get<std::string>());
         QCOMPARE(two.size(), size_t(2));
         QCOMPARE(four.size(), size_t(4));
-        QVERIFY(m_courses["pv-102"]["product"].is_string());   // a product sent as JSON text
+        QVERIFY(m_courses["pv-102"]["product"].is_string()); // a product sent as JSON text
         int pictures = 0;
         for (const Json &id : four) {
             const Answer u = m_client->get("/user/" + text(id));
@@ -105,9 +120,10 @@ private slots:
         bool processing = false;
         for (const Json &child : chapter["data"]["children"]) {
             kinds << text(child["type"]).toLower();
-            QVERIFY(child["data"].is_null());   // rows fetch their own details
+            QVERIFY(child["data"].is_null()); // rows fetch their own details
             if (child["extraProperties"].is_string())
-                processing |= Json::parse(child["extraProperties"].get<std::string>()).value("Status", "") == "Processing";
+                processing |=
+                    Json::parse(child["extraProperties"].get<std::string>()).value("Status", "") == "Processing";
         }
         QCOMPARE(kinds, (QSet<QString>{"recordedvideos", "studymaterial", "exam", "liveclass", "directory"}));
         QVERIFY(processing);
@@ -122,7 +138,8 @@ private slots:
         QTest::newRow("pdf") << 5104 << QStringList{"Source", "AllowDownload", "Type"};
         QTest::newRow("office document") << 5202 << QStringList{"Source", "Type"};
         QTest::newRow("VSS web page") << 5301 << QStringList{"Source", "viewUrl"};
-        QTest::newRow("live class in the SDK") << 5106 << QStringList{"openInSDK", "meetingId", "password", "joining_Url", "registrantAllow"};
+        QTest::newRow("live class in the SDK")
+            << 5106 << QStringList{"openInSDK", "meetingId", "password", "joining_Url", "registrantAllow"};
         QTest::newRow("live class by address") << 5204 << QStringList{"openInSDK", "joining_Url"};
     }
     void contentsCarryWhatTheirRowsRead()
@@ -164,8 +181,9 @@ private slots:
     {
         const QDateTime now = QDateTime::currentDateTime();
         const QString f = "yyyy-MM-dd HH:mm:ss.zzz";
-        const Answer a = m_client->get("/content/upcoming?StartDate=" + QUrl::toPercentEncoding(now.addSecs(-1800).toString(f))
-                                       + "&EndDate=" + QUrl::toPercentEncoding(now.addSecs(48 * 3600).toString(f)));
+        const Answer a =
+            m_client->get("/content/upcoming?StartDate=" + QUrl::toPercentEncoding(now.addSecs(-1800).toString(f))
+                          + "&EndDate=" + QUrl::toPercentEncoding(now.addSecs(48 * 3600).toString(f)));
         QCOMPARE(a.status, 200);
         QVERIFY(a.payload().size() >= 2);
         for (const Json &c : a.payload()) {
@@ -192,9 +210,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
-        QTest::newRow("as the player sends it") << QByteArray(R"({"playbackID":"pb-5101","played":[[0,4],[60,61]],"currentPlaybackTimeInSeconds":"61.00"})") << 200;
-        QTest::newRow("second as a number") << QByteArray(R"({"playbackID":"pb-5101","played":[],"currentPlaybackTimeInSeconds":61})") << 400;
-        QTest::newRow("range of three") << QByteArray(R"({"playbackID":"pb-5101","played":[[0,1,2]],"currentPlaybackTimeInSeconds":"1.00"})") << 400;
+        QTest::newRow("as the player sends it")
+            << QByteArray(R"({"playbackID":"pb-5101","played":[[0,4],[60,61]],"currentPlaybackTimeInSeconds":"61.00"})")
+            << 200;
+        QTest::newRow("second as a number")
+            << QByteArray(R"({"playbackID":"pb-5101","played":[],"currentPlaybackTimeInSeconds":61})") << 400;
+        QTest::newRow("range of three") << QByteArray(
+            R"({"playbackID":"pb-5101","played":[[0,1,2]],"currentPlaybackTimeInSeconds":"1.00"})")
+                                        << 400;
         QTest::newRow("not JSON") << QByteArray("played=1") << 400;
     }
     void playbackLogsAreKept()
@@ -210,8 +233,13 @@ private slots:
 
     void attendanceIsRecorded()
     {
-        const Json record = {{"contentID", "5106"}, {"userID", "1001"}, {"status", "Present"}, {"attendedFrom", "Online"},
-                             {"timeIn", "2026-12-14T10:00:00.000"}, {"isMarkLate", false}, {"isLeftEarly", false}};
+        const Json record = {{"contentID", "5106"},
+                             {"userID", "1001"},
+                             {"status", "Present"},
+                             {"attendedFrom", "Online"},
+                             {"timeIn", "2026-12-14T10:00:00.000"},
+                             {"isMarkLate", false},
+                             {"isLeftEarly", false}};
         QCOMPARE(m_client->post("/LiveClassAttendance/Mark", Json::array({record})).status, 200);
         QCOMPARE(m_server->data().attendance.size(), qsizetype(1));
         QCOMPARE(m_client->post("/LiveClassAttendance/Mark", record).status, 400);

@@ -1,5 +1,6 @@
 #include "course_detail/course_detail_controller.h"
 #include "demo_server.h"
+#include "quick_items.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
 #include "store/auth.module.h"
@@ -11,7 +12,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include "quick_items.h"
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
@@ -26,7 +26,8 @@ QQuickItem *itemWith(QQuickItem *root, const QString &name, const char *property
 }
 void click(QQuickWindow *window, QQuickItem *item)
 {
-    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 } // namespace
 

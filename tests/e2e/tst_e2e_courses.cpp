@@ -1,10 +1,10 @@
 #include "components/dialog_host.h"
 #include "demo_server.h"
+#include "quick_items.h"
 #include "router/navigator.h"
+#include "screen_host.h"
 #include "store/auth.module.h"
 #include "test_support.h"
-#include "quick_items.h"
-#include "screen_host.h"
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -85,9 +85,12 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("course");
         QTest::addColumn<QString>("title");
-        QTest::newRow("unenrolled") << 1 << "courseCard_pv-103" << "Course Unenrolled!";
-        QTest::newRow("ended") << 2 << "courseCard_pv-105" << "Course Ended!";
-        QTest::newRow("access expired") << 2 << "courseCard_pv-104" << "Payment Due!";
+        QTest::newRow("unenrolled") << 1 << "courseCard_pv-103"
+                                    << "Course Unenrolled!";
+        QTest::newRow("ended") << 2 << "courseCard_pv-105"
+                               << "Course Ended!";
+        QTest::newRow("access expired") << 2 << "courseCard_pv-104"
+                                        << "Payment Due!";
     }
     void blockedCoursesShowTheirDialogs()
     {

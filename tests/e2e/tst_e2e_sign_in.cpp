@@ -16,10 +16,7 @@ class TestE2ESignIn : public QObject
 {
     Q_OBJECT
 
-    static QQuickItem *item(QQuickWindow *window, const char *name)
-    {
-        return window->findChild<QQuickItem *>(name);
-    }
+    static QQuickItem *item(QQuickWindow *window, const char *name) { return window->findChild<QQuickItem *>(name); }
     // Types into a field and presses a button the way the student does, through the items.
     static void type(QQuickItem *field, const QString &text)
     {
@@ -37,10 +34,10 @@ private slots:
         QTest::addColumn<QStringList>("screens");
         QTest::addColumn<QString>("toast");
         QTest::newRow("student reaches My Courses") << "student" << QStringList{"MyCourses"} << "";
-        QTest::newRow("teacher is refused") << "teacher" << QStringList{"SignInWithEmail"}
-                                           << "Incorrect user credential provided";
-        QTest::newRow("device limit opens the device list") << "devices" << QStringList{"SignInWithEmail", "DevicesList"}
-                                                            << "*";
+        QTest::newRow("teacher is refused")
+            << "teacher" << QStringList{"SignInWithEmail"} << "Incorrect user credential provided";
+        QTest::newRow("device limit opens the device list")
+            << "devices" << QStringList{"SignInWithEmail", "DevicesList"} << "*";
         QTest::newRow("unverified e-mail opens the code screen") << "newmail" << QStringList{"ForgetPassword"} << "";
         QTest::newRow("unverified phone opens the code screen") << "newphone" << QStringList{"ForgetPassword"} << "";
         QTest::newRow("pending form opens the form") << "form" << QStringList{"SignInWithEmail", "DynamicForm"} << "";

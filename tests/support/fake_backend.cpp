@@ -38,8 +38,8 @@ FakeBackend::Reply FakeBackend::error(int status, const QByteArray &errorCode, c
 {
     Reply r;
     r.status = status;
-    r.body = "{\"error\":{\"errorCode\":" + errorCode + ",\"message\":\"" + message.toUtf8()
-             + "\",\"args\":" + argsJson + "}}";
+    r.body = "{\"error\":{\"errorCode\":" + errorCode + ",\"message\":\"" + message.toUtf8() + "\",\"args\":" + argsJson
+        + "}}";
     return r;
 }
 
@@ -110,8 +110,8 @@ void FakeBackend::handle(QTcpSocket *socket, const Request &request)
 {
     m_requests.append(request);
     const auto it = m_handlers.constFind(request.method + " " + request.path);
-    Reply reply = it != m_handlers.cend() ? (*it)(request)
-                                          : error(404, "404", "No route " + request.method + " " + request.path);
+    Reply reply =
+        it != m_handlers.cend() ? (*it)(request) : error(404, "404", "No route " + request.method + " " + request.path);
     QPointer<QTcpSocket> guard = socket;
     auto send = [guard, reply] {
         if (!guard)

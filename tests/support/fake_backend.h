@@ -19,10 +19,10 @@ public:
     struct Request
     {
         QString method;
-        QString path;                           // decoded path, without the query
-        QByteArray rawPath;                     // as sent, percent-encoding kept
+        QString path;       // decoded path, without the query
+        QByteArray rawPath; // as sent, percent-encoding kept
         QUrlQuery query;
-        QHash<QByteArray, QByteArray> headers;  // names in lower case
+        QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
         QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     };
@@ -32,17 +32,17 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json; charset=utf-8"}};
         int delayMs = 0;
-        bool dropConnection = false;            // close the socket without answering
+        bool dropConnection = false; // close the socket without answering
         // Faults of a backend that answers but does not finish:
-        int trickleMs = 0;                      // send the body one byte per this many ms
-        bool endlessChunks = false;             // a chunked body that never ends
-        int truncateAt = -1;                    // send this many body bytes of the announced length,
-        bool closeAfterTruncate = true;         // ... then close the socket (or go silent)
+        int trickleMs = 0;              // send the body one byte per this many ms
+        bool endlessChunks = false;     // a chunked body that never ends
+        int truncateAt = -1;            // send this many body bytes of the announced length,
+        bool closeAfterTruncate = true; // ... then close the socket (or go silent)
     };
     using Handler = std::function<Reply(const Request &)>;
 
     explicit FakeBackend(QObject *parent = nullptr);
-    QString baseUrl() const;                    // http://127.0.0.1:PORT
+    QString baseUrl() const; // http://127.0.0.1:PORT
 
     // Replies for "METHOD /path"; a handler sees each request. Unscripted routes answer 404.
     void on(const QString &method, const QString &path, Reply reply);

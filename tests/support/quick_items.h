@@ -32,7 +32,7 @@ inline QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
 }
 
 // Runs the event loop until `condition` holds or `ms` pass; returns the condition.
-template<typename F> bool waitFor(F condition, int ms = 10000)
+template <typename F> bool waitFor(F condition, int ms = 10000)
 {
     QDeadlineTimer deadline(ms);
     while (!condition() && !deadline.hasExpired())

@@ -15,8 +15,7 @@
 
 // An enum value as the text of its key with a lower-case first letter ("Chapters" reads
 // "chapters"), so checks read as the states they name.
-template <class E>
-QString enumText(E value)
+template <class E> QString enumText(E value)
 {
     QString key = QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
     if (!key.isEmpty())
@@ -31,8 +30,7 @@ struct StoreTestAccess
 };
 
 // Runs a task on the test's event loop until it ends; rethrows what it threw.
-template<typename T>
-T awaitTask(QCoro::Task<T> &&task, int timeoutMs = 20000)
+template <typename T> T awaitTask(QCoro::Task<T> &&task, int timeoutMs = 20000)
 {
     bool done = false;
     std::exception_ptr error;

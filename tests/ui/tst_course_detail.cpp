@@ -30,8 +30,8 @@ QByteArray folder(int id, const QByteArray &children)
 
 QByteArray child(int id, const char *type)
 {
-    return R"({"id":")" + QByteArray::number(id) + R"(","type":")" + type + R"(","title":"C)"
-        + QByteArray::number(id) + R"("})";
+    return R"({"id":")" + QByteArray::number(id) + R"(","type":")" + type + R"(","title":"C)" + QByteArray::number(id)
+        + R"("})";
 }
 
 ContentModel content(const QByteArray &json)
@@ -74,8 +74,8 @@ private:
         QStringList out;
         CourseDetailRows *m = controller->rows();
         for (int r = 0; r < m->rowCount(); ++r)
-            out << enumText(CourseDetailRows::RowType(m->data(m->index(r), CourseDetailRows::RowTypeRole).toInt())) + ":"
-                    + m->data(m->index(r), CourseDetailRows::TitleRole).toString();
+            out << enumText(CourseDetailRows::RowType(m->data(m->index(r), CourseDetailRows::RowTypeRole).toInt()))
+                    + ":" + m->data(m->index(r), CourseDetailRows::TitleRole).toString();
         return out;
     }
 
@@ -96,11 +96,12 @@ private slots:
         QTest::addColumn<QStringList>("pictures");
         QTest::addColumn<int>("total");
         QTest::newRow("none") << QList<UserModel>{} << "" << QStringList{} << 0;
-        QTest::newRow("one") << QList{trainer("Ada", "Lovelace", "a.png")} << "Ada Lovelace " << QStringList{"a.png"} << 1;
+        QTest::newRow("one") << QList{trainer("Ada", "Lovelace", "a.png")} << "Ada Lovelace " << QStringList{"a.png"}
+                             << 1;
         QTest::newRow("two") << QList{trainer("Ada", "Lovelace"), trainer("Alan", "Turing", "t.png")}
                              << "Ada Lovelace and Alan Turing" << QStringList{"t.png"} << 1;
-        QTest::newRow("three") << QList{trainer("Ada", "L"), trainer("B", "B"), trainer("C", "C")}
-                               << "Ada L 3 and more" << QStringList{} << 0;
+        QTest::newRow("three") << QList{trainer("Ada", "L"), trainer("B", "B"), trainer("C", "C")} << "Ada L 3 and more"
+                               << QStringList{} << 0;
         QTest::newRow("four, three pictures, one empty")
             << QList{trainer("Ada", "L", "1"), trainer("B", "B", "2"), trainer("C", "C", ""), trainer("D", "D", "4")}
             << "Ada L 4 and more" << QStringList{"1", "2", "4"} << 3;
@@ -132,11 +133,13 @@ private slots:
         QTest::addColumn<bool>("cached");
         QTest::addColumn<int>("placeholder");
         QTest::addColumn<QStringList>("titles");
-        const QByteArray mixed = folder(10, child(1, "recordedVideos") + "," + folder(2, "") + "," + child(3, "StudyMaterial"));
+        const QByteArray mixed =
+            folder(10, child(1, "recordedVideos") + "," + folder(2, "") + "," + child(3, "StudyMaterial"));
         QTest::newRow("video, folder, material") << mixed << true << int(ChapterRows::None) << QStringList{"C1", "C3"};
         QTest::newRow("all four kinds, any case")
-            << folder(10, child(1, "LiveClass") + "," + child(2, "EXAM") + "," + child(3, "recordedvideos") + ","
-                              + child(4, "studymaterial") + "," + child(5, "quiz"))
+            << folder(10,
+                      child(1, "LiveClass") + "," + child(2, "EXAM") + "," + child(3, "recordedvideos") + ","
+                          + child(4, "studymaterial") + "," + child(5, "quiz"))
             << true << int(ChapterRows::None) << QStringList{"C1", "C2", "C3", "C4"};
         QTest::newRow("only folders") << folder(10, folder(2, "") + "," + folder(3, "")) << true
                                       << int(ChapterRows::NoContent) << QStringList{};
@@ -204,7 +207,8 @@ private slots:
         QFETCH(int, items);
         QFETCH(QByteArray, root);
         backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(items)));
-        backend.on("GET", "/content/100", root.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(root));
+        backend.on("GET", "/content/100",
+                   root.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(root));
         open();
         QFETCH(QString, body);
         QTRY_COMPARE(enumText(controller->body()), body);
@@ -217,7 +221,8 @@ private slots:
         QTest::addColumn<FakeBackend::Reply>("reply");
         QTest::addColumn<QString>("toast");
         QTest::newRow("error reply") << FakeBackend::error(500, "ServerError", "boom") << "Some error occurred";
-        QTest::newRow("unreadable course") << FakeBackend::payload(R"({"productVariantTitle":5})") << "Some error occurred";
+        QTest::newRow("unreadable course")
+            << FakeBackend::payload(R"({"productVariantTitle":5})") << "Some error occurred";
         QTest::newRow("null payload") << FakeBackend::payload("null") << "Course not found";
     }
     void failedReloadLeaves()
@@ -268,8 +273,10 @@ private slots:
     void chapterCacheAndRefresh()
     {
         backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(1)));
-        backend.on("GET", "/content/100", FakeBackend::payload(folder(100, folder(110, "") + "," + child(120, "exam"))));
-        backend.on("GET", "/content/110", FakeBackend::payload(folder(110, child(1, "recordedvideos") + "," + child(2, "liveclass"))));
+        backend.on("GET", "/content/100",
+                   FakeBackend::payload(folder(100, folder(110, "") + "," + child(120, "exam"))));
+        backend.on("GET", "/content/110",
+                   FakeBackend::payload(folder(110, child(1, "recordedvideos") + "," + child(2, "liveclass"))));
         open();
         QTRY_COMPARE(enumText(controller->body()), QString("chapters"));
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"}));
@@ -296,7 +303,8 @@ private slots:
 
     void headerFromArgumentThenReload()
     {
-        FakeBackend::Reply slow = FakeBackend::payload(R"({"productVariantID":"pv-1","productVariantTitle":"Reloaded"})");
+        FakeBackend::Reply slow =
+            FakeBackend::payload(R"({"productVariantID":"pv-1","productVariantTitle":"Reloaded"})");
         slow.delayMs = 200;
         backend.on("GET", "/productvariant/pv-1", slow);
         controller = std::make_unique<CourseDetailController>();

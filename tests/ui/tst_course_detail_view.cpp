@@ -24,8 +24,9 @@ bool showsText(QQuickItem *item, const QString &text)
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return showsText(c, text); });
 }
-const QByteArray kCourse = R"({"productVariantID":"pv-1","productVariantTitle":"Algebra","rating":null,)"
-                           R"("product":{"productTitle":"Maths"},"productVariantItems":[{"id":"100","title":"Lectures"}]})";
+const QByteArray kCourse =
+    R"({"productVariantID":"pv-1","productVariantTitle":"Algebra","rating":null,)"
+    R"("product":{"productTitle":"Maths"},"productVariantItems":[{"id":"100","title":"Lectures"}]})";
 } // namespace
 
 // The screen rendered offscreen against a FakeBackend: what the student sees per state.
@@ -53,18 +54,17 @@ private slots:
         backend.clearRequests();
         env = std::make_unique<TestEnv>(backend.baseUrl());
     }
-    void cleanup()
-    {
-        host.reset();
-    }
+    void cleanup() { host.reset(); }
 
     void loadingThenChapters()
     {
         FakeBackend::Reply course = FakeBackend::payload(kCourse);
         course.delayMs = 200;
         backend.on("GET", "/productvariant/pv-1", course);
-        backend.on("GET", "/content/100", FakeBackend::payload(
-            R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Folders only"}]}})"));
+        backend.on(
+            "GET", "/content/100",
+            FakeBackend::payload(
+                R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Folders only"}]}})"));
         open();
         QVERIFY(shown(root(), "SkeletonLoadingDetail"));
         QVERIFY(!shown(root(), "courseTabStrip"));
@@ -92,7 +92,8 @@ private slots:
             children += QByteArray(i ? "," : "") + "{\"id\":\"" + QByteArray::number(200 + i)
                 + "\",\"type\":\"directory\",\"title\":\"Chapter\"}";
         backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(kCourse));
-        backend.on("GET", "/content/100", FakeBackend::payload(R"({"id":"100","type":"directory","data":{"children":[)" + children + "]}}"));
+        backend.on("GET", "/content/100",
+                   FakeBackend::payload(R"({"id":"100","type":"directory","data":{"children":[)" + children + "]}}"));
         open();
         auto *header = root()->findChild<QQuickItem *>("courseDetailHeader");
         auto *list = root()->findChild<QQuickItem *>("chapterList");

@@ -1,13 +1,13 @@
 #include "components/dialog_host.h"
 #include "courses/my_courses_controller.h"
 #include "fake_backend.h"
+#include "quick_items.h"
 #include "router/navigator.h"
+#include "screen_host.h"
 #include "store/auth.module.h"
 #include "store/product_Variants.module.h"
 #include "test_support.h"
 #include "utils/clock.h"
-#include "quick_items.h"
-#include "screen_host.h"
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -34,7 +34,8 @@ const QByteArray kCourses = R"([
 
 Reply me(const QByteArray &courses)
 {
-    return FakeBackend::payload(R"({"id":"u1","firstName":"Ada","lastName":"Lovelace","productVariants":)" + courses + "}");
+    return FakeBackend::payload(R"({"id":"u1","firstName":"Ada","lastName":"Lovelace","productVariants":)" + courses
+                                + "}");
 }
 
 Reply dropped()
@@ -109,13 +110,16 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("emptyText");
-        QTest::newRow("empty list: blank") << QByteArray("[]") << 0 << "blank" << "No enrolled courses";
-        QTest::newRow("no enrolled course")
-            << QByteArray(R"([{"productVariantID":"u","productVariantStatus":"Active","subscriptionStatus":"Unenrolled"}])")
-            << 0 << "empty" << "No enrolled courses";
-        QTest::newRow("only a draft: blank tab, not blank area")
-            << QByteArray(R"([{"productVariantID":"d","productVariantStatus":"draft","subscriptionStatus":"Enrolled"}])")
-            << 2 << "empty" << "No expired courses";
+        QTest::newRow("empty list: blank") << QByteArray("[]") << 0 << "blank"
+                                           << "No enrolled courses";
+        QTest::newRow("no enrolled course") << QByteArray(
+            R"([{"productVariantID":"u","productVariantStatus":"Active","subscriptionStatus":"Unenrolled"}])")
+                                            << 0 << "empty"
+                                            << "No enrolled courses";
+        QTest::newRow("only a draft: blank tab, not blank area") << QByteArray(
+            R"([{"productVariantID":"d","productVariantStatus":"draft","subscriptionStatus":"Enrolled"}])")
+                                                                 << 2 << "empty"
+                                                                 << "No expired courses";
     }
     void courseArea()
     {
@@ -170,9 +174,9 @@ private slots:
         QCOMPARE(controller.title(), QString("My Courses"));
 
         redraws.clear();
-        controller.tabNavigationChange(0);  // already selected: nothing
+        controller.tabNavigationChange(0); // already selected: nothing
         QCOMPARE(redraws.count(), 0);
-        controller.initializeState();       // attached already: no second load
+        controller.initializeState(); // attached already: no second load
         settle();
         QCOMPARE(meRequests(backend), 1);
 
@@ -182,7 +186,7 @@ private slots:
         controller.tabNavigationChange(2);
         QCOMPARE(controller.title(), QString("User Profile"));
         QCOMPARE(meRequests(backend), 1);
-        controller.tabNavigationChange(0);  // back to the courses: reload
+        controller.tabNavigationChange(0); // back to the courses: reload
         QCOMPARE(controller.selectedNavIndex(), 0);
         QVERIFY(waitFor([&] { return meRequests(backend) == 2 && enumText(controller.courseArea()) == "courses"; }));
     }
@@ -259,7 +263,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         auto find = [&](const char *name) { return findItem(screen, name); };
-        auto shown = [&](const char *name) { QQuickItem *item = find(name); return item && item->isVisible(); };
+        auto shown = [&](const char *name) {
+            QQuickItem *item = find(name);
+            return item && item->isVisible();
+        };
         QVERIFY(waitFor([&] { return shown("courseCard_enrolled"); }));
 
         QTEST(shown("navigationRail"), "rail");
@@ -292,7 +299,8 @@ private slots:
 
         // No rating: a grey "n/a" badge, and no expiry line without dates.
         QQuickItem *tab1 = find("courseTab1");
-        QTest::mouseClick(&window, Qt::LeftButton, {}, tab1->mapToScene(QPointF(tab1->width() / 2, tab1->height() / 2)).toPoint());
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          tab1->mapToScene(QPointF(tab1->width() / 2, tab1->height() / 2)).toPoint());
         QVERIFY(waitFor([&] { return shown("courseCard_unenrolled"); }));
         QQuickItem *other = find("courseCard_unenrolled");
         QCOMPARE(findItem(other, "ratingBadge")->property("color").value<QColor>(), QColor("grey"));

@@ -1,5 +1,5 @@
-#include "courses/course_tap.h"
 #include "components/dialog_host.h"
+#include "courses/course_tap.h"
 #include "router/navigator.h"
 #include "store/course_list_model.h"
 #include "store/product_Variants.module.h"
@@ -41,7 +41,7 @@ QVariantMap cardRow(const QByteArray &json)
 }
 
 // Runs `body` with the process time zone set to `zone`, then restores it.
-template<typename F> void inZone(const QByteArray &zone, F body)
+template <typename F> void inZone(const QByteArray &zone, F body)
 {
     const QByteArray saved = qgetenv("TZ");
     qputenv("TZ", zone);
@@ -71,26 +71,34 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("dialogTitle");
         // "now" is 2025-06-01 12:00 UTC.
-        QTest::newRow("blocked beats unenrolled, ended and expired")
-            << QByteArray(R"({"subscriptionStatus":"Blocked","endDate":"2025-01-01T00:00:00Z","expiresAt":"2025-01-01T00:00:00Z"})")
-            << "paymentDue" << "Payment Due!";
-        QTest::newRow("blocked, no dates") << QByteArray(R"({"subscriptionStatus":"blocked"})") << "paymentDue" << "Payment Due!";
+        QTest::newRow("blocked beats unenrolled, ended and expired") << QByteArray(
+            R"({"subscriptionStatus":"Blocked","endDate":"2025-01-01T00:00:00Z","expiresAt":"2025-01-01T00:00:00Z"})")
+                                                                     << "paymentDue"
+                                                                     << "Payment Due!";
+        QTest::newRow("blocked, no dates") << QByteArray(R"({"subscriptionStatus":"blocked"})") << "paymentDue"
+                                           << "Payment Due!";
         QTest::newRow("unenrolled with a past end date")
-            << QByteArray(R"({"subscriptionStatus":"Unenrolled","endDate":"2025-01-01T00:00:00Z"})")
-            << "unenrolled" << "Course Unenrolled!";
+            << QByteArray(R"({"subscriptionStatus":"Unenrolled","endDate":"2025-01-01T00:00:00Z"})") << "unenrolled"
+            << "Course Unenrolled!";
         QTest::newRow("ended") << QByteArray(R"({"subscriptionStatus":"Enrolled","endDate":"2025-05-31T00:00:00Z"})")
-                               << "ended" << "Course Ended!";
-        QTest::newRow("expired, end date later")
-            << QByteArray(R"({"subscriptionStatus":"Enrolled","endDate":"2026-01-01T00:00:00Z","expiresAt":"2025-05-01T00:00:00Z"})")
-            << "paymentDue" << "Payment Due!";
+                               << "ended"
+                               << "Course Ended!";
+        QTest::newRow("expired, end date later") << QByteArray(
+            R"({"subscriptionStatus":"Enrolled","endDate":"2026-01-01T00:00:00Z","expiresAt":"2025-05-01T00:00:00Z"})")
+                                                 << "paymentDue"
+                                                 << "Payment Due!";
         QTest::newRow("expired, no end date")
-            << QByteArray(R"({"subscriptionStatus":"Enrolled","expiresAt":"2025-05-01T00:00:00Z"})") << "paymentDue" << "Payment Due!";
-        QTest::newRow("enrolled, no dates") << QByteArray(R"({"productVariantID":"c1","subscriptionStatus":"Enrolled"})")
-                                            << "open" << "";
-        QTest::newRow("no subscription status") << QByteArray(R"({"productVariantID":"c2"})") << "open" << "";
-        QTest::newRow("expiry in the future")
-            << QByteArray(R"({"productVariantID":"c3","subscriptionStatus":"Allowed","expiresAt":"2025-06-02T00:00:00Z"})")
-            << "open" << "";
+            << QByteArray(R"({"subscriptionStatus":"Enrolled","expiresAt":"2025-05-01T00:00:00Z"})") << "paymentDue"
+            << "Payment Due!";
+        QTest::newRow("enrolled, no dates")
+            << QByteArray(R"({"productVariantID":"c1","subscriptionStatus":"Enrolled"})") << "open"
+            << "";
+        QTest::newRow("no subscription status") << QByteArray(R"({"productVariantID":"c2"})") << "open"
+                                                << "";
+        QTest::newRow("expiry in the future") << QByteArray(
+            R"({"productVariantID":"c3","subscriptionStatus":"Allowed","expiresAt":"2025-06-02T00:00:00Z"})")
+                                              << "open"
+                                              << "";
     }
     void tapDecision()
     {
@@ -124,7 +132,9 @@ private slots:
         tapCourse(course(R"({"endDate":"2025-01-01T00:00:00Z"})"));
         const QList<DialogHost::Shown> shown = DialogHost::instance()->history();
         QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown[0].text, QString("You have unpaid pending invoices for this course. Please clear your dues to access this course"));
+        QCOMPARE(
+            shown[0].text,
+            QString("You have unpaid pending invoices for this course. Please clear your dues to access this course"));
         QCOMPARE(shown[1].text, QString("You have been unenrolled from the course. Please contact your admin"));
         QCOMPARE(shown[2].text, QString("The course has ended , you can no longer view its content"));
     }
@@ -133,15 +143,18 @@ private slots:
     void openPassesTheCourse()
     {
         QVariant argument;
-        QMetaObject::Connection c = connect(Navigator::instance(), &Navigator::pushRequested, this,
-                                            [&](const QUrl &, const QVariantMap &properties) { argument = properties.value("argument"); });
-        tapCourse(course(R"({"productVariantID":"pv 1/2","productVariantTitle":"Algebra","expiresAt":"2025-07-01T00:00:00Z",)"
-                         R"("product":{"productTitle":"Maths"}})"));
+        QMetaObject::Connection c =
+            connect(Navigator::instance(), &Navigator::pushRequested, this,
+                    [&](const QUrl &, const QVariantMap &properties) { argument = properties.value("argument"); });
+        tapCourse(
+            course(R"({"productVariantID":"pv 1/2","productVariantTitle":"Algebra","expiresAt":"2025-07-01T00:00:00Z",)"
+                   R"("product":{"productTitle":"Maths"}})"));
         disconnect(c);
         const ProductVariantModel back = argument.value<ProductVariantModel>();
         QCOMPARE(back.productVariantID, std::optional<QString>("pv 1/2"));
         QCOMPARE(back.product->productTitle, std::optional<QString>("Maths"));
-        QCOMPARE(back.expiresAt->toMicrosSinceEpoch(), QDateTime(QDate(2025, 7, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() * 1000);
+        QCOMPARE(back.expiresAt->toMicrosSinceEpoch(),
+                 QDateTime(QDate(2025, 7, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() * 1000);
     }
 
     // The card's expiry line: the label by state, the date from the value's own fields.
@@ -154,15 +167,20 @@ private slots:
         const QByteArray early = R"({"expiresAt":"2025-03-05T00:30:00Z"})";
         const QByteArray late = R"({"expiresAt":"2025-03-05T23:30:00Z"})";
         for (const QByteArray zone : {QByteArray("America/Los_Angeles"), QByteArray("Asia/Tokyo"), QByteArray("UTC")}) {
-            QTest::addRow("early UTC value, %s", zone.constData()) << zone << early << "Expired At: " << "05/Mar/2025";
-            QTest::addRow("late UTC value, %s", zone.constData()) << zone << late << "Expired At: " << "05/Mar/2025";
+            QTest::addRow("early UTC value, %s", zone.constData()) << zone << early << "Expired At: "
+                                                                   << "05/Mar/2025";
+            QTest::addRow("late UTC value, %s", zone.constData()) << zone << late << "Expired At: "
+                                                                  << "05/Mar/2025";
         }
         QTest::newRow("future") << QByteArray("Asia/Tokyo") << QByteArray(R"({"expiresAt":"2025-12-25"})")
-                                << "Expires At: " << "25/Dec/2025";
+                                << "Expires At: "
+                                << "25/Dec/2025";
         QTest::newRow("end date earlier than expiry")
-            << QByteArray("UTC") << QByteArray(R"({"endDate":"2025-09-01T00:00:00Z","expiresAt":"2025-10-01T00:00:00Z"})")
-            << "Expires At: " << "01/Sep/2025";
-        QTest::newRow("no dates") << QByteArray("UTC") << QByteArray("{}") << "" << "";
+            << QByteArray("UTC")
+            << QByteArray(R"({"endDate":"2025-09-01T00:00:00Z","expiresAt":"2025-10-01T00:00:00Z"})") << "Expires At: "
+            << "01/Sep/2025";
+        QTest::newRow("no dates") << QByteArray("UTC") << QByteArray("{}") << ""
+                                  << "";
     }
     void expiryLine()
     {

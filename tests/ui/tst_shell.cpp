@@ -30,21 +30,36 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("passesArgument");
-        QTest::newRow("splash") << "/splash" << "Splash" << false;
-        QTest::newRow("onboarding") << "/onboarding" << "Onboarding" << false;
-        QTest::newRow("login") << "/login" << "Login" << false;
-        QTest::newRow("register") << "/register" << "Register" << false;
-        QTest::newRow("sign in") << "/signinwithemail" << "SignInWithEmail" << false;
-        QTest::newRow("home") << "/home" << "Home" << false;
-        QTest::newRow("my courses") << "/mycourses" << "MyCourses" << false;
-        QTest::newRow("course") << "/course" << "CourseDetail" << true;
-        QTest::newRow("devices") << "/deviceslist" << "DevicesList" << true;
-        QTest::newRow("edit profile") << "/editprofile" << "EditProfilePage" << false;
-        QTest::newRow("dynamic form") << "/dynamicform" << "DynamicForm" << true;
-        QTest::newRow("forget password") << "/forgetpassword" << "ForgetPassword" << false;
-        QTest::newRow("case-sensitive") << "/Course" << "errorPage" << false;
-        QTest::newRow("unknown") << "/nowhere" << "errorPage" << false;
-        QTest::newRow("empty") << "" << "errorPage" << false;
+        QTest::newRow("splash") << "/splash"
+                                << "Splash" << false;
+        QTest::newRow("onboarding") << "/onboarding"
+                                    << "Onboarding" << false;
+        QTest::newRow("login") << "/login"
+                               << "Login" << false;
+        QTest::newRow("register") << "/register"
+                                  << "Register" << false;
+        QTest::newRow("sign in") << "/signinwithemail"
+                                 << "SignInWithEmail" << false;
+        QTest::newRow("home") << "/home"
+                              << "Home" << false;
+        QTest::newRow("my courses") << "/mycourses"
+                                    << "MyCourses" << false;
+        QTest::newRow("course") << "/course"
+                                << "CourseDetail" << true;
+        QTest::newRow("devices") << "/deviceslist"
+                                 << "DevicesList" << true;
+        QTest::newRow("edit profile") << "/editprofile"
+                                      << "EditProfilePage" << false;
+        QTest::newRow("dynamic form") << "/dynamicform"
+                                      << "DynamicForm" << true;
+        QTest::newRow("forget password") << "/forgetpassword"
+                                         << "ForgetPassword" << false;
+        QTest::newRow("case-sensitive") << "/Course"
+                                        << "errorPage" << false;
+        QTest::newRow("unknown") << "/nowhere"
+                                 << "errorPage" << false;
+        QTest::newRow("empty") << ""
+                               << "errorPage" << false;
     }
     void routeTable()
     {
@@ -85,7 +100,8 @@ private slots:
                 mobile: Text { objectName: "shown"; text: "mobile" }
                 tablet: Text { objectName: "shown"; text: "tablet" }
                 desktop: Text { objectName: "shown"; text: "desktop" }
-            })", QUrl());
+            })",
+                          QUrl());
         std::unique_ptr<QObject> item(component.createWithInitialProperties({{"width", width}}));
         QVERIFY2(item, qPrintable(component.errorString()));
         QTRY_VERIFY(item->findChild<QObject *>("shown"));
@@ -99,7 +115,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("loaded") << int(ScreenController::LoadState::Loaded) << "scaffoldContent";
         QTest::newRow("loading") << int(ScreenController::LoadState::Loading) << "scaffoldLoading";
-        QTest::newRow("connection failed") << int(ScreenController::LoadState::ConnectionFailed) << "ConnectionFailedUI";
+        QTest::newRow("connection failed")
+            << int(ScreenController::LoadState::ConnectionFailed) << "ConnectionFailedUI";
         QTest::newRow("empty") << int(ScreenController::LoadState::Empty) << "scaffoldEmpty";
     }
     void scaffoldStates()
@@ -109,10 +126,11 @@ private slots:
         QQmlEngine engine;
         engine.addImportPath("qrc:/qt/qml");
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Quillbrook\n"
-                          "ScreenScaffold { width: 1400; height: 600; title: \"Manage Devices\"; emptyText: \"Nothing\"\n"
-                          "  property int retries: 0\n  onRetry: retries++\n  Rectangle { anchors.fill: parent } }",
-                          QUrl());
+        component.setData(
+            "import QtQuick\nimport Quillbrook\n"
+            "ScreenScaffold { width: 1400; height: 600; title: \"Manage Devices\"; emptyText: \"Nothing\"\n"
+            "  property int retries: 0\n  onRetry: retries++\n  Rectangle { anchors.fill: parent } }",
+            QUrl());
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> page(component.createWithInitialProperties({{"loadState", state}}));
         QVERIFY2(page, qPrintable(component.errorString()));

@@ -1,6 +1,6 @@
-#include "components/toaster.h"
 #include "auth/sign_in_controller.h"
 #include "auth/splash_controller.h"
+#include "components/toaster.h"
 #include "components/url_launcher.h"
 #include "fake_backend.h"
 #include "router/navigator.h"
@@ -44,27 +44,34 @@ private slots:
     void splashDecisions_data()
     {
         QTest::addColumn<QString>("platform");
-        QTest::addColumn<QString>("parameters");  // payload of /systemparameters
+        QTest::addColumn<QString>("parameters"); // payload of /systemparameters
         QTest::addColumn<bool>("signedIn");
-        QTest::addColumn<QString>("forms");       // payload of /Form, "absent" or "failing"
+        QTest::addColumn<QString>("forms"); // payload of /Form, "absent" or "failing"
         QTest::addColumn<bool>("prompt");
         QTest::addColumn<QStringList>("screens");
         const QString version = QStringLiteral(LMS_VERSION);
         const QString same = QString("{\"AndroidAppVersion\":\"%1\",\"IOSAppVersion\":\"%1\"}").arg(version);
-        const QString older = "{\"AndroidAppVersion\":\"0.9.0\",\"IOSAppVersion\":\"0.9.0\",\"AndroidAppUpdateUrl\":\"https://store/app\"}";
+        const QString older = "{\"AndroidAppVersion\":\"0.9.0\",\"IOSAppVersion\":\"0.9.0\",\"AndroidAppUpdateUrl\":"
+                              "\"https://store/app\"}";
         const QStringList signIn{"SignInWithEmail"}, courses{"MyCourses"};
         QTest::newRow("android, same version, signed out") << "android" << same << false << "[]" << false << signIn;
         QTest::newRow("android, other version") << "android" << older << false << "[]" << true << QStringList{"Splash"};
         QTest::newRow("ios, other version") << "ios" << older << true << "[]" << true << QStringList{"Splash"};
-        QTest::newRow("ios, no version parameter") << "ios" << "{}" << false << "[]" << false << signIn;
+        QTest::newRow("ios, no version parameter") << "ios"
+                                                   << "{}" << false << "[]" << false << signIn;
         QTest::newRow("macos ignores versions") << "macos" << older << false << "[]" << false << signIn;
         QTest::newRow("windows ignores versions") << "windows" << older << true << "[]" << false << courses;
-        QTest::newRow("signed in, no forms") << "linux" << "{}" << true << "[]" << false << courses;
-        QTest::newRow("signed in, forms absent") << "linux" << "{}" << true << "absent" << false << courses;
-        QTest::newRow("signed in, forms failing") << "linux" << "{}" << true << "failing" << false << courses;
-        QTest::newRow("signed in, two forms") << "linux" << "{}" << true << R"([{"id":"f1"},{"id":"f2"}])" << false
-                                              << QStringList{"Splash", "DynamicForm"};
-        QTest::newRow("parameters failing") << "linux" << "broken" << false << "[]" << false << signIn;
+        QTest::newRow("signed in, no forms") << "linux"
+                                             << "{}" << true << "[]" << false << courses;
+        QTest::newRow("signed in, forms absent") << "linux"
+                                                 << "{}" << true << "absent" << false << courses;
+        QTest::newRow("signed in, forms failing") << "linux"
+                                                  << "{}" << true << "failing" << false << courses;
+        QTest::newRow("signed in, two forms")
+            << "linux"
+            << "{}" << true << R"([{"id":"f1"},{"id":"f2"}])" << false << QStringList{"Splash", "DynamicForm"};
+        QTest::newRow("parameters failing") << "linux"
+                                            << "broken" << false << "[]" << false << signIn;
     }
     void splashDecisions()
     {
@@ -122,7 +129,8 @@ private slots:
         PreferenceStore *prefs = env.preferences();
         prefs->setString("secondaryColor", "#00FF00");
         prefs->setString("system_params", "{\"stale\":true}");
-        backend.on("GET", "/systemparameters", FakeBackend::payload("{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#123456\\\"}\"}"));
+        backend.on("GET", "/systemparameters",
+                   FakeBackend::payload("{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#123456\\\"}\"}"));
         resetNavigation("/splash");
         SplashController splash;
         awaitTask(splash.run());
@@ -136,11 +144,15 @@ private slots:
     {
         FakeBackend backend;
         TestEnv env(backend.baseUrl(), "android");
-        backend.on("GET", "/systemparameters",
-                   FakeBackend::payload("{\"AndroidAppVersion\":\"9.9.9\",\"AndroidAppUpdateUrl\":\"https://store/app\"}"));
+        backend.on(
+            "GET", "/systemparameters",
+            FakeBackend::payload("{\"AndroidAppVersion\":\"9.9.9\",\"AndroidAppUpdateUrl\":\"https://store/app\"}"));
         static QStringList opened;
         opened.clear();
-        UrlLauncher::setOpenerForTests([](const QString &url) { opened << url; return true; });
+        UrlLauncher::setOpenerForTests([](const QString &url) {
+            opened << url;
+            return true;
+        });
         SplashController splash;
         awaitTask(splash.run());
         splash.openUpdate();
@@ -216,9 +228,12 @@ private slots:
         QTest::addColumn<QString>("loginName");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("empty password") << "student" << "" << false;
-        QTest::newRow("empty login") << "" << "pw" << false;
-        QTest::newRow("one space is not empty") << " " << "pw" << true;
+        QTest::newRow("empty password") << "student"
+                                        << "" << false;
+        QTest::newRow("empty login") << ""
+                                     << "pw" << false;
+        QTest::newRow("one space is not empty") << " "
+                                                << "pw" << true;
     }
     void emptyFieldsAreRefused()
     {

@@ -33,11 +33,26 @@ private slots:
         QTest::addColumn<QString>("platformHeader");
         QTest::addColumn<QString>("appKeyHeader");
         QTest::addColumn<QString>("appKey");
-        QTest::newRow("android") << "android" << "ANDROID" << "android_appkey" << "0123456789abcdef0123456789abcdef";
-        QTest::newRow("ios") << "ios" << "IOS" << "ios_appkey" << "ios-key";
-        QTest::newRow("macos") << "macos" << "DESKTOP_WEB" << "flutter_macos_appkey" << "macos-key";
-        QTest::newRow("windows") << "windows" << "DESKTOP_WEB" << "flutter_windows_appkey" << "windows-key";
-        QTest::newRow("linux sends no app key") << "linux" << "DESKTOP_WEB" << "" << "";
+        QTest::newRow("android") << "android"
+                                 << "ANDROID"
+                                 << "android_appkey"
+                                 << "0123456789abcdef0123456789abcdef";
+        QTest::newRow("ios") << "ios"
+                             << "IOS"
+                             << "ios_appkey"
+                             << "ios-key";
+        QTest::newRow("macos") << "macos"
+                               << "DESKTOP_WEB"
+                               << "flutter_macos_appkey"
+                               << "macos-key";
+        QTest::newRow("windows") << "windows"
+                                 << "DESKTOP_WEB"
+                                 << "flutter_windows_appkey"
+                                 << "windows-key";
+        QTest::newRow("linux sends no app key") << "linux"
+                                                << "DESKTOP_WEB"
+                                                << ""
+                                                << "";
     }
     void defaultHeadersPerPlatform()
     {
@@ -68,14 +83,16 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expectedCode"); // "" = no exception
         QTest::addColumn<QString>("expectedMessage");
-        QTest::newRow("200 with error is returned") << 200 << QByteArray(R"({"error":{"errorCode":5}})") << "" << "";
+        QTest::newRow("200 with error is returned") << 200 << QByteArray(R"({"error":{"errorCode":5}})") << ""
+                                                    << "";
         QTest::newRow("400 numeric code and args")
-            << 400 << QByteArray(R"({"error":{"errorCode":149,"message":"Verify","args":{"email":"a@b.c"}}})")
-            << "149" << "Verify";
-        QTest::newRow("500 text code, null message") << 500
-                                                     << QByteArray(R"({"error":{"errorCode":"X1","message":null}})")
-                                                     << "X1" << "";
-        QTest::newRow("404 without error is a result") << 404 << QByteArray(R"({"payload":[]})") << "" << "";
+            << 400 << QByteArray(R"({"error":{"errorCode":149,"message":"Verify","args":{"email":"a@b.c"}}})") << "149"
+            << "Verify";
+        QTest::newRow("500 text code, null message")
+            << 500 << QByteArray(R"({"error":{"errorCode":"X1","message":null}})") << "X1"
+            << "";
+        QTest::newRow("404 without error is a result") << 404 << QByteArray(R"({"payload":[]})") << ""
+                                                       << "";
     }
     void replyMapping()
     {
@@ -225,9 +242,10 @@ private slots:
         const QByteArray utf8 = "application/json; charset=utf-8";
         const QByteArray longText = QByteArray(100 * 1024, 'a');
         QTest::newRow("utf-8") << utf8 << QByteArray("Jos\xc3\xa9") << QByteArray("Jos\xc3\xa9");
-        QTest::newRow("no charset reads Latin-1") << QByteArray("application/json") << QByteArray("Jos\xe9")
-                                                  << QByteArray("Jos\xc3\xa9");
-        QTest::newRow("bytes that are not utf-8 are replaced") << utf8 << QByteArray("Jos\xe9") << QByteArray("Jos\xef\xbf\xbd");
+        QTest::newRow("no charset reads Latin-1")
+            << QByteArray("application/json") << QByteArray("Jos\xe9") << QByteArray("Jos\xc3\xa9");
+        QTest::newRow("bytes that are not utf-8 are replaced")
+            << utf8 << QByteArray("Jos\xe9") << QByteArray("Jos\xef\xbf\xbd");
         QTest::newRow("long utf-8") << utf8 << longText + "\xc3\xa9" << longText + "\xc3\xa9";
         QTest::newRow("long, not utf-8") << QByteArray("application/json;charset=UTF-8") << longText + "\xe9"
                                          << longText + "\xef\xbf\xbd";
@@ -245,7 +263,8 @@ private slots:
         for (bool onWorker : {false, true}) {
             ApiCallOptions options;
             options.readOnWorker = onWorker;
-            QCOMPARE(QByteArray::fromStdString((*awaitTask(call("/text", options)))["payload"].get<std::string>()), expected);
+            QCOMPARE(QByteArray::fromStdString((*awaitTask(call("/text", options)))["payload"].get<std::string>()),
+                     expected);
         }
     }
 
@@ -335,7 +354,8 @@ private slots:
         TestEnv env(backend.baseUrl());
         env.preferences()->setString("token", "old");
         backend.on("GET", "/me", [](const FakeBackend::Request &r) {
-            return r.header("Authorization") == "Bearer new" ? FakeBackend::payload("{\"id\":\"u1\"}") : tokenRejected();
+            return r.header("Authorization") == "Bearer new" ? FakeBackend::payload("{\"id\":\"u1\"}")
+                                                             : tokenRejected();
         });
         backend.on("GET", "/token/regenerate", FakeBackend::payload("{\"token\":\"new\"}"));
         const auto result = awaitTask(call("/me", {.isAuthorizeApi = true}));
@@ -437,8 +457,8 @@ private slots:
         file.close();
         Reply reply = status == 401 ? tokenRejected() : FakeBackend::payload("{\"url\":\"x\"}", status);
         backend.on("POST", "/file/upload", reply);
-        const auto result =
-            awaitTask(APIHelper::makeFileUploadCall(APIHelper::url("/file/upload"), {{"type", "profile"}}, file.fileName()));
+        const auto result = awaitTask(
+            APIHelper::makeFileUploadCall(APIHelper::url("/file/upload"), {{"type", "profile"}}, file.fileName()));
         QCOMPARE(result.has_value(), hasResult);
         const auto request = backend.requestsTo("/file/upload").constFirst();
         QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
@@ -455,13 +475,15 @@ private slots:
         FakeBackend backend;
         TestEnv env(backend.baseUrl(), "android");
         env.preferences()->setString("token", "secret-session");
-        backend.on("GET", "/login",
-                   FakeBackend::payload(R"({"token":"secret-session","deviceToken":"secret-device","user":{"id":"1"}})"));
+        backend.on(
+            "GET", "/login",
+            FakeBackend::payload(R"({"token":"secret-session","deviceToken":"secret-device","user":{"id":"1"}})"));
         QStringList lines;
         static QStringList *sink = nullptr;
         sink = &lines;
         QLoggingCategory::setFilterRules("quillbrook.debug=true");
-        auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
+        auto previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
         awaitTask(call("/login", {.isAuthorizeApi = true}));
         qInstallMessageHandler(previous);
         const QString all = lines.join('\n');
@@ -471,10 +493,7 @@ private slots:
             QVERIFY2(!all.contains(secret), secret);
     }
 
-    void pathSegmentsAreEncoded()
-    {
-        QCOMPARE(APIHelper::pathSegment("../admin?x=1"), QString("..%2Fadmin%3Fx%3D1"));
-    }
+    void pathSegmentsAreEncoded() { QCOMPARE(APIHelper::pathSegment("../admin?x=1"), QString("..%2Fadmin%3Fx%3D1")); }
 };
 
 QTEST_GUILESS_MAIN(TestApiHelper)

@@ -17,7 +17,8 @@ class TestAuth : public QObject
     Q_OBJECT
     using Reply = FakeBackend::Reply;
 
-    static QByteArray signInPayload(const QByteArray &role, const QByteArray &tokens = R"("token":"tok-9","deviceToken":"dev-9",)")
+    static QByteArray signInPayload(const QByteArray &role,
+                                    const QByteArray &tokens = R"("token":"tok-9","deviceToken":"dev-9",)")
     {
         return "{" + tokens + R"("user":{"id":"u1","role":)" + role + "}}";
     }
@@ -50,15 +51,23 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QByteArray>("rawPath");
-        QTest::newRow("email, encoded") << "a+b@x.io" << "EmailVerification"
-                                        << QByteArray("/user/VerificationCode?Type=userverification&Email=a%2Bb%40x.io");
-        QTest::newRow("phone with +") << "+919876543210" << "PhoneVerification"
-                                      << QByteArray("/user/VerificationCode?Phone=%2B919876543210&Type=userverification");
-        QTest::newRow("phone without +") << "919876543210" << "PhoneVerification"
-                                         << QByteArray("/user/VerificationCode?Phone=%2B919876543210&Type=userverification");
-        QTest::newRow("phone: after the last +") << "00 +1&x=+44 20" << "PhoneVerification"
-                                                 << QByteArray("/user/VerificationCode?Phone=%2B44%2020&Type=userverification");
-        QTest::newRow("other method: no query") << "x" << "INVALID METHOD" << QByteArray("/user/VerificationCode");
+        QTest::newRow("email, encoded") << "a+b@x.io"
+                                        << "EmailVerification"
+                                        << QByteArray(
+                                               "/user/VerificationCode?Type=userverification&Email=a%2Bb%40x.io");
+        QTest::newRow("phone with +") << "+919876543210"
+                                      << "PhoneVerification"
+                                      << QByteArray(
+                                             "/user/VerificationCode?Phone=%2B919876543210&Type=userverification");
+        QTest::newRow("phone without +") << "919876543210"
+                                         << "PhoneVerification"
+                                         << QByteArray(
+                                                "/user/VerificationCode?Phone=%2B919876543210&Type=userverification");
+        QTest::newRow("phone: after the last +")
+            << "00 +1&x=+44 20"
+            << "PhoneVerification" << QByteArray("/user/VerificationCode?Phone=%2B44%2020&Type=userverification");
+        QTest::newRow("other method: no query") << "x"
+                                                << "INVALID METHOD" << QByteArray("/user/VerificationCode");
     }
     void verificationCodeQuery()
     {
@@ -102,22 +111,27 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("stored"); // token, device_token and auth_user written
         const QByteArray tokens = R"("token":"tok-9","deviceToken":"dev-9",)";
-        QTest::newRow("student") << FakeBackend::payload(signInPayload("\"Student\"")) << "Authenticated" << "" << true;
-        QTest::newRow("STUDENT in capitals") << FakeBackend::payload(signInPayload("\"STUDENT\"")) << "Authenticated" << "" << true;
+        QTest::newRow("student") << FakeBackend::payload(signInPayload("\"Student\"")) << "Authenticated"
+                                 << "" << true;
+        QTest::newRow("STUDENT in capitals") << FakeBackend::payload(signInPayload("\"STUDENT\"")) << "Authenticated"
+                                             << "" << true;
         QTest::newRow("teacher") << FakeBackend::payload(signInPayload("\"Teacher\"")) << "Failed"
                                  << "Incorrect user credential provided" << false;
         QTest::newRow("no role") << FakeBackend::payload(signInPayload("null")) << "Failed"
                                  << "Incorrect user credential provided" << false;
         QTest::newRow("no token") << FakeBackend::payload(signInPayload("\"Student\"", R"("deviceToken":"dev-9",)"))
-                                  << "Failed" << "Sign-in failed: the server did not start a session" << false;
-        QTest::newRow("no user") << FakeBackend::payload(R"({"token":"t","deviceToken":"d"})") << "Failed" << "" << false;
+                                  << "Failed"
+                                  << "Sign-in failed: the server did not start a session" << false;
+        QTest::newRow("no user") << FakeBackend::payload(R"({"token":"t","deviceToken":"d"})") << "Failed"
+                                 << "" << false;
         QTest::newRow("device limit") << FakeBackend::error(400, "102", "Too many devices") << "DeviceLimitExceeded"
                                       << "Too many devices" << false;
         QTest::newRow("other code") << FakeBackend::error(400, "\"101\"", "Wrong password") << "Failed"
                                     << "Wrong password" << false;
         Reply dropped;
         dropped.dropConnection = true;
-        QTest::newRow("connection failure") << dropped << "Failed" << "Some error occurredConnection failed" << false;
+        QTest::newRow("connection failure") << dropped << "Failed"
+                                            << "Some error occurredConnection failed" << false;
         QTest::newRow("user of wrong form") << FakeBackend::payload(R"({"token":"t","user":{"id":5}})") << "Failed"
                                             << "Some error occurred" << false;
     }
@@ -135,7 +149,8 @@ private slots:
         connect(&auth, &BaseState::changed, [&] { trail << auth.status(); });
         awaitTask(auth.login("ann", "pw"));
         QTEST(auth.status(), "status");
-        QVERIFY2(message.isEmpty() ? auth.message().isEmpty() : auth.message().startsWith(message), qPrintable(auth.message()));
+        QVERIFY2(message.isEmpty() ? auth.message().isEmpty() : auth.message().startsWith(message),
+                 qPrintable(auth.message()));
         QCOMPARE(trail.first(), QString("Authenticating"));
         QCOMPARE(trail.last(), auth.status());
         PreferenceStore *prefs = env.preferences();
@@ -159,9 +174,11 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QByteArray>("codeQuery");
         QTest::newRow("149 e-mail") << QByteArray("149") << QByteArray(R"({"email":"ann@x.io"})") << "EmailNotVerified"
-                                    << "ann@x.io" << "EmailVerification" << QByteArray("Type=userverification&Email=ann%40x.io");
+                                    << "ann@x.io"
+                                    << "EmailVerification" << QByteArray("Type=userverification&Email=ann%40x.io");
         QTest::newRow("150 phone") << QByteArray("150") << QByteArray(R"({"phone":"91987"})") << "PhoneNotVerified"
-                                   << "91987" << "PhoneVerification" << QByteArray("Phone=%2B91987&Type=userverification");
+                                   << "91987"
+                                   << "PhoneVerification" << QByteArray("Phone=%2B91987&Type=userverification");
     }
     void unverifiedAddressKeepsDetails()
     {
@@ -177,8 +194,8 @@ private slots:
         awaitTask(auth.login("ann", "pw"));
         QTEST(auth.status(), "status");
         QCOMPARE(auth.message(), QString("Verify first"));
-        const Json expected = {{"email", "ann"}, {"password", "pw"}, {"verifyOn", toStd(verifyOn)},
-                               {"verificationMethod", toStd(method)}};
+        const Json expected = {
+            {"email", "ann"}, {"password", "pw"}, {"verifyOn", toStd(verifyOn)}, {"verificationMethod", toStd(method)}};
         QCOMPARE(auth.temporary(), expected);
         QVERIFY(!env.preferences()->containsKey("token"));
 
@@ -211,16 +228,23 @@ private slots:
 
     void checkIsAuthenticated_data()
     {
-        QTest::addColumn<QString>("token");     // "" = not stored
-        QTest::addColumn<QString>("authUser");  // "" = not stored
+        QTest::addColumn<QString>("token");    // "" = not stored
+        QTest::addColumn<QString>("authUser"); // "" = not stored
         QTest::addColumn<bool>("signedIn");
-        QTest::newRow("both") << "t" << R"({"id":"u1","phone":"+1"})" << true;
-        QTest::newRow("token only") << "t" << "" << false;
-        QTest::newRow("user only") << "" << R"({"id":"u1"})" << false;
-        QTest::newRow("user not JSON") << "t" << "{oops" << false;
-        QTest::newRow("user is null") << "t" << "null" << false;
-        QTest::newRow("user is a list") << "t" << "[]" << false;
-        QTest::newRow("user member of wrong type") << "t" << R"({"id":1})" << false;
+        QTest::newRow("both") << "t"
+                              << R"({"id":"u1","phone":"+1"})" << true;
+        QTest::newRow("token only") << "t"
+                                    << "" << false;
+        QTest::newRow("user only") << ""
+                                   << R"({"id":"u1"})" << false;
+        QTest::newRow("user not JSON") << "t"
+                                       << "{oops" << false;
+        QTest::newRow("user is null") << "t"
+                                      << "null" << false;
+        QTest::newRow("user is a list") << "t"
+                                        << "[]" << false;
+        QTest::newRow("user member of wrong type") << "t"
+                                                   << R"({"id":1})" << false;
     }
     void checkIsAuthenticated()
     {
@@ -279,9 +303,12 @@ private slots:
         QTest::addColumn<int>("operation"); // 0 forgot password, 1 verify, 2 reset
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("method");
-        QTest::newRow("forgot password") << 0 << "/user/VerificationCode" << "GET";
-        QTest::newRow("verify code") << 1 << "/user/verificationcode/verify" << "POST";
-        QTest::newRow("reset password") << 2 << "/user/verificationcode/resetpassword" << "POST";
+        QTest::newRow("forgot password") << 0 << "/user/VerificationCode"
+                                         << "GET";
+        QTest::newRow("verify code") << 1 << "/user/verificationcode/verify"
+                                     << "POST";
+        QTest::newRow("reset password") << 2 << "/user/verificationcode/resetpassword"
+                                        << "POST";
     }
     void codeStepRefusals()
     {
@@ -305,7 +332,9 @@ private slots:
         backend.on(method, path, FakeBackend::payload(R"({"verificationID":"v-2","token":"r-2"})"));
         trail.clear();
         switch (operation) {
-        case 0: QCOMPARE(awaitTask(auth.sendForgotPasswordVerificationCode("a@x.io")), std::optional<QString>("v-2")); break;
+        case 0:
+            QCOMPARE(awaitTask(auth.sendForgotPasswordVerificationCode("a@x.io")), std::optional<QString>("v-2"));
+            break;
         case 1: QCOMPARE(awaitTask(auth.verifyVerificationCode("v", "1")), std::optional<QString>("r-2")); break;
         default: QCOMPARE(awaitTask(auth.resetPassword("r", "p")), std::optional<bool>(true)); break;
         }

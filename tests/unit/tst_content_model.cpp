@@ -98,14 +98,21 @@ private slots:
 
     void writesKeysInOrder()
     {
-        ContentModel c = ContentModel::fromJson(Json::parse(
-            R"({"sequence": 2, "id": "7", "availableFrom": "2025-03-04T10:00:00.250Z", "data": null})"));
+        ContentModel c = ContentModel::fromJson(
+            Json::parse(R"({"sequence": 2, "id": "7", "availableFrom": "2025-03-04T10:00:00.250Z", "data": null})"));
         Json json = c.toJson();
         std::vector<std::string> keys;
         for (auto it = json.begin(); it != json.end(); ++it)
             keys.push_back(it.key());
-        const std::vector<std::string> expected{"id", "title", "type", "viewBy", "isContentAvailableForDemo",
-                                                "externalService", "availableFrom", "availableTo", "sequence",
+        const std::vector<std::string> expected{"id",
+                                                "title",
+                                                "type",
+                                                "viewBy",
+                                                "isContentAvailableForDemo",
+                                                "externalService",
+                                                "availableFrom",
+                                                "availableTo",
+                                                "sequence",
                                                 "extraProperties"};
         QCOMPARE(keys, expected);
         QCOMPARE(json["availableFrom"], "2025-03-04 10:00:00.250Z");

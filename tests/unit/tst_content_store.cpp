@@ -29,12 +29,24 @@ private slots:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("query");
-        QTest::newRow("android") << "android" << "" << "Platform=android";
-        QTest::newRow("ios") << "ios" << "" << "Platform=ios";
-        QTest::newRow("linux is desktop_web") << "linux" << "" << "Platform=desktop_web";
-        QTest::newRow("attempt_test drops the platform") << "android" << "attempt_test" << "action=attempt_test";
-        QTest::newRow("view_testwise_report") << "ios" << "view_testwise_report" << "action=view_testwise_report";
-        QTest::newRow("other action is ignored") << "linux" << "rm -rf" << "Platform=desktop_web";
+        QTest::newRow("android") << "android"
+                                 << ""
+                                 << "Platform=android";
+        QTest::newRow("ios") << "ios"
+                             << ""
+                             << "Platform=ios";
+        QTest::newRow("linux is desktop_web") << "linux"
+                                              << ""
+                                              << "Platform=desktop_web";
+        QTest::newRow("attempt_test drops the platform") << "android"
+                                                         << "attempt_test"
+                                                         << "action=attempt_test";
+        QTest::newRow("view_testwise_report") << "ios"
+                                              << "view_testwise_report"
+                                              << "action=view_testwise_report";
+        QTest::newRow("other action is ignored") << "linux"
+                                                 << "rm -rf"
+                                                 << "Platform=desktop_web";
     }
     void contentRequest()
     {
@@ -169,8 +181,10 @@ private slots:
     {
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
-        backend.on("GET", "/content/upcoming", FakeBackend::payload(
-            R"([{"id":"1","type":"LiveClass"},{"id":"2","type":"recordedvideos"},{"id":"3","type":"liveclass"}])"));
+        backend.on(
+            "GET", "/content/upcoming",
+            FakeBackend::payload(
+                R"([{"id":"1","type":"LiveClass"},{"id":"2","type":"recordedvideos"},{"id":"3","type":"liveclass"}])"));
         Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime(10, 0), Qt::LocalTime));
         ContentState store;
         QSignalSpy spy(&store, &ContentState::changed);

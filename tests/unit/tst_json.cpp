@@ -13,12 +13,18 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("eraseKey");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("parsed order kept") << R"({"z":1,"a":{"y":[1,{"c":3,"b":2}],"x":null},"m":"s"})" << ""
+        QTest::newRow("parsed order kept") << R"({"z":1,"a":{"y":[1,{"c":3,"b":2}],"x":null},"m":"s"})"
+                                           << ""
                                            << R"({"z":1,"a":{"y":[1,{"c":3,"b":2}],"x":null},"m":"s"})";
-        QTest::newRow("duplicate key keeps first place, last value")
-            << R"({"a":1,"b":2,"a":3})" << "" << R"({"a":3,"b":2})";
-        QTest::newRow("erase from the middle") << R"({"a":1,"b":2,"c":3,"d":4})" << "b" << R"({"a":1,"c":3,"d":4})";
-        QTest::newRow("erase a missing key") << R"({"a":1})" << "q" << R"({"a":1})";
+        QTest::newRow("duplicate key keeps first place, last value") << R"({"a":1,"b":2,"a":3})"
+                                                                     << ""
+                                                                     << R"({"a":3,"b":2})";
+        QTest::newRow("erase from the middle") << R"({"a":1,"b":2,"c":3,"d":4})"
+                                               << "b"
+                                               << R"({"a":1,"c":3,"d":4})";
+        QTest::newRow("erase a missing key") << R"({"a":1})"
+                                             << "q"
+                                             << R"({"a":1})";
         // Enough members to grow the member vector many times over, each holding a subtree.
         QString wide = "{";
         for (int i = 40; i > 0; --i)
@@ -84,8 +90,8 @@ private slots:
         QTest::newRow("256 levels") << QByteArray(256, '[') + QByteArray(256, ']') << true;
         QTest::newRow("257 levels") << QByteArray(257, '[') + QByteArray(257, ']') << false;
         QTest::newRow("60,000 levels, unclosed") << QByteArray(60000, '[') << false;
-        QTest::newRow("objects count too") << QByteArray(300, ' ').replace(' ', "{\"a\":") + "1" + QByteArray(300, '}')
-                                           << false;
+        QTest::newRow("objects count too")
+            << QByteArray(300, ' ').replace(' ', "{\"a\":") + "1" + QByteArray(300, '}') << false;
         QTest::newRow("brackets inside strings do not count") << "[\"" + QByteArray(1000, '[') + "\"]" << true;
         QTest::newRow("escaped quote keeps the string open") << "[\"\\\"" + QByteArray(1000, '{') + "\"]" << true;
     }

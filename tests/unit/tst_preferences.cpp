@@ -136,7 +136,7 @@ private slots:
     void fileAndFolderArePrivate()
     {
         const auto othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                               | QFile::WriteOther | QFile::ExeOther;
+            | QFile::WriteOther | QFile::ExeOther;
         QTemporaryDir dir;
         const QString folder = dir.filePath("new/data");
         {
@@ -148,7 +148,8 @@ private slots:
         QCOMPARE(QFile::permissions(folder + "/preferences.ini") & othersMay, QFile::Permissions());
         QCOMPARE(QFile::permissions(folder) & othersMay, QFile::Permissions());
 
-        QFile::setPermissions(folder + "/preferences.ini", QFile::permissions(folder + "/preferences.ini") | QFile::ReadOther);
+        QFile::setPermissions(folder + "/preferences.ini",
+                              QFile::permissions(folder + "/preferences.ini") | QFile::ReadOther);
         TestEnv env("http://127.0.0.1:9");
         PreferenceStore::configure(folder + "/preferences.ini", CredentialStore::memory());
         QCOMPARE(env.preferences()->getString("auth_user"), QString("{}"));
@@ -166,7 +167,8 @@ private slots:
         QFETCH(bool, withDeviceToken);
         TestEnv env("http://127.0.0.1:9");
         PreferenceStore *prefs = env.preferences();
-        for (const char *key : {"token", "auth_user", "user_product_variants", "system_params", "primaryColor", "secondaryColor"})
+        for (const char *key :
+             {"token", "auth_user", "user_product_variants", "system_params", "primaryColor", "secondaryColor"})
             prefs->setString(key, "v");
         prefs->setBool("is_dark_theme", true);
         prefs->setInt("last_token_time", 5);
@@ -221,18 +223,23 @@ private slots:
 
     void themeColours_data()
     {
-        QTest::addColumn<QString>("primary");   // "" = absent
+        QTest::addColumn<QString>("primary"); // "" = absent
         QTest::addColumn<QString>("secondary");
         QTest::addColumn<quint32>("lightPrimary");
         QTest::addColumn<quint32>("lightSecondary");
         QTest::addColumn<quint32>("darkPrimary");
         QTest::addColumn<quint32>("darkSecondary");
-        QTest::newRow("defaults") << "" << "" << 0xFF6200EEu << 0xFF03DAC6u << 0xFF6200EEu << 0xFF6200EEu;
-        QTest::newRow("primary only") << "#FF0000" << "" << 0xFFFF0000u << 0xFF03DAC6u << 0xFFFF0000u << 0xFFFF0000u;
-        QTest::newRow("secondary only, dark ignores it") << "" << "#00FF00" << 0xFF6200EEu << 0xFF00FF00u << 0xFF6200EEu
-                                                         << 0xFF6200EEu;
-        QTest::newRow("lower-case hex") << "#1a73e8" << "" << 0xFF1A73E8u << 0xFF03DAC6u << 0xFF1A73E8u << 0xFF1A73E8u;
-        QTest::newRow("unreadable keeps default") << "red" << "" << 0xFF6200EEu << 0xFF03DAC6u << 0xFF6200EEu << 0xFF6200EEu;
+        QTest::newRow("defaults") << ""
+                                  << "" << 0xFF6200EEu << 0xFF03DAC6u << 0xFF6200EEu << 0xFF6200EEu;
+        QTest::newRow("primary only") << "#FF0000"
+                                      << "" << 0xFFFF0000u << 0xFF03DAC6u << 0xFFFF0000u << 0xFFFF0000u;
+        QTest::newRow("secondary only, dark ignores it")
+            << ""
+            << "#00FF00" << 0xFF6200EEu << 0xFF00FF00u << 0xFF6200EEu << 0xFF6200EEu;
+        QTest::newRow("lower-case hex") << "#1a73e8"
+                                        << "" << 0xFF1A73E8u << 0xFF03DAC6u << 0xFF1A73E8u << 0xFF1A73E8u;
+        QTest::newRow("unreadable keeps default") << "red"
+                                                  << "" << 0xFF6200EEu << 0xFF03DAC6u << 0xFF6200EEu << 0xFF6200EEu;
     }
     void themeColours()
     {
@@ -257,15 +264,33 @@ private slots:
         QTest::addColumn<QString>("baseUrl");
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("errorMentions"); // "" = valid
-        QTest::newRow("valid") << "https://api.example.org" << "" << "";
-        QTest::newRow("missing base url") << "" << "" << "apiBaseUrl";
-        QTest::newRow("no scheme") << "api.example.org" << "" << "apiBaseUrl";
-        QTest::newRow("trailing slash") << "https://api.example.org/" << "" << "apiBaseUrl";
-        QTest::newRow("unknown platform") << "https://api.example.org" << "amiga" << "platform";
-        QTest::newRow("plain http to another host") << "http://api.example.org" << "" << "https://";
-        QTest::newRow("plain http to this machine") << "http://127.0.0.1:8080" << "" << "";
-        QTest::newRow("plain http to localhost") << "http://localhost:8080" << "" << "";
-        QTest::newRow("plain http to IPv6 loopback") << "http://[::1]:8080" << "" << "";
+        QTest::newRow("valid") << "https://api.example.org"
+                               << ""
+                               << "";
+        QTest::newRow("missing base url") << ""
+                                          << ""
+                                          << "apiBaseUrl";
+        QTest::newRow("no scheme") << "api.example.org"
+                                   << ""
+                                   << "apiBaseUrl";
+        QTest::newRow("trailing slash") << "https://api.example.org/"
+                                        << ""
+                                        << "apiBaseUrl";
+        QTest::newRow("unknown platform") << "https://api.example.org"
+                                          << "amiga"
+                                          << "platform";
+        QTest::newRow("plain http to another host") << "http://api.example.org"
+                                                    << ""
+                                                    << "https://";
+        QTest::newRow("plain http to this machine") << "http://127.0.0.1:8080"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("plain http to localhost") << "http://localhost:8080"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("plain http to IPv6 loopback") << "http://[::1]:8080"
+                                                     << ""
+                                                     << "";
     }
     void configuration()
     {

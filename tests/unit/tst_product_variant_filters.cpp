@@ -7,7 +7,10 @@
 #include <QtTest>
 
 namespace {
-QDateTime fixedNow() { return QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::LocalTime); }
+QDateTime fixedNow()
+{
+    return QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::LocalTime);
+}
 
 ProductVariantModel course(const QByteArray &json)
 {
@@ -19,7 +22,7 @@ QString tabsOf(const ProductVariantModel &c)
 {
     const CourseTabs tabs = CourseTabs::sort({c});
     return QString(tabs.enrolled.isEmpty() ? "" : "E") + (tabs.unenrolled.isEmpty() ? "" : "U")
-           + (tabs.expired.isEmpty() ? "" : "X");
+        + (tabs.expired.isEmpty() ? "" : "X");
 }
 
 const QByteArray &fourCourses()
@@ -50,22 +53,46 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("tabs");
-        QTest::newRow("enrolled, no dates") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"Enrolled"})") << "E";
-        QTest::newRow("allowed counts as enrolled") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"ALLOWED"})") << "E";
-        QTest::newRow("enrolled but expired") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"ENROLLED","expiresAt":"2025-05-01"})") << "X";
-        QTest::newRow("unenrolled") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"unenrolled"})") << "U";
-        QTest::newRow("unenrolled and expired: Expired only") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"Unenrolled","endDate":"2025-05-31"})") << "X";
-        QTest::newRow("blocked, not expired: nowhere") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"blocked"})") << "";
-        QTest::newRow("blocked and expired") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"blocked","endDate":"2025-01-01"})") << "X";
+        QTest::newRow("enrolled, no dates")
+            << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"Enrolled"})") << "E";
+        QTest::newRow("allowed counts as enrolled")
+            << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"ALLOWED"})") << "E";
+        QTest::newRow("enrolled but expired")
+            << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"ENROLLED","expiresAt":"2025-05-01"})")
+            << "X";
+        QTest::newRow("unenrolled") << QByteArray(
+            R"({"productVariantStatus":"live","subscriptionStatus":"unenrolled"})")
+                                    << "U";
+        QTest::newRow("unenrolled and expired: Expired only")
+            << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"Unenrolled","endDate":"2025-05-31"})")
+            << "X";
+        QTest::newRow("blocked, not expired: nowhere")
+            << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"blocked"})") << "";
+        QTest::newRow("blocked and expired")
+            << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"blocked","endDate":"2025-01-01"})")
+            << "X";
         QTest::newRow("no subscription status") << QByteArray(R"({"productVariantStatus":"live"})") << "";
-        QTest::newRow("draft") << QByteArray(R"({"productVariantStatus":"draft","subscriptionStatus":"enrolled"})") << "";
-        QTest::newRow("Draft in capitals, expired") << QByteArray(R"({"productVariantStatus":"DRAFT","subscriptionStatus":"enrolled","endDate":"2025-01-01"})") << "";
+        QTest::newRow("draft") << QByteArray(R"({"productVariantStatus":"draft","subscriptionStatus":"enrolled"})")
+                               << "";
+        QTest::newRow("Draft in capitals, expired")
+            << QByteArray(R"({"productVariantStatus":"DRAFT","subscriptionStatus":"enrolled","endDate":"2025-01-01"})")
+            << "";
         QTest::newRow("no course status") << QByteArray(R"({"subscriptionStatus":"enrolled"})") << "";
-        QTest::newRow("starts tomorrow") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","startDate":"2025-06-02"})") << "";
-        QTest::newRow("starts exactly now") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","startDate":"2025-06-01T12:00:00"})") << "";
-        QTest::newRow("started a second ago") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","startDate":"2025-06-01T11:59:59"})") << "E";
-        QTest::newRow("start not a date: started") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","startDate":"soon"})") << "E";
-        QTest::newRow("expires exactly now: not yet") << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","expiresAt":"2025-06-01T12:00:00"})") << "E";
+        QTest::newRow("starts tomorrow") << QByteArray(
+            R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","startDate":"2025-06-02"})")
+                                         << "";
+        QTest::newRow("starts exactly now") << QByteArray(
+            R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","startDate":"2025-06-01T12:00:00"})")
+                                            << "";
+        QTest::newRow("started a second ago") << QByteArray(
+            R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","startDate":"2025-06-01T11:59:59"})")
+                                              << "E";
+        QTest::newRow("start not a date: started")
+            << QByteArray(R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","startDate":"soon"})")
+            << "E";
+        QTest::newRow("expires exactly now: not yet") << QByteArray(
+            R"({"productVariantStatus":"live","subscriptionStatus":"enrolled","expiresAt":"2025-06-01T12:00:00"})")
+                                                      << "E";
     }
     void oneCoursePerCase()
     {
@@ -89,10 +116,14 @@ private slots:
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << "" << "";
-        QTest::newRow("utc value shows its utc date") << "2025-03-05T00:00:00Z" << "05/Mar/2025";
-        QTest::newRow("late utc evening") << "2025-03-05T23:30:00Z" << "05/Mar/2025";
-        QTest::newRow("local date") << "2024-12-09" << "09/Dec/2024";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("utc value shows its utc date") << "2025-03-05T00:00:00Z"
+                                                      << "05/Mar/2025";
+        QTest::newRow("late utc evening") << "2025-03-05T23:30:00Z"
+                                          << "05/Mar/2025";
+        QTest::newRow("local date") << "2024-12-09"
+                                    << "09/Dec/2024";
     }
     void expiryDateText()
     {
@@ -104,7 +135,8 @@ private slots:
     void listModelFollowsTheStore()
     {
         TestEnv env("http://127.0.0.1:9");
-        awaitTask(env.preferences()->setString(ProductVariantState::kCacheKey, toQ(Json::parse(fourCourses().toStdString()).dump())));
+        awaitTask(env.preferences()->setString(ProductVariantState::kCacheKey,
+                                               toQ(Json::parse(fourCourses().toStdString()).dump())));
         ProductVariantState store;
         CourseListModel model;
         model.setStore(&store);
@@ -164,7 +196,9 @@ private slots:
         const char *statuses[] = {"Enrolled", "Enrolled", "Enrolled", "Unenrolled"};
         for (int i = 0; i < 4; ++i)
             list += QString(R"(%1{"productVariantID":"%2","productVariantStatus":"live","subscriptionStatus":"%3"})")
-                        .arg(i ? "," : "").arg(i).arg(statuses[i]);
+                        .arg(i ? "," : "")
+                        .arg(i)
+                        .arg(statuses[i]);
         TestEnv env("http://127.0.0.1:9");
         awaitTask(env.preferences()->setString(ProductVariantState::kCacheKey, "[" + list + "]"));
         ProductVariantState store;
@@ -177,9 +211,11 @@ private slots:
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        auto idAt = [&](int row) { return model.data(model.index(row), CourseListModel::ProductVariantIDRole).toString(); };
+        auto idAt = [&](int row) {
+            return model.data(model.index(row), CourseListModel::ProductVariantIDRole).toString();
+        };
 
-        model.setTab(int(CourseTab::Unenrolled));   // 3 rows -> 1
+        model.setTab(int(CourseTab::Unenrolled)); // 3 rows -> 1
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(removed.count(), 1);
         QCOMPARE(removed[0][1].toInt(), 1);
@@ -187,11 +223,11 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(idAt(0), QString("3"));
 
-        model.setTab(int(CourseTab::Expired));      // 1 row -> none
+        model.setTab(int(CourseTab::Expired)); // 1 row -> none
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(changed.count(), 1);
 
-        model.setTab(int(CourseTab::Enrolled));     // none -> 3 rows
+        model.setTab(int(CourseTab::Enrolled)); // none -> 3 rows
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(inserted[0][1].toInt(), 0);

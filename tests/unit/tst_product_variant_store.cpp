@@ -46,9 +46,8 @@ struct Recorder
     QStringList seen;
     explicit Recorder(ProductVariantState &store)
     {
-        QObject::connect(&store, &BaseState::changed, &store, [this, &store] {
-            seen << store.status() + ":" + ids(store.productVariants()).join(",");
-        });
+        QObject::connect(&store, &BaseState::changed, &store,
+                         [this, &store] { seen << store.status() + ":" + ids(store.productVariants()).join(","); });
     }
 };
 } // namespace
@@ -127,7 +126,8 @@ private slots:
         QTest::newRow("unreachable") << QByteArray() << dropped() << QStringList{"Fectching:", "Connection Failed:"};
         QTest::newRow("unreadable copy fails the load")
             << QByteArray("{not json") << user("[]") << QStringList{"Fectching:", "Failed:"};
-        QTest::newRow("copy not an array") << QByteArray(R"({"a":1})") << user("[]") << QStringList{"Fectching:", "Failed:"};
+        QTest::newRow("copy not an array")
+            << QByteArray(R"({"a":1})") << user("[]") << QStringList{"Fectching:", "Failed:"};
         QTest::newRow("empty copy announces nothing")
             << QByteArray("[]") << user(R"([{"productVariantID":"c9"}])") << QStringList{"Fectching:", "Fectched:c9"};
         QTest::newRow("null copy") << QByteArray("null") << user("[]") << QStringList{"Fectching:", "Fectched:"};
@@ -167,7 +167,8 @@ private slots:
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("found");
-        QTest::newRow("course") << FakeBackend::payload(R"({"productVariantID":"a/b c","productVariantItems":[{"id":"7"}]})")
+        QTest::newRow("course") << FakeBackend::payload(
+            R"({"productVariantID":"a/b c","productVariantItems":[{"id":"7"}]})")
                                 << "Fectched" << true;
         QTest::newRow("null payload") << FakeBackend::payload("null") << "Not Found" << false;
         QTest::newRow("no payload") << Reply{.body = R"({"other":1})"} << "Not Found" << false;
@@ -201,7 +202,8 @@ private slots:
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
         backend.on("GET", "/productvariant/5", dropped());
-        QVERIFY_THROWS_EXCEPTION(ConnectionFailedException, awaitTask(ProductVariantService::getProductVariantByID("5")));
+        QVERIFY_THROWS_EXCEPTION(ConnectionFailedException,
+                                 awaitTask(ProductVariantService::getProductVariantByID("5")));
     }
 
     void trainersInOrderOfArrival()

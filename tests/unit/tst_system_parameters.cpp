@@ -20,8 +20,9 @@ private slots:
         QTest::addColumn<QString>("payload");
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("primaryColor"); // "" when there is no theme
-        QTest::newRow("theme, nulls and unknown keys")
-            << "{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#112233\\\"}\",\"PrivacyPolicyUrl\":null,\"LogoPath\":null,\"X\":[1]}" << true << "#112233";
+        QTest::newRow("theme, nulls and unknown keys") << "{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#112233\\\"}\","
+                                                          "\"PrivacyPolicyUrl\":null,\"LogoPath\":null,\"X\":[1]}"
+                                                       << true << "#112233";
         QTest::newRow("JSON-text null") << R"({"Theme":"null","Banners":"null","TenantInfo":"null"})" << true << "";
         QTest::newRow("reset minutes not a number") << R"({"NextDeviceResetAfterMin":"soon"})" << true << "";
         QTest::newRow("empty") << "{}" << true << "";
@@ -53,8 +54,9 @@ private slots:
     {
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
-        backend.on("GET", "/systemparameters", FakeBackend::payload(
-            "{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#112233\\\"}\",\"PrivacyPolicyUrl\":\"https://x/p\",\"AndroidAppVersion\":\"2.0.0\",\"Z\":1}"));
+        backend.on("GET", "/systemparameters",
+                   FakeBackend::payload("{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#112233\\\"}\",\"PrivacyPolicyUrl\":"
+                                        "\"https://x/p\",\"AndroidAppVersion\":\"2.0.0\",\"Z\":1}"));
         SystemParameterState state;
         const SystemParameters first = awaitTask(state.fetchSystemParameters());
         QCOMPARE(first.privacyPolicyUrl, QString("https://x/p"));
@@ -62,7 +64,8 @@ private slots:
         QVERIFY(!first.iosAppVersion);
         // The payload is cached as received, key order and unknown keys included.
         QCOMPARE(env.preferences()->getString("system_params"),
-                 QString("{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#112233\\\"}\",\"PrivacyPolicyUrl\":\"https://x/p\",\"AndroidAppVersion\":\"2.0.0\",\"Z\":1}"));
+                 QString("{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#112233\\\"}\",\"PrivacyPolicyUrl\":\"https://x/"
+                         "p\",\"AndroidAppVersion\":\"2.0.0\",\"Z\":1}"));
         QVERIFY(backend.requests().value(0).header("authorization").isEmpty());
 
         const SystemParameters second = awaitTask(state.fetchSystemParameters());

@@ -30,10 +30,14 @@ private slots:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("mobile"); // "<absent>" for none
-        QTest::newRow("phone null, mobile set") << R"({"phone":null,"mobile":"+911"})" << "+911";
-        QTest::newRow("phone missing") << R"({"mobile":"+912"})" << "+912";
-        QTest::newRow("both: phone wins") << R"({"phone":"+913","mobile":"+914"})" << "+913";
-        QTest::newRow("neither") << R"({"id":"x"})" << "<absent>";
+        QTest::newRow("phone null, mobile set") << R"({"phone":null,"mobile":"+911"})"
+                                                << "+911";
+        QTest::newRow("phone missing") << R"({"mobile":"+912"})"
+                                       << "+912";
+        QTest::newRow("both: phone wins") << R"({"phone":"+913","mobile":"+914"})"
+                                          << "+913";
+        QTest::newRow("neither") << R"({"id":"x"})"
+                                 << "<absent>";
     }
     void mobileComesFromPhoneFirst()
     {
@@ -50,12 +54,16 @@ private slots:
         u.id = "u1";
         u.profilePicture = "https://cdn/p.png";
         const Json written = u.toJson();
-        QCOMPARE(written.dump(), std::string("{\"id\":\"u1\",\"username\":null,\"firstName\":null,\"lastName\":null,\"email\":null,\"mobile\":null,\"role\":null,\"status\":null,\"city\":null,\"countryCode\":null,\"profilePicture\":\"https://cdn/p.png\",\"extraProperties\":null}"));
+        QCOMPARE(written.dump(),
+                 std::string("{\"id\":\"u1\",\"username\":null,\"firstName\":null,\"lastName\":null,\"email\":null,"
+                             "\"mobile\":null,\"role\":null,\"status\":null,\"city\":null,\"countryCode\":null,"
+                             "\"profilePicture\":\"https://cdn/p.png\",\"extraProperties\":null}"));
     }
 
     void coursesDoNotSurviveTheStoredCopy()
     {
-        const UserModel u = UserModel::fromJson(Json::parse(R"({"id":"u1","productVariants":[{"productVariantID":"a"}]})"));
+        const UserModel u =
+            UserModel::fromJson(Json::parse(R"({"id":"u1","productVariants":[{"productVariantID":"a"}]})"));
         QCOMPARE(u.productVariants->size(), 1);
         const Json written = u.toJson();
         QVERIFY(!written.contains("productVariants"));
@@ -151,9 +159,10 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("url");   // "<absent>" for none
+        QTest::addColumn<QString>("url"); // "<absent>" for none
         QTest::addColumn<bool>("throws");
-        QTest::newRow("201 with payload") << 201 << QByteArray("{\"payload\":\"https://cdn/me.png\"}") << "https://cdn/me.png" << false;
+        QTest::newRow("201 with payload")
+            << 201 << QByteArray("{\"payload\":\"https://cdn/me.png\"}") << "https://cdn/me.png" << false;
         QTest::newRow("201 without payload") << 201 << QByteArray(R"({"id":1})") << "<absent>" << false;
         QTest::newRow("200 is not an accepted upload") << 200 << QByteArray(R"({"payload":"x"})") << "" << true;
     }
@@ -210,7 +219,8 @@ private slots:
         Reply dropped;
         dropped.dropConnection = true;
         const Reply ok = FakeBackend::payload(R"({"id":"u1"})");
-        QTest::newRow("server message passed on") << FakeBackend::error(400, "5", "Name too long") << ok << "Failed" << true << true;
+        QTest::newRow("server message passed on")
+            << FakeBackend::error(400, "5", "Name too long") << ok << "Failed" << true << true;
         QTest::newRow("connection failure swallowed") << dropped << ok << "Failed" << false << true;
         QTest::newRow("read-back without record keeps the copy")
             << ok << FakeBackend::error(200, "9", "later") << "Fectched" << false << true;
@@ -244,15 +254,22 @@ private slots:
     {
         QTest::addColumn<bool>("pickFile");
         QTest::addColumn<Reply>("uploadReply");
-        QTest::addColumn<QString>("result");       // "<absent>" for none
+        QTest::addColumn<QString>("result"); // "<absent>" for none
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("sentPicture");  // what the PUT carried; "<no PUT>" when none was sent
+        QTest::addColumn<QString>("sentPicture"); // what the PUT carried; "<no PUT>" when none was sent
         QTest::newRow("saved") << true << Reply{.status = 201, .body = "{\"payload\":\"https://cdn/new.png\"}"}
-                               << "https://cdn/new.png" << "Fectched" << "https://cdn/new.png";
-        QTest::newRow("no payload: absent, picture null") << true << Reply{.status = 201, .body = "{}"}
-                                                          << "<absent>" << "Fectched" << "null";
-        QTest::newRow("picker cancelled") << false << Reply{} << "" << "Failed" << "<no PUT>";
-        QTest::newRow("upload refused") << true << Reply{.status = 500, .body = "{}"} << "" << "Failed" << "<no PUT>";
+                               << "https://cdn/new.png"
+                               << "Fectched"
+                               << "https://cdn/new.png";
+        QTest::newRow("no payload: absent, picture null") << true << Reply{.status = 201, .body = "{}"} << "<absent>"
+                                                          << "Fectched"
+                                                          << "null";
+        QTest::newRow("picker cancelled") << false << Reply{} << ""
+                                          << "Failed"
+                                          << "<no PUT>";
+        QTest::newRow("upload refused") << true << Reply{.status = 500, .body = "{}"} << ""
+                                        << "Failed"
+                                        << "<no PUT>";
     }
     void uploadProfilePicture()
     {
@@ -272,8 +289,9 @@ private slots:
         backend.on("PUT", "/user/profile", FakeBackend::payload(R"({"id":"u1"})"));
         backend.on("GET", "/user/me", FakeBackend::payload(R"({"id":"u1"})"));
         UserState state;
-        const auto url = awaitTask(state.uploadProfilePicture(
-            pickFile ? std::optional<QString>(file.fileName()) : std::nullopt, UserModel{.id = "u1", .firstName = "Ann"}));
+        const auto url =
+            awaitTask(state.uploadProfilePicture(pickFile ? std::optional<QString>(file.fileName()) : std::nullopt,
+                                                 UserModel{.id = "u1", .firstName = "Ann"}));
         QCOMPARE(url.value_or("<absent>"), result);
         QTEST(state.status(), "status");
         const auto puts = backend.requestsTo("/user/profile");
@@ -284,7 +302,8 @@ private slots:
         const Json body = Json::parse(puts.value(0).body.toStdString());
         QCOMPARE(body["id"], Json("u1"));
         QCOMPARE(body["firstName"], Json()); // only id and picture are sent
-        QCOMPARE(QString::fromStdString(body["profilePicture"].is_null() ? "null" : body["profilePicture"].get<std::string>()),
+        QCOMPARE(QString::fromStdString(body["profilePicture"].is_null() ? "null"
+                                                                         : body["profilePicture"].get<std::string>()),
                  sentPicture);
     }
 };

@@ -8,7 +8,9 @@ class GenericMessageException : public std::exception
 {
 public:
     GenericMessageException(QString errorCode, QString message, Json args = Json::object())
-        : errorCode(std::move(errorCode)), message(std::move(message)), args(std::move(args)),
+        : errorCode(std::move(errorCode)),
+          message(std::move(message)),
+          args(std::move(args)),
           m_what(this->message.toStdString())
     {}
     // Fills the fields from an "error" object; missing or null members give "" / {}.

@@ -51,7 +51,10 @@ Json ContentModel::toJson() const
     return json;
 }
 
-QString ContentModel::kind() const { return type ? type->toLower() : QString(); }
+QString ContentModel::kind() const
+{
+    return type ? type->toLower() : QString();
+}
 
 QList<ContentModel> mapDirectoryDatatoContentList(const Json &data)
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "utils/json.h"
 #include "utils/dates.h"
+#include "utils/json.h"
 #include <QList>
 #include <QString>
 #include <optional>

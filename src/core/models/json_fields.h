@@ -67,8 +67,7 @@ inline Json boolToJson(const std::optional<bool> &v)
 }
 
 // An array of objects read element by element; missing or null gives no list.
-template<typename T>
-std::optional<QList<T>> optList(const Json &obj, const char *key)
+template <typename T> std::optional<QList<T>> optList(const Json &obj, const char *key)
 {
     const Json *v = find(obj, key);
     if (!v)

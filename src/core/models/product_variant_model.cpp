@@ -160,8 +160,7 @@ bool ProductVariantModel::isProductVariantStarted() const
 
 bool ProductVariantModel::isVisible() const
 {
-    return isProductVariantStarted() && productVariantStatus
-           && productVariantStatus->toLower() != u"draft";
+    return isProductVariantStarted() && productVariantStatus && productVariantStatus->toLower() != u"draft";
 }
 
 bool ProductVariantModel::isCourseEnrolled() const

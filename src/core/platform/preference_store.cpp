@@ -61,8 +61,7 @@ QCoro::Task<PreferenceStore *> PreferenceStore::getInstance()
 {
     if (!g_instance) {
         auto credentials = g_credentials ? std::move(g_credentials) : CredentialStore::keychain(kKeychainService);
-        g_instance = new PreferenceStore(g_filePath.isEmpty() ? defaultFilePath() : g_filePath,
-                                         std::move(credentials));
+        g_instance = new PreferenceStore(g_filePath.isEmpty() ? defaultFilePath() : g_filePath, std::move(credentials));
         QPointer<PreferenceStore> store = g_instance;
         co_await store->loadToken();
         if (store) {
@@ -210,7 +209,7 @@ QCoro::Task<bool> PreferenceStore::clear()
     if (!self)
         co_return false;
     const bool saved = co_await save();
-    co_return tokenSaved && saved;
+    co_return tokenSaved &&saved;
 }
 
 QCoro::Task<bool> PreferenceStore::save()
@@ -251,8 +250,8 @@ QCoro::Task<bool> PreferenceStore::saveToken()
         co_return true;
     QPointer<PreferenceStore> self = this;
     const std::optional<QString> token = m_token;
-    const bool ok = token ? co_await m_credentials->write(kTokenKey, *token)
-                          : co_await m_credentials->remove(kTokenKey);
+    const bool ok =
+        token ? co_await m_credentials->write(kTokenKey, *token) : co_await m_credentials->remove(kTokenKey);
     if (self && !ok)
         markCredentialsUnreachable();
     co_return ok;

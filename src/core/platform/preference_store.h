@@ -2,12 +2,12 @@
 #include "platform/credential_store.h"
 #include <QCoroTask>
 #include <QMutex>
-#include <chrono>
 #include <QObject>
-#include <QThreadPool>
-#include <QVariantMap>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
+#include <QVariantMap>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -79,12 +79,12 @@ private:
     };
 
     QString m_filePath;
-    QVariantMap m_values;         // what the settings file holds once the pending saves are made
+    QVariantMap m_values; // what the settings file holds once the pending saves are made
     std::shared_ptr<PendingSaves> m_pending = std::make_shared<PendingSaves>();
-    QThreadPool m_writer;         // one thread: saves reach the file in the order they were made
+    QThreadPool m_writer; // one thread: saves reach the file in the order they were made
     std::unique_ptr<CredentialStore> m_credentials;
     std::optional<QString> m_token;
     bool m_credentialsReachable = true;
-    bool m_tokenRead = false;     // the first read of the token has answered or timed out
+    bool m_tokenRead = false; // the first read of the token has answered or timed out
     bool m_ready = false;
 };

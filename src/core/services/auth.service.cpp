@@ -51,7 +51,7 @@ QString AuthService::withQuery(const QString &path, const QList<QPair<QString, Q
     for (qsizetype i = 0; i < query.size(); ++i) {
         result += i == 0 ? u'?' : u'&';
         result += QString::fromLatin1(QUrl::toPercentEncoding(query[i].first)) + u'='
-                  + QString::fromLatin1(QUrl::toPercentEncoding(query[i].second));
+            + QString::fromLatin1(QUrl::toPercentEncoding(query[i].second));
     }
     return result;
 }
@@ -60,8 +60,8 @@ QCoro::Task<std::optional<AuthModel>> AuthService::login(QString loginName, QStr
 {
     try {
         const Json body = object2("Username", loginName, "Password", password);
-        auto request = APIHelper::makeAPICall(
-            APIHelper::url("/user/login"), {.method = "POST", .body = toQ(body.dump()), .isLoginApi = true});
+        auto request = APIHelper::makeAPICall(APIHelper::url("/user/login"),
+                                              {.method = "POST", .body = toQ(body.dump()), .isLoginApi = true});
         const auto reply = co_await std::move(request);
         if (const Json *payload = JsonFields::payload(reply))
             co_return AuthModel::parse(*payload);
@@ -90,8 +90,8 @@ QCoro::Task<std::optional<QString>> AuthService::requestForVerificationCode(QStr
 QCoro::Task<std::optional<QString>> AuthService::forgotPassword(QString email)
 {
     try {
-        auto request = APIHelper::makeAPICall(APIHelper::url(
-            withQuery("/user/VerificationCode", forgotPasswordQuery(email))));
+        auto request =
+            APIHelper::makeAPICall(APIHelper::url(withQuery("/user/VerificationCode", forgotPasswordQuery(email))));
         const auto reply = co_await std::move(request);
         co_return verificationIdOf(reply);
     } catch (const std::exception &e) {
@@ -105,7 +105,7 @@ QCoro::Task<std::optional<QString>> AuthService::verifyCode(QString verification
     try {
         const Json body = object2("verificationID", verificationId, "verificationToken", code);
         auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"),
-                                                           {.method = "POST", .body = toQ(body.dump())});
+                                              {.method = "POST", .body = toQ(body.dump())});
         const auto reply = co_await std::move(request);
         const Json *payload = JsonFields::payload(reply);
         if (!payload || !payload->is_object())
@@ -122,7 +122,7 @@ QCoro::Task<std::optional<bool>> AuthService::resetPassword(QString resetToken, 
     try {
         const Json body = object2("verificationID", resetToken, "resetPassword", newPassword);
         auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"),
-                                                           {.method = "POST", .body = toQ(body.dump())});
+                                              {.method = "POST", .body = toQ(body.dump())});
         const auto reply = co_await std::move(request);
         co_return JsonFields::payload(reply) ? std::optional<bool>(true) : std::nullopt;
     } catch (const std::exception &e) {

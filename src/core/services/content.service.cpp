@@ -7,7 +7,10 @@
 #include <QUrl>
 
 namespace {
-QString queryValue(const QString &value) { return QString::fromUtf8(QUrl::toPercentEncoding(value)); }
+QString queryValue(const QString &value)
+{
+    return QString::fromUtf8(QUrl::toPercentEncoding(value));
+}
 
 void logFailure(const QString &label, std::exception_ptr error)
 {
@@ -61,8 +64,9 @@ QCoro::Task<std::optional<ContentModel>> ContentService::getContentByID(qint64 i
 
 QCoro::Task<QList<ContentModel>> ContentService::getUpcomingContent(QDateTime start, QDateTime end)
 {
-    const QString url = APIHelper::url("/content/upcoming") + "?StartDate=" + queryValue(Dates::toText(DateTime(start.toLocalTime())))
-                        + "&EndDate=" + queryValue(Dates::toText(DateTime(end.toLocalTime())));
+    const QString url = APIHelper::url("/content/upcoming")
+        + "?StartDate=" + queryValue(Dates::toText(DateTime(start.toLocalTime())))
+        + "&EndDate=" + queryValue(Dates::toText(DateTime(end.toLocalTime())));
     std::exception_ptr failure;
     try {
         const auto reply = co_await APIHelper::makeAPICall(url, ApiCallOptions::authorized());

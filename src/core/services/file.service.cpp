@@ -15,8 +15,7 @@ QMap<QString, QString> uploadFields()
 QCoro::Task<std::optional<QString>> FileService::upload(QString filePath)
 {
     try {
-        auto upload = APIHelper::makeFileUploadCall(
-            APIHelper::url("/file/upload"), uploadFields(), filePath);
+        auto upload = APIHelper::makeFileUploadCall(APIHelper::url("/file/upload"), uploadFields(), filePath);
         const auto reply = co_await std::move(upload);
         if (!reply)
             throw std::runtime_error("the upload was not accepted");

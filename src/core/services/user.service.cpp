@@ -28,8 +28,8 @@ QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 {
     try {
-        auto request = APIHelper::makeAPICall(
-            APIHelper::url("/user/" + APIHelper::pathSegment(id)), {.isAuthorizeApi = true});
+        auto request =
+            APIHelper::makeAPICall(APIHelper::url("/user/" + APIHelper::pathSegment(id)), {.isAuthorizeApi = true});
         const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
@@ -41,9 +41,9 @@ QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel user)
 {
     try {
-        auto request = APIHelper::makeAPICall(
-            APIHelper::url("/user/profile"),
-            {.method = "PUT", .body = toQ(user.toJson().dump()), .isAuthorizeApi = true});
+        auto request =
+            APIHelper::makeAPICall(APIHelper::url("/user/profile"),
+                                   {.method = "PUT", .body = toQ(user.toJson().dump()), .isAuthorizeApi = true});
         const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<Json>> UserService::getForm()
 {
     try {
         auto request = APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"),
-                                                           {.method = "POST", .isAuthorizeApi = true});
+                                              {.method = "POST", .isAuthorizeApi = true});
         const auto reply = co_await std::move(request);
         const bool refused = reply && reply->is_object() && reply->contains("error");
         const Json *payload = JsonFields::payload(reply);
@@ -77,9 +77,8 @@ QCoro::Task<std::optional<QString>> UserService::submitForm(QMap<QString, QStrin
         Json body = Json::object();
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             body[toStd(it.key())] = toStd(it.value());
-        auto request = APIHelper::makeAPICall(
-            APIHelper::url("/Form/Submission"),
-            {.method = "POST", .body = toQ(body.dump()), .isAuthorizeApi = true});
+        auto request = APIHelper::makeAPICall(APIHelper::url("/Form/Submission"),
+                                              {.method = "POST", .body = toQ(body.dump()), .isAuthorizeApi = true});
         const auto reply = co_await std::move(request);
         if (!JsonFields::payload(reply) || reply->contains("error"))
             co_return std::nullopt;

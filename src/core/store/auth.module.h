@@ -1,7 +1,7 @@
 #pragma once
 #include "models/user_model.h"
-#include "store/statuses.h"
 #include "store/base_state.h"
+#include "store/statuses.h"
 #include "utils/json.h"
 #include <QCoroTask>
 #include <optional>

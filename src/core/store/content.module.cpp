@@ -1,8 +1,8 @@
 #include "store/content.module.h"
-#include "store/statuses.h"
 #include "exceptions/connection_failed_exception.h"
 #include "exceptions/generic_message_exception.h"
 #include "services/content.service.h"
+#include "store/statuses.h"
 #include "utils/Logger.h"
 #include "utils/clock.h"
 #include <QPointer>
@@ -47,8 +47,8 @@ QCoro::Task<QList<ContentModel>> ContentState::getUpcomingContnts()
     std::exception_ptr failure;
     try {
         const QDateTime now = Clock::now();
-        QList<ContentModel> contents = co_await ContentService::getUpcomingContent(now.addSecs(-30 * 60),
-                                                                                   now.addSecs(48 * 3600));
+        QList<ContentModel> contents =
+            co_await ContentService::getUpcomingContent(now.addSecs(-30 * 60), now.addSecs(48 * 3600));
         if (self) {
             setStatus(Status::Fetched);
             notifyListeners();

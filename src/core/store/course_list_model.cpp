@@ -23,12 +23,9 @@ CourseTabs CourseTabs::sort(const QList<ProductVariantModel> &courses)
 const QList<int> &CourseTabs::of(CourseTab tab) const
 {
     switch (tab) {
-    case CourseTab::Unenrolled:
-        return unenrolled;
-    case CourseTab::Expired:
-        return expired;
-    case CourseTab::Enrolled:
-        break;
+    case CourseTab::Unenrolled: return unenrolled;
+    case CourseTab::Expired: return expired;
+    case CourseTab::Enrolled: break;
     }
     return enrolled;
 }
@@ -47,7 +44,8 @@ QString formatExpiryDate(const std::optional<DateTime> &date)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date->value.date(), QStringLiteral("dd/MMM/yyyy"));
 }
 
-CourseListModel::CourseListModel(QObject *parent) : QAbstractListModel(parent) {}
+CourseListModel::CourseListModel(QObject *parent) : QAbstractListModel(parent)
+{}
 
 void CourseListModel::setStore(ProductVariantState *store)
 {
@@ -62,7 +60,8 @@ void CourseListModel::setStore(ProductVariantState *store)
 void CourseListModel::refresh()
 {
     beginResetModel();
-    m_courses = m_store ? m_store->productVariants().value_or(QList<ProductVariantModel>()) : QList<ProductVariantModel>();
+    m_courses =
+        m_store ? m_store->productVariants().value_or(QList<ProductVariantModel>()) : QList<ProductVariantModel>();
     m_tabs = CourseTabs::sort(m_courses);
     endResetModel();
     emit countsChanged();
@@ -110,15 +109,11 @@ QVariant CourseListModel::data(const QModelIndex &index, int role) const
         return {};
     const QString none("");
     switch (role) {
-    case ProductVariantIDRole:
-        return course->productVariantID.value_or(none);
-    case ProductTitleRole:
-        return course->product ? course->product->productTitle.value_or(none) : none;
+    case ProductVariantIDRole: return course->productVariantID.value_or(none);
+    case ProductTitleRole: return course->product ? course->product->productTitle.value_or(none) : none;
     case Qt::DisplayRole:
-    case ProductVariantTitleRole:
-        return course->productVariantTitle.value_or(none);
-    case ThumbnailPathRole:
-        return course->productVariantThumbnailPath.value_or(none);
+    case ProductVariantTitleRole: return course->productVariantTitle.value_or(none);
+    case ThumbnailPathRole: return course->productVariantThumbnailPath.value_or(none);
     case HasRatingRole:
     case RatingRole: {
         const std::optional<QString> rating = shownRating(*course);
@@ -126,22 +121,16 @@ QVariant CourseListModel::data(const QModelIndex &index, int role) const
             return rating.has_value();
         return rating.value_or(QStringLiteral("n/a"));
     }
-    case ExpiryDateRole:
-        return formatExpiryDate(course->getExpiryDate());
+    case ExpiryDateRole: return formatExpiryDate(course->getExpiryDate());
     case ExpiryLabelRole:
         if (!course->getExpiryDate())
             return none;
         return course->isProductVariantExpired() ? QStringLiteral("Expired At: ") : QStringLiteral("Expires At: ");
-    case IsExpiredRole:
-        return course->isProductVariantExpired();
-    case IsEndedRole:
-        return course->isProductEnded();
-    case IsBlockedRole:
-        return course->isProductBlocked();
-    case IsUnenrolledRole:
-        return course->isProductUnenrolled();
-    default:
-        return {};
+    case IsExpiredRole: return course->isProductVariantExpired();
+    case IsEndedRole: return course->isProductEnded();
+    case IsBlockedRole: return course->isProductBlocked();
+    case IsUnenrolledRole: return course->isProductUnenrolled();
+    default: return {};
     }
 }
 

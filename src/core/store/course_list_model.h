@@ -48,9 +48,9 @@ public:
         ProductVariantTitleRole, // the course's title, "" when absent
         ThumbnailPathRole,       // "" when absent
         HasRatingRole,
-        RatingRole,              // the rating, or "n/a"
-        ExpiryDateRole,          // formatExpiryDate of the expiry date
-        ExpiryLabelRole,         // "Expired At: ", "Expires At: ", or "" without an expiry date
+        RatingRole,      // the rating, or "n/a"
+        ExpiryDateRole,  // formatExpiryDate of the expiry date
+        ExpiryLabelRole, // "Expired At: ", "Expires At: ", or "" without an expiry date
         IsExpiredRole,
         IsEndedRole,
         IsBlockedRole,

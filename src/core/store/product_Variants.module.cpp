@@ -1,8 +1,8 @@
 #include "store/product_Variants.module.h"
-#include "store/statuses.h"
 #include "platform/preference_store.h"
 #include "services/product_variant.service.h"
 #include "services/user.service.h"
+#include "store/statuses.h"
 #include "utils/Logger.h"
 #include "utils/worker.h"
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 #include "models/product_variant_model.h"
-#include "store/statuses.h"
 #include "models/user_model.h"
 #include "store/base_state.h"
+#include "store/statuses.h"
 #include "utils/json.h"
 #include <QCoroTask>
 #include <QList>
@@ -46,7 +46,7 @@ private:
 
     std::optional<QList<ProductVariantModel>> m_productVariants;
     QList<UserModel> m_trainers;
-    QStringList m_trainerQueue;  // ids not asked for yet
+    QStringList m_trainerQueue;     // ids not asked for yet
     qsizetype m_trainerLookups = 0; // lookups running
     int m_cacheWrites = 0;
 };

@@ -33,20 +33,50 @@ StoreRegistry::StoreRegistry()
     : m_productVariants(std::make_unique<ProductVariantState>()), m_settings(std::make_unique<SettingsState>())
 {}
 
-AuthState *StoreRegistry::authState() { return lazy(m_auth); }
-ContentState *StoreRegistry::contentState() { return lazy(m_content); }
-ProductVariantState *StoreRegistry::productVariantState() { return m_productVariants.get(); }
-UserState *StoreRegistry::userState() { return lazy(m_user); }
-DeviceState *StoreRegistry::deviceState() { return lazy(m_device); }
-SettingsState *StoreRegistry::settingsState() { return m_settings.get(); }
-SystemParameterState *StoreRegistry::systemParameterState() { return lazy(m_systemParameters); }
-SupportTicketState *StoreRegistry::supportTicketState() { return lazy(m_supportTickets); }
-QObject *StoreRegistry::authObject() { return authState(); }
-QObject *StoreRegistry::settingsObject() { return settingsState(); }
+AuthState *StoreRegistry::authState()
+{
+    return lazy(m_auth);
+}
+ContentState *StoreRegistry::contentState()
+{
+    return lazy(m_content);
+}
+ProductVariantState *StoreRegistry::productVariantState()
+{
+    return m_productVariants.get();
+}
+UserState *StoreRegistry::userState()
+{
+    return lazy(m_user);
+}
+DeviceState *StoreRegistry::deviceState()
+{
+    return lazy(m_device);
+}
+SettingsState *StoreRegistry::settingsState()
+{
+    return m_settings.get();
+}
+SystemParameterState *StoreRegistry::systemParameterState()
+{
+    return lazy(m_systemParameters);
+}
+SupportTicketState *StoreRegistry::supportTicketState()
+{
+    return lazy(m_supportTickets);
+}
+QObject *StoreRegistry::authObject()
+{
+    return authState();
+}
+QObject *StoreRegistry::settingsObject()
+{
+    return settingsState();
+}
 
 bool StoreRegistry::isConstructed(const char *className) const
 {
-    const QObject *all[] = {m_auth.get(), m_content.get(), m_productVariants.get(), m_user.get(),
+    const QObject *all[] = {m_auth.get(),   m_content.get(),  m_productVariants.get(),  m_user.get(),
                             m_device.get(), m_settings.get(), m_systemParameters.get(), m_supportTickets.get()};
     for (const QObject *o : all)
         if (o && std::strcmp(o->metaObject()->className(), className) == 0)

@@ -41,7 +41,7 @@ private:
     QObject *authObject();
     QObject *settingsObject();
 
-    template<typename T> T *lazy(std::unique_ptr<T> &slot)
+    template <typename T> T *lazy(std::unique_ptr<T> &slot)
     {
         if (!slot)
             slot = std::make_unique<T>();

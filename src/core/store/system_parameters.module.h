@@ -1,7 +1,7 @@
 #pragma once
 #include "models/system_parameters_model.h"
-#include "store/statuses.h"
 #include "store/base_state.h"
+#include "store/statuses.h"
 #include <QCoroTask>
 
 // The backend's system parameters, cached in the preference store under "system_params".

@@ -1,9 +1,9 @@
 #include "store/user.module.h"
-#include "store/statuses.h"
 #include "exceptions/generic_message_exception.h"
 #include "platform/preference_store.h"
 #include "services/file.service.h"
 #include "services/user.service.h"
+#include "store/statuses.h"
 #include "utils/Logger.h"
 #include <QPointer>
 #include <stdexcept>

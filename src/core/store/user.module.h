@@ -1,7 +1,7 @@
 #pragma once
 #include "models/user_model.h"
-#include "store/statuses.h"
 #include "store/base_state.h"
+#include "store/statuses.h"
 #include <QCoroTask>
 #include <optional>
 
@@ -17,6 +17,5 @@ public:
     QCoro::Task<std::optional<UserModel>> updateUserProfile(UserModel user);
     // Uploads the picture and saves it as the user's profile picture: the picture URL, or ""
     // on any failure. No file (the picker was cancelled) is a failure.
-    QCoro::Task<std::optional<QString>> uploadProfilePicture(std::optional<QString> filePath,
-                                                             UserModel currentUser);
+    QCoro::Task<std::optional<QString>> uploadProfilePicture(std::optional<QString> filePath, UserModel currentUser);
 };

@@ -26,9 +26,8 @@ std::optional<QMap<QString, QString>> g_headers;
 std::function<void()> g_sessionEnded;
 QPointer<QNetworkAccessManager> g_network;
 
-const QStringList kMaskedHeaders{"AuthToken", "Authorization", "OldUserAuthenticationToken",
-                                 "android_appkey", "ios_appkey", "flutter_macos_appkey",
-                                 "flutter_windows_appkey"};
+const QStringList kMaskedHeaders{"AuthToken",  "Authorization",        "OldUserAuthenticationToken", "android_appkey",
+                                 "ios_appkey", "flutter_macos_appkey", "flutter_windows_appkey"};
 const char *kMask = "********";
 
 // One renewal at a time: later callers wait for the outcome of the one in flight.
@@ -60,7 +59,7 @@ ApiReply takeReply(QNetworkReply *reply)
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-           && a.port(a.scheme() == "https" ? 443 : 80) == b.port(b.scheme() == "https" ? 443 : 80);
+        && a.port(a.scheme() == "https" ? 443 : 80) == b.port(b.scheme() == "https" ? 443 : 80);
 }
 
 // Holds a reply to the run's limits while it travels: an overall deadline, a size limit (the
@@ -101,7 +100,7 @@ bool transferBroke(QNetworkReply *reply)
     const QNetworkReply::NetworkError error = reply->error();
     const bool networkLayer = error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
     return networkLayer || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure
-           || !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        || !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
 using ReplyPtr = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)>;
@@ -147,7 +146,10 @@ void logCall(const QString &url, const std::optional<Json> &result)
     Logger::Log("Response", result ? APIHelper::maskedResponse(*result) : Json(nullptr));
 }
 
-Json decodeJson(const ApiReply &reply) { return APIHelper::decodeReply(reply); }
+Json decodeJson(const ApiReply &reply)
+{
+    return APIHelper::decodeReply(reply);
+}
 // Shorter replies are read where they arrive even when a worker is asked for.
 constexpr qsizetype kWorkerDecodeBytes = 64 * 1024;
 
@@ -164,10 +166,10 @@ QMap<QString, QString> &defaultHeaders()
 {
     if (!g_headers) {
         const QString platform = DevicePlatform::isAndroid() ? "ANDROID"
-                                 : DevicePlatform::isIOS()   ? "IOS"
+            : DevicePlatform::isIOS()                        ? "IOS"
                                                              : "DESKTOP_WEB";
-        g_headers = QMap<QString, QString>{{"AuthToken", AppConfig::current().systemAccessToken},
-                                           {"Platform", platform}};
+        g_headers =
+            QMap<QString, QString>{{"AuthToken", AppConfig::current().systemAccessToken}, {"Platform", platform}};
     }
     return *g_headers;
 }
@@ -205,14 +207,20 @@ Json APIHelper::decodeReply(const ApiReply &reply)
     return parseJson(reply.bodyText().toStdString());
 }
 
-QString APIHelper::url(const QString &path) { return AppConfig::current().apiBaseUrl + path; }
+QString APIHelper::url(const QString &path)
+{
+    return AppConfig::current().apiBaseUrl + path;
+}
 
 QString APIHelper::pathSegment(const QString &id)
 {
     return QString::fromUtf8(QUrl::toPercentEncoding(id));
 }
 
-const QMap<QString, QString> &APIHelper::headers() { return defaultHeaders(); }
+const QMap<QString, QString> &APIHelper::headers()
+{
+    return defaultHeaders();
+}
 
 QMap<QString, QString> APIHelper::maskedHeaders()
 {
@@ -229,8 +237,8 @@ Json APIHelper::maskedResponse(const Json &value)
         Json out = Json::object();
         for (auto it = value.begin(); it != value.end(); ++it)
             out[it.key()] = (it.key() == "token" || it.key() == "deviceToken") && !it->is_null()
-                                ? Json(kMask)
-                                : maskedResponse(it.value());
+                ? Json(kMask)
+                : maskedResponse(it.value());
         return out;
     }
     if (value.is_array()) {
@@ -249,7 +257,10 @@ QNetworkAccessManager *APIHelper::network()
     return g_network;
 }
 
-void APIHelper::onSessionEnded(std::function<void()> handler) { g_sessionEnded = std::move(handler); }
+void APIHelper::onSessionEnded(std::function<void()> handler)
+{
+    g_sessionEnded = std::move(handler);
+}
 
 void APIHelper::reset()
 {
@@ -297,7 +308,7 @@ QCoro::Task<void> APIHelper::prepareHeaders(QString contentType, bool isLoginApi
     if (DevicePlatform::isMobile()) {
         const UserAgentHints hints = co_await UserAgentHints::query();
         const QString ua = hints.brand + "/" + hints.version + " (" + hints.platform + " " + hints.platformVersion
-                           + "; " + hints.model + "; " + hints.device + "; " + hints.architecture + ")";
+            + "; " + hints.model + "; " + hints.device + "; " + hints.architecture + ")";
         defaultHeaders()["User-Agent"] = ua;
         Logger::Log("UserAgent: ", ua);
     }
@@ -338,8 +349,8 @@ QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOpti
 }
 
 QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, PreferenceStore *preferences, QString url,
-                                                        QString method, std::optional<QString> body,
-                                                        bool isLoginApi, bool isAuthorizeApi)
+                                                        QString method, std::optional<QString> body, bool isLoginApi,
+                                                        bool isAuthorizeApi)
 {
     if (isAuthorizeApi && checkTokenInvalid(reply)) {
         bool renewed = false;
@@ -449,8 +460,7 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QString("form-data; name=\"%1\"").arg(it.key()));
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QString("form-data; name=\"%1\"").arg(it.key()));
         part.setBody(it.value().toUtf8());
         multipart->append(part);
     }

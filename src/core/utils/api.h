@@ -46,8 +46,8 @@ struct ApiReply
     int status = 0;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
-    QString bodyText() const;              // decoded by the charset the content type names
-    QByteArray charset() const;            // as the content type names it, "" when it does not
+    QString bodyText() const;   // decoded by the charset the content type names
+    QByteArray charset() const; // as the content type names it, "" when it does not
 };
 
 // The one HTTP client of the app: default headers, the reply envelope, error mapping,
@@ -67,9 +67,8 @@ public:
     static QCoro::Task<std::optional<Json>> makeAPICall(QString url, ApiCallOptions options = {});
     static QCoro::Task<void> prepareHeaders(QString contentType, bool isLoginApi, bool isAuthorizeApi,
                                             PreferenceStore *preferences);
-    static QCoro::Task<std::optional<Json>> handleError(ApiReply reply, PreferenceStore *preferences,
-                                                        QString url, QString method,
-                                                        std::optional<QString> body, bool isLoginApi,
+    static QCoro::Task<std::optional<Json>> handleError(ApiReply reply, PreferenceStore *preferences, QString url,
+                                                        QString method, std::optional<QString> body, bool isLoginApi,
                                                         bool isAuthorizeApi);
     static bool checkTokenInvalid(const ApiReply &reply);
     // true: the stored session may be used again; false: the backend refused the renewal.

@@ -60,8 +60,7 @@ QString AppConfig::defaultConfigFile()
         .filePath("quillbrook-lms/config.ini");
 }
 
-std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvironment &env,
-                                         QString *error)
+std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvironment &env, QString *error)
 {
     AppConfig config;
     std::optional<QSettings> settings;
@@ -112,5 +111,11 @@ std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvi
     return config;
 }
 
-const AppConfig &AppConfig::current() { return g_current; }
-void AppConfig::setCurrent(const AppConfig &config) { g_current = config; }
+const AppConfig &AppConfig::current()
+{
+    return g_current;
+}
+void AppConfig::setCurrent(const AppConfig &config)
+{
+    g_current = config;
+}

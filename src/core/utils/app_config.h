@@ -16,15 +16,14 @@ struct AppConfig
     QString pdfViewerUrl;
     QString meetingDomain;
     QString meetingToken;
-    QString platform;           // android, ios, macos, windows, linux
-    int requestTimeoutMs = 30000;   // a request fails when no byte arrives for this long
-    int requestDeadlineMs = 60000;  // a request fails when it has not ended within this time
+    QString platform;                        // android, ios, macos, windows, linux
+    int requestTimeoutMs = 30000;            // a request fails when no byte arrives for this long
+    int requestDeadlineMs = 60000;           // a request fails when it has not ended within this time
     qint64 maxReplyBytes = 64 * 1024 * 1024; // a longer reply is aborted, not buffered
 
     // Reads the file (if it exists) and the environment. On a missing or malformed required
     // setting returns nothing and sets *error to one line naming the setting.
-    static std::optional<AppConfig> load(const QString &file, const QProcessEnvironment &env,
-                                         QString *error);
+    static std::optional<AppConfig> load(const QString &file, const QProcessEnvironment &env, QString *error);
     // Where the settings file is looked for when --config is not given.
     static QString defaultConfigFile();
 

@@ -1,7 +1,7 @@
 #pragma once
-#include <QString>
 #include "utils/json_depth.h"
 #include "utils/ordered_object.h"
+#include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -12,8 +12,14 @@ using Json = nlohmann::basic_json<OrderedObject>;
 // Json::parse with the nesting limit: deeper text throws Json::parse_error like any bad text.
 Json parseJson(std::string_view text);
 
-inline std::string toStd(const QString &s) { return s.toStdString(); }
-inline QString toQ(const std::string &s) { return QString::fromStdString(s); }
+inline std::string toStd(const QString &s)
+{
+    return s.toStdString();
+}
+inline QString toQ(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 // Reads a text member: absent or null gives std::nullopt; any other non-text type throws.
 inline std::optional<QString> optString(const Json &obj, const char *key)

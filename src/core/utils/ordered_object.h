@@ -35,22 +35,19 @@ struct OrderedObject : std::vector<std::pair<Key, T>>
 
     static constexpr size_type kIndexedFrom = 16;
 
-    template <class K>
-    static constexpr bool isKey = requires(const Key &a, const K &b) {
-        { a == b } -> std::convertible_to<bool>;
+    template <class K> static constexpr bool isKey = requires(const Key &a, const K &b)
+    {
+        {
+            a == b
+            } -> std::convertible_to<bool>;
     };
 
     OrderedObject() = default;
-    template <class It>
-    OrderedObject(It first, It last) : Container(first, last)
-    {
-        reindex();
-    }
+    template <class It> OrderedObject(It first, It last) : Container(first, last) { reindex(); }
     OrderedObject(std::initializer_list<value_type> init) : Container(init) { reindex(); }
     OrderedObject(const OrderedObject &other)
         : Container(other), m_index(other.m_index ? std::make_unique<Index>(*other.m_index) : nullptr)
-    {
-    }
+    {}
     OrderedObject(OrderedObject &&) noexcept = default;
     OrderedObject &operator=(const OrderedObject &other)
     {
@@ -63,27 +60,16 @@ struct OrderedObject : std::vector<std::pair<Key, T>>
     OrderedObject &operator=(OrderedObject &&) noexcept = default;
 
     template <class K>
-        requires isKey<K>
-    iterator find(const K &key)
-    {
-        return this->begin() + (findPosition(key) - this->cbegin());
-    }
+    requires isKey<K> iterator find(const K &key) { return this->begin() + (findPosition(key) - this->cbegin()); }
     template <class K>
-        requires isKey<K>
-    const_iterator find(const K &key) const
-    {
-        return findPosition(key);
-    }
+    requires isKey<K> const_iterator find(const K &key)
+    const { return findPosition(key); }
     template <class K>
-        requires isKey<K>
-    size_type count(const K &key) const
-    {
-        return find(key) == this->end() ? 0 : 1;
-    }
+    requires isKey<K> size_type count(const K &key)
+    const { return find(key) == this->end() ? 0 : 1; }
 
     template <class K>
-        requires isKey<K>
-    std::pair<iterator, bool> emplace(K &&key, T &&value)
+    requires isKey<K> std::pair<iterator, bool> emplace(K &&key, T &&value)
     {
         if (auto it = find(key); it != this->end())
             return {it, false};
@@ -93,28 +79,20 @@ struct OrderedObject : std::vector<std::pair<Key, T>>
     }
 
     template <class K>
-        requires isKey<K>
-    T &operator[](K &&key)
-    {
-        return emplace(std::forward<K>(key), T{}).first->second;
-    }
+    requires isKey<K> T &operator[](K &&key) { return emplace(std::forward<K>(key), T{}).first->second; }
     template <class K>
-        requires isKey<K>
-    const T &operator[](const K &key) const
-    {
-        return at(key);
-    }
+    requires isKey<K>
+    const T &operator[](const K &key) const { return at(key); }
 
     template <class K>
-        requires isKey<K>
-    T &at(const K &key)
+    requires isKey<K> T &at(const K &key)
     {
         if (auto it = find(key); it != this->end())
             return it->second;
         throw std::out_of_range("key not found");
     }
     template <class K>
-        requires isKey<K>
+    requires isKey<K>
     const T &at(const K &key) const
     {
         if (auto it = find(key); it != this->end())
@@ -135,8 +113,7 @@ struct OrderedObject : std::vector<std::pair<Key, T>>
         return next;
     }
     template <class K>
-        requires isKey<K>
-    size_type erase(const K &key)
+    requires isKey<K> size_type erase(const K &key)
     {
         auto it = find(key);
         if (it == this->end())
@@ -163,7 +140,7 @@ struct OrderedObject : std::vector<std::pair<Key, T>>
         return {std::prev(this->end()), true};
     }
     template <class InputIt>
-        requires std::input_iterator<InputIt>
+    requires std::input_iterator<InputIt>
     void insert(InputIt first, InputIt last)
     {
         for (; first != last; ++first)
@@ -178,15 +155,13 @@ private:
         size_type indexed = 0; // members [0, indexed) are in the buckets
     };
 
-    template <class K>
-    static std::size_t hashOf(const K &key)
+    template <class K> static std::size_t hashOf(const K &key)
     {
         return std::hash<std::string_view>{}(std::string_view(key));
     }
 
     // Without a current index (small object, or members added behind its back) the scan answers.
-    template <class K>
-    const_iterator findPosition(const K &key) const
+    template <class K> const_iterator findPosition(const K &key) const
     {
         if constexpr (std::is_convertible_v<const K &, std::string_view>) {
             if (m_index && m_index->indexed == this->size()) {

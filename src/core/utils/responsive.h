@@ -9,7 +9,10 @@ struct Responsive
     static constexpr int kMaxContentWidth = 1100;
 
     enum Kind { Mobile, Tablet, Desktop };
-    static Kind kindFor(double width) { return width >= kDesktopWidth ? Desktop : width >= kTabletWidth ? Tablet : Mobile; }
+    static Kind kindFor(double width)
+    {
+        return width >= kDesktopWidth ? Desktop : width >= kTabletWidth ? Tablet : Mobile;
+    }
     static bool isMobile(double screenWidth) { return screenWidth < kTabletWidth; }
     static bool isDesktop(double screenWidth) { return screenWidth >= kDesktopWidth; }
 };

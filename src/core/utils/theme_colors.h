@@ -6,8 +6,8 @@
 struct ThemeColors
 {
     bool dark = false;
-    quint32 primary, onPrimary, secondary, onSecondary, error, onError, background, onBackground, surface,
-        onSurface, secondaryContainer, onSecondaryContainer, outline, shadow, primaryVariant, secondaryVariant;
+    quint32 primary, onPrimary, secondary, onSecondary, error, onError, background, onBackground, surface, onSurface,
+        secondaryContainer, onSecondaryContainer, outline, shadow, primaryVariant, secondaryVariant;
 
     // "#1A73E8" gives 0xFF1A73E8: the first "#" becomes "0xFF" and the text is read as an integer
     // ("0x" hexadecimal). A text that cannot be read gives nothing (the caller keeps its default).

@@ -9,8 +9,7 @@
 
 // Runs `work` on a worker thread and resumes the caller, on its own thread, with the result.
 // What `work` throws is rethrown to the caller as it was thrown. `work` must own what it reads.
-template<typename F>
-QCoro::Task<std::invoke_result_t<F>> onWorker(F work)
+template <typename F> QCoro::Task<std::invoke_result_t<F>> onWorker(F work)
 {
     using T = std::invoke_result_t<F>;
     using Outcome = std::pair<std::optional<T>, std::exception_ptr>;

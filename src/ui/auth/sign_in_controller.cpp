@@ -1,18 +1,22 @@
 #include "auth/sign_in_controller.h"
-#include "store/statuses.h"
+#include "auth/post_sign_in.h"
 #include "components/toaster.h"
 #include "platform/device_id.h"
 #include "platform/preference_store.h"
 #include "router/navigator.h"
-#include "auth/post_sign_in.h"
 #include "router/route_generator.h"
 #include "store/auth.module.h"
+#include "store/statuses.h"
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
 
-SignInController::SignInController(QObject *parent) : ScreenController(parent) {}
+SignInController::SignInController(QObject *parent) : ScreenController(parent)
+{}
 
-bool SignInController::authenticating() const { return m_auth && m_auth->status() == Status::Authenticating; }
+bool SignInController::authenticating() const
+{
+    return m_auth && m_auth->status() == Status::Authenticating;
+}
 
 void SignInController::onStart()
 {
@@ -42,7 +46,8 @@ QCoro::Task<void> SignInController::storeDeviceIdentifier()
 QCoro::Task<void> SignInController::loadParametersThenResume()
 {
     QPointer<SignInController> self = this;
-    const SystemParameters parameters = co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
+    const SystemParameters parameters =
+        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
     if (self) {
         m_parameters = parameters;
         emit changed();
@@ -98,13 +103,16 @@ void SignInController::login()
         m_auth->login(m_loginName, m_password);
 }
 
-void SignInController::forgotPassword() { Navigator::instance()->pushNamed("/forgetpassword"); }
+void SignInController::forgotPassword()
+{
+    Navigator::instance()->pushNamed("/forgetpassword");
+}
 
 void SignInController::openPrivacyPolicy()
 {
-    Navigator::instance()->push(RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
-                                {{"screenName", "PrivacyPolicy"}, {"argument", m_parameters && m_parameters->privacyPolicyUrl
-                                                                                 ? *m_parameters->privacyPolicyUrl
-                                                                                 : QString()}},
-                                "PrivacyPolicy");
+    Navigator::instance()->push(
+        RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
+        {{"screenName", "PrivacyPolicy"},
+         {"argument", m_parameters && m_parameters->privacyPolicyUrl ? *m_parameters->privacyPolicyUrl : QString()}},
+        "PrivacyPolicy");
 }

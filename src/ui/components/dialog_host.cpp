@@ -46,8 +46,10 @@ void DialogHost::show(const QString &title, const QString &text, const QString &
     if (!engine)
         return;
     QQmlComponent component(engine, QUrl("qrc:/qt/qml/Quillbrook/components/MessageDialog.qml"));
-    QObject *dialog = component.createWithInitialProperties(
-        {{"title", title}, {"text", text}, {"buttonText", button}, {"parent", QVariant::fromValue(window->contentItem())}});
+    QObject *dialog = component.createWithInitialProperties({{"title", title},
+                                                             {"text", text},
+                                                             {"buttonText", button},
+                                                             {"parent", QVariant::fromValue(window->contentItem())}});
     if (!dialog) {
         qWarning() << component.errors();
         return;

@@ -34,7 +34,10 @@ public:
         QMutexLocker lock(&m_delivery->mutex);
         m_delivery->response = nullptr;
     }
-    QQuickTextureFactory *textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(m_image); }
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
     QString errorString() const override { return m_error; }
 
     void deliver(const QImage &image, const QString &error)
@@ -81,8 +84,8 @@ public:
                 }
                 QMutexLocker lock(&delivery->mutex);
                 if (auto *target = static_cast<CachedImageResponse *>(delivery->response))
-                    QMetaObject::invokeMethod(target, [target, image, error] { target->deliver(image, error); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        target, [target, image, error] { target->deliver(image, error); }, Qt::QueuedConnection);
             });
         });
         return response;
@@ -90,7 +93,8 @@ public:
 };
 } // namespace
 
-ImageCache::ImageCache(QObject *parent) : QObject(parent) {}
+ImageCache::ImageCache(QObject *parent) : QObject(parent)
+{}
 
 ImageCache *ImageCache::instance()
 {
@@ -123,7 +127,10 @@ QUrl ImageCache::addressOf(const QString &providerId)
     return QUrl(QString::fromUtf8(QByteArray::fromBase64(providerId.toLatin1(), QByteArray::Base64UrlEncoding)));
 }
 
-void ImageCache::setCacheDirectory(const QString &path) { cacheDirectoryOverride() = path; }
+void ImageCache::setCacheDirectory(const QString &path)
+{
+    cacheDirectoryOverride() = path;
+}
 
 QString ImageCache::cacheDirectory() const
 {

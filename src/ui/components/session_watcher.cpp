@@ -4,7 +4,8 @@
 #include "store/auth.module.h"
 #include "store/store_registry.h"
 
-SessionWatcher::SessionWatcher(QObject *screen) : QObject(screen) {}
+SessionWatcher::SessionWatcher(QObject *screen) : QObject(screen)
+{}
 
 void SessionWatcher::watch()
 {

@@ -36,4 +36,4 @@ private:
 namespace CustomToast {
 // Shows `message` as a toast and returns at once.
 void ShowMessage(const QString &message);
-}
+} // namespace CustomToast

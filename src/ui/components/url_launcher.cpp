@@ -13,4 +13,7 @@ bool UrlLauncher::open(const QString &url)
     return QDesktopServices::openUrl(QUrl(url));
 }
 
-void UrlLauncher::setOpenerForTests(bool (*opener)(const QString &)) { g_opener = opener; }
+void UrlLauncher::setOpenerForTests(bool (*opener)(const QString &))
+{
+    g_opener = opener;
+}

@@ -5,4 +5,4 @@
 namespace UrlLauncher {
 bool open(const QString &url);
 void setOpenerForTests(bool (*opener)(const QString &));
-}
+} // namespace UrlLauncher

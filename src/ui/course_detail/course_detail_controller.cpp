@@ -1,11 +1,11 @@
 #include "course_detail/course_detail_controller.h"
-#include "store/statuses.h"
 #include "components/session_watcher.h"
 #include "components/toaster.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "store/course_list_model.h"
+#include "store/statuses.h"
 #include "store/store_registry.h"
 #include "utils/Logger.h"
 #include <algorithm>
@@ -27,8 +27,7 @@ QString trainersText(const QList<UserModel> &trainers)
 
 CourseDetailController::CourseDetailController(QObject *parent)
     : ScreenController(parent), m_variantState(new ProductVariantState(this)), m_session(new SessionWatcher(this))
-{
-}
+{}
 
 void CourseDetailController::setArgument(const QVariant &argument)
 {
@@ -53,8 +52,7 @@ QCoro::Task<void> CourseDetailController::initialize()
     m_content = registry.contentState();
     m_auth->checkIsAuthenticated();
     m_session->watch();
-    connect(m_variantState, &BaseState::changed, this, &CourseDetailController::onVariantChanged,
-            Qt::UniqueConnection);
+    connect(m_variantState, &BaseState::changed, this, &CourseDetailController::onVariantChanged, Qt::UniqueConnection);
 
     const std::optional<ProductVariantModel> course = co_await m_variantState->getProductVariantByID(m_argumentId);
     if (!self)
@@ -179,16 +177,12 @@ CourseDetailController::Body CourseDetailController::body() const
 ScreenController::LoadState CourseDetailController::loadState() const
 {
     switch (body()) {
-    case Body::ConnectionFailed:
-        return LoadState::ConnectionFailed;
-    case Body::Skeleton:
-        return LoadState::Loading;
+    case Body::ConnectionFailed: return LoadState::ConnectionFailed;
+    case Body::Skeleton: return LoadState::Loading;
     case Body::SessionExpired:
     case Body::NoContent:
-    case Body::Empty:
-        return LoadState::Empty;
-    case Body::Chapters:
-        break;
+    case Body::Empty: return LoadState::Empty;
+    case Body::Chapters: break;
     }
     return LoadState::Loaded;
 }

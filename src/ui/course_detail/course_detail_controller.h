@@ -6,10 +6,10 @@
 #include "components/screen_controller.h"
 #include "course_detail/course_detail_rows.h"
 #include "models/content_model.h"
-#include "store/statuses.h"
 #include "models/product_variant_model.h"
 #include "models/user_model.h"
 #include "store/product_Variants.module.h"
+#include "store/statuses.h"
 #include <QAbstractListModel>
 #include <QCoroTask>
 #include <QHash>
@@ -107,8 +107,8 @@ private:
     std::optional<ProductVariantModel> m_productVariant;
     std::optional<ContentModel> m_tabContent;
     int m_selectedTabIndex = 0;
-    int m_tabRequest = 0;     // the latest tab load; older answers are dropped
-    int m_chapterList = 0;    // bumped with each new chapter list
+    int m_tabRequest = 0;  // the latest tab load; older answers are dropped
+    int m_chapterList = 0; // bumped with each new chapter list
     ProductVariantState *m_variantState;
     SessionWatcher *m_session; // knows whether the screen has sent the student elsewhere
     QPointer<AuthState> m_auth;

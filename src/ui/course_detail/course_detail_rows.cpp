@@ -111,9 +111,9 @@ QVariant CourseDetailRows::data(const QModelIndex &index, int role) const
         return {};
     }
     if (chapter.rows.placeholder != ChapterRows::None)
-        return role == RowTypeRole ? QVariant(int(chapter.rows.placeholder == ChapterRows::Skeleton ? RowType::Skeleton
-                                                                                                : RowType::Empty))
-                                   : QVariant(QString());
+        return role == RowTypeRole
+            ? QVariant(int(chapter.rows.placeholder == ChapterRows::Skeleton ? RowType::Skeleton : RowType::Empty))
+            : QVariant(QString());
     const ContentModel &content = chapter.rows.contents[sub];
     switch (role) {
     case RowTypeRole: return int(RowType::Content);
@@ -126,6 +126,9 @@ QVariant CourseDetailRows::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CourseDetailRows::roleNames() const
 {
-    return {{RowTypeRole, "rowType"}, {TitleRole, "title"}, {KindRole, "kind"},
-            {ExpandedRole, "expanded"}, {ChapterRole, "chapter"}};
+    return {{RowTypeRole, "rowType"},
+            {TitleRole, "title"},
+            {KindRole, "kind"},
+            {ExpandedRole, "expanded"},
+            {ChapterRole, "chapter"}};
 }

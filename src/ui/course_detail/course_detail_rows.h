@@ -69,4 +69,3 @@ private:
     QList<int> m_firstRow; // list row of each chapter's tile
     int m_rowCount = 0;
 };
-

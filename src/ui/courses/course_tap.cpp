@@ -31,8 +31,9 @@ CourseTapOutcome tapCourse(const ProductVariantModel &course)
     const CourseTapOutcome outcome = courseTapOutcome(course);
     switch (outcome) {
     case CourseTapOutcome::PaymentDue:
-        DialogHost::instance()->show("Payment Due!", "You have unpaid pending invoices for this course. "
-                                                     "Please clear your dues to access this course");
+        DialogHost::instance()->show("Payment Due!",
+                                     "You have unpaid pending invoices for this course. "
+                                     "Please clear your dues to access this course");
         break;
     case CourseTapOutcome::Unenrolled:
         DialogHost::instance()->show("Course Unenrolled!",
@@ -41,9 +42,7 @@ CourseTapOutcome tapCourse(const ProductVariantModel &course)
     case CourseTapOutcome::Ended:
         DialogHost::instance()->show("Course Ended!", "The course has ended , you can no longer view its content");
         break;
-    case CourseTapOutcome::Open:
-        Navigator::instance()->pushNamed("/course", QVariant::fromValue(course));
-        break;
+    case CourseTapOutcome::Open: Navigator::instance()->pushNamed("/course", QVariant::fromValue(course)); break;
     }
     return outcome;
 }

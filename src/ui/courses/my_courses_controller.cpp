@@ -1,10 +1,10 @@
 #include "courses/my_courses_controller.h"
-#include "store/statuses.h"
-#include "courses/course_tap.h"
 #include "components/session_watcher.h"
+#include "courses/course_tap.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "store/product_Variants.module.h"
+#include "store/statuses.h"
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
 #include "utils/Logger.h"
@@ -30,7 +30,10 @@ QString MyCoursesController::title() const
     return titles[m_navIndex];
 }
 
-bool MyCoursesController::authenticated() const { return m_auth && m_auth->status() == Status::Authenticated; }
+bool MyCoursesController::authenticated() const
+{
+    return m_auth && m_auth->status() == Status::Authenticated;
+}
 
 MyCoursesController::CourseArea MyCoursesController::courseArea() const
 {
@@ -48,15 +51,11 @@ MyCoursesController::CourseArea MyCoursesController::courseArea() const
 ScreenController::LoadState MyCoursesController::loadState() const
 {
     switch (courseArea()) {
-    case CourseArea::Loading:
-        return LoadState::Loading;
-    case CourseArea::Failed:
-        return LoadState::ConnectionFailed;
+    case CourseArea::Loading: return LoadState::Loading;
+    case CourseArea::Failed: return LoadState::ConnectionFailed;
     case CourseArea::Blank:
-    case CourseArea::Empty:
-        return LoadState::Empty;
-    case CourseArea::Courses:
-        break;
+    case CourseArea::Empty: return LoadState::Empty;
+    case CourseArea::Courses: break;
     }
     return LoadState::Loaded;
 }
@@ -129,7 +128,10 @@ void MyCoursesController::tabNavigationChange(int index)
     emit changed();
 }
 
-void MyCoursesController::selectCourseTab(int index) { m_model.setTab(index); }
+void MyCoursesController::selectCourseTab(int index)
+{
+    m_model.setTab(index);
+}
 
 void MyCoursesController::reloadCourses()
 {

@@ -5,7 +5,7 @@ struct RouteEntry
 {
     const char *name;
     const char *screen;
-    const char *qmlFile;  // nullptr: the screen's own issue has not landed, show a placeholder
+    const char *qmlFile; // nullptr: the screen's own issue has not landed, show a placeholder
     bool takesArgument;
 };
 

@@ -7,7 +7,7 @@
 // A page to show: the QML file and the properties it is constructed with.
 struct PageRoute
 {
-    QString screen;      // the screen's name, "errorPage" for an unknown route
+    QString screen; // the screen's name, "errorPage" for an unknown route
     QUrl page;
     QVariantMap properties;
 };

@@ -13,7 +13,8 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-Theme::Theme(QObject *parent) : QObject(parent), m_colors(ThemeColors::lightTheme({}, {})) {}
+Theme::Theme(QObject *parent) : QObject(parent), m_colors(ThemeColors::lightTheme({}, {}))
+{}
 
 void Theme::follow(SettingsState *settings)
 {

@@ -1,8 +1,8 @@
 #pragma once
 #include "utils/theme_colors.h"
 #include <QColor>
-#include <QPointer>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 
 class SettingsState;
@@ -15,10 +15,14 @@ class Theme : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
-#define LMS_COLOR_ROLE(name) \
-    Q_PROPERTY(QColor name READ name NOTIFY changed) \
-public: \
-    QColor name() const { return QColor::fromRgba(m_colors.name); } \
+#define LMS_COLOR_ROLE(name)                                                                                           \
+    Q_PROPERTY(QColor name READ name NOTIFY changed)                                                                   \
+public:                                                                                                                \
+    QColor name() const                                                                                                \
+    {                                                                                                                  \
+        return QColor::fromRgba(m_colors.name);                                                                        \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
     LMS_COLOR_ROLE(primary)
     LMS_COLOR_ROLE(onPrimary)
@@ -41,10 +45,19 @@ public:
     static Theme *instance();
     static Theme *create(QQmlEngine *, QJSEngine *);
 
-    bool dark() const { return m_colors.dark; }
+    bool dark() const
+    {
+        return m_colors.dark;
+    }
     // Declared family; the system falls back to a free font when it is not installed.
-    QString fontFamily() const { return QStringLiteral("Circular Std"); }
-    const ThemeColors &colors() const { return m_colors; }
+    QString fontFamily() const
+    {
+        return QStringLiteral("Circular Std");
+    }
+    const ThemeColors &colors() const
+    {
+        return m_colors;
+    }
 
     // Follows the given store from now on (the registry's SettingsState at start-up).
     void follow(SettingsState *settings);
