@@ -105,7 +105,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(host.error()));
         return 1;
     }
-    QQuickWindow &window = host.window();
     auto *controller = page->findChild<CourseDetailController *>();
     QDeadlineTimer ready(10000);
     while (controller->body() != CourseDetailController::Body::Chapters && !ready.hasExpired())

@@ -20,7 +20,7 @@ std::optional<QString> verificationIdOf(const std::optional<Json> &reply)
     return JsonFields::textOf(*payload, "verificationID");
 }
 
-// Built outside the coroutines: GCC 12 mis-compiles braced literal lists inside them.
+// Built outside the coroutines (the rule at ApiCallOptions).
 QList<QPair<QString, QString>> verificationQuery(const QString &address, const QString &method)
 {
     if (method == u"EmailVerification")
@@ -61,7 +61,7 @@ QCoro::Task<std::optional<AuthModel>> AuthService::login(QString loginName, QStr
     try {
         const Json body = object2("Username", loginName, "Password", password);
         auto request = APIHelper::makeAPICall(APIHelper::url("/user/login"),
-                                              {.method = "POST", .body = toQ(body.dump()), .isLoginApi = true});
+                                              ApiCallOptions::login(toQ(body.dump())));
         const auto reply = co_await std::move(request);
         if (const Json *payload = JsonFields::payload(reply))
             co_return AuthModel::parse(*payload);
@@ -105,7 +105,7 @@ QCoro::Task<std::optional<QString>> AuthService::verifyCode(QString verification
     try {
         const Json body = object2("verificationID", verificationId, "verificationToken", code);
         auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"),
-                                              {.method = "POST", .body = toQ(body.dump())});
+                                              ApiCallOptions::post(toQ(body.dump())));
         const auto reply = co_await std::move(request);
         const Json *payload = JsonFields::payload(reply);
         if (!payload || !payload->is_object())
@@ -122,7 +122,7 @@ QCoro::Task<std::optional<bool>> AuthService::resetPassword(QString resetToken, 
     try {
         const Json body = object2("verificationID", resetToken, "resetPassword", newPassword);
         auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"),
-                                              {.method = "POST", .body = toQ(body.dump())});
+                                              ApiCallOptions::post(toQ(body.dump())));
         const auto reply = co_await std::move(request);
         co_return JsonFields::payload(reply) ? std::optional<bool>(true) : std::nullopt;
     } catch (const std::exception &e) {

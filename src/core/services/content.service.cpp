@@ -26,7 +26,7 @@ void logFailure(const QString &label, std::exception_ptr error)
     }
 }
 
-// Made outside the coroutines: GCC 12 mis-compiles braced initialisers inside them.
+// Made outside the coroutines (the rule at ApiCallOptions).
 // The payload of a decoded reply, when it has one and no error.
 std::optional<Json> payloadOf(const std::optional<Json> &reply)
 {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 namespace {
-// Built outside the coroutine: GCC 12 mis-compiles braced literal lists inside them.
+// Built outside the coroutine (the rule at ApiCallOptions).
 QMap<QString, QString> uploadFields()
 {
     return {{"Type", "Image"}, {"Entity", "User"}};

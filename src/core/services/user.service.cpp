@@ -16,7 +16,7 @@ std::optional<UserModel> userOf(const std::optional<Json> &reply)
 QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 {
     try {
-        auto request = APIHelper::makeAPICall(APIHelper::url("/user/me"), {.isAuthorizeApi = true});
+        auto request = APIHelper::makeAPICall(APIHelper::url("/user/me"), ApiCallOptions::authorized());
         const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
@@ -29,7 +29,7 @@ QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 {
     try {
         auto request =
-            APIHelper::makeAPICall(APIHelper::url("/user/" + APIHelper::pathSegment(id)), {.isAuthorizeApi = true});
+            APIHelper::makeAPICall(APIHelper::url("/user/" + APIHelper::pathSegment(id)), ApiCallOptions::authorized());
         const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
@@ -43,7 +43,7 @@ QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel us
     try {
         auto request =
             APIHelper::makeAPICall(APIHelper::url("/user/profile"),
-                                   {.method = "PUT", .body = toQ(user.toJson().dump()), .isAuthorizeApi = true});
+                                   ApiCallOptions::authorized("PUT", toQ(user.toJson().dump())));
         const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<Json>> UserService::getForm()
 {
     try {
         auto request = APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"),
-                                              {.method = "POST", .isAuthorizeApi = true});
+                                              ApiCallOptions::authorized("POST"));
         const auto reply = co_await std::move(request);
         const bool refused = reply && reply->is_object() && reply->contains("error");
         const Json *payload = JsonFields::payload(reply);
@@ -78,7 +78,7 @@ QCoro::Task<std::optional<QString>> UserService::submitForm(QMap<QString, QStrin
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             body[toStd(it.key())] = toStd(it.value());
         auto request = APIHelper::makeAPICall(APIHelper::url("/Form/Submission"),
-                                              {.method = "POST", .body = toQ(body.dump()), .isAuthorizeApi = true});
+                                              ApiCallOptions::authorized("POST", toQ(body.dump())));
         const auto reply = co_await std::move(request);
         if (!JsonFields::payload(reply) || reply->contains("error"))
             co_return std::nullopt;

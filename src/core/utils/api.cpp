@@ -157,7 +157,7 @@ QCoro::Task<Json> readJson(ApiReply reply, bool onWorkerThread)
 {
     if (!onWorkerThread || reply.body.size() < kWorkerDecodeBytes)
         co_return decodeJson(reply);
-    // GCC 12 mishandles temporaries inside co_await expressions: the task is named first.
+    // The task is named first (the rule at ApiCallOptions).
     auto decoding = onWorker([reply = std::move(reply)] { return decodeJson(reply); });
     co_return co_await std::move(decoding);
 }
@@ -360,7 +360,7 @@ QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, Preferen
             co_return std::nullopt;
         }
         if (renewed) {
-            // GCC 12 mishandles braced temporaries inside co_await expressions: build them first.
+            // Built first (the rule at ApiCallOptions).
             ApiCallOptions repeat;
             repeat.method = method;
             repeat.body = body;

@@ -21,8 +21,10 @@ struct ApiCallOptions
     // replies that arrive while the student is using the screen; the hop adds some latency.
     bool readOnWorker = false;
 
-    // GCC 12 destroys braced temporaries inside co_await expressions twice; coroutines take
-    // their options from these (or from a named variable) instead of writing `{.method = ...}`.
+    // GCC 12 destroys braced temporaries inside coroutines (in co_await expressions, and in
+    // the arguments of the calls that make the awaited task) twice and corrupts the heap. So
+    // coroutines never write `{.method = ...}`: they take their options from these plain
+    // functions, or from a variable built by one.
     static ApiCallOptions authorized(QString method = QStringLiteral("GET"), std::optional<QString> body = {})
     {
         ApiCallOptions o;
@@ -36,6 +38,13 @@ struct ApiCallOptions
         ApiCallOptions o;
         o.method = QStringLiteral("POST");
         o.body = std::move(body);
+        return o;
+    }
+    // A sign-in: sends the device token.
+    static ApiCallOptions login(QString body)
+    {
+        ApiCallOptions o = post(std::move(body));
+        o.isLoginApi = true;
         return o;
     }
 };
