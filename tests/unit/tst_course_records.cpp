@@ -22,15 +22,19 @@ class TestCourseRecords : public QObject
     }
     static Json fullCourse()
     {
-        return Json::parse("{ "
-            "\"productVariantID\": \"pv-1\", \"productVariantTitle\": \"Algebra\", \"properties\": {\"trainers\": [\"u1\"]}, "
+        return Json::parse(
+            "{ "
+            "\"productVariantID\": \"pv-1\", \"productVariantTitle\": \"Algebra\", \"properties\": {\"trainers\": "
+            "[\"u1\"]}, "
             "\"isFeaturedProductVariant\": true, \"rating\": \"4.5\", \"productVariantStatus\": \"Published\", "
             "\"pricingStatus\": \"Paid\", \"shortDescription\": \"s\", \"longDescription\": \"l\", "
             "\"productVariantThumbnailType\": \"image\", \"productVariantThumbnailPath\": \"https://cdn/x.png\", "
-            "\"startDate\": \"2024-01-01\", \"endDate\": \"2024-12-31T18:30:00.123456Z\", \"productVariantIsVisible\": false, "
+            "\"startDate\": \"2024-01-01\", \"endDate\": \"2024-12-31T18:30:00.123456Z\", \"productVariantIsVisible\": "
+            "false, "
             "\"subscriptionStatus\": \"Enrolled\", \"enrollmentType\": \"Manual\", "
             "\"accessDates\": [{\"startDate\": \"2024-01-01\", \"endDate\": null}], "
-            "\"productVariantItems\": [{\"id\": \"12\", \"type\": \"folder\", \"title\": \"Videos\", \"status\": \"Active\", "
+            "\"productVariantItems\": [{\"id\": \"12\", \"type\": \"folder\", \"title\": \"Videos\", \"status\": "
+            "\"Active\", "
             "\"availableFrom\": \"2024-01-01 08:00:00\", \"availableTo\": null, "
             "\"isContentAvailableForDemo\": false, \"properties\": null}], "
             "\"expiresAt\": \"2025-01-01 10:00:00.000\", "
@@ -51,7 +55,8 @@ private slots:
         QTest::newRow("space, no seconds") << "2024-02-01 10:20" << local(2024, 2, 1, 10, 20) << 0;
         QTest::newRow("one fraction digit") << "2024-02-01 10:20:30.5" << local(2024, 2, 1, 10, 20, 30, 500) << 0;
         QTest::newRow("microseconds, Z") << "2024-02-01T10:20:30.123456Z" << utc(2024, 2, 1, 10, 20, 30, 123) << 456;
-        QTest::newRow("beyond microseconds dropped") << "2024-02-01T10:20:30.1234569z" << utc(2024, 2, 1, 10, 20, 30, 123) << 456;
+        QTest::newRow("beyond microseconds dropped")
+            << "2024-02-01T10:20:30.1234569z" << utc(2024, 2, 1, 10, 20, 30, 123) << 456;
         QTest::newRow("+HH:MM offset held in UTC") << "2024-02-01T01:20:30+05:30" << utc(2024, 1, 31, 19, 50, 30) << 0;
         QTest::newRow("-HHMM offset") << "2024-02-01T10:20:30.1-0200" << utc(2024, 2, 1, 12, 20, 30, 100) << 0;
         QTest::newRow("+HH offset") << "2024-02-01 10:00:00+01" << utc(2024, 2, 1, 9) << 0;
@@ -64,6 +69,9 @@ private slots:
         QTest::newRow("fraction without digits") << "2024-02-01T10:20:30.Z" << QDateTime() << 0;
         QTest::newRow("trailing text") << "2024-02-01T10:20:30Z!" << QDateTime() << 0;
         QTest::newRow("zone on a bare date") << "2024-02-01Z" << QDateTime() << 0;
+        QTest::newRow("offset reaching year 1") << "0001-01-01T01:00+01:00" << utc(1, 1, 1) << 0;
+        QTest::newRow("offset before year 1") << "  0001-01-01t00:00:00+01 " << QDateTime() << 0;
+        QTest::newRow("offset past year 9999") << "9999-12-31T23:30:00-01:00" << QDateTime() << 0;
     }
     void parsesIsoForms()
     {
@@ -135,8 +143,8 @@ private slots:
         QTest::newRow("DRAFT in capitals: not visible")
             << R"({"productVariantStatus":"DRAFT","subscriptionStatus":"UnEnrolled"})"
             << "" << false << true << false << false << true << false << false;
-        QTest::newRow("no status: not visible")
-            << R"({"subscriptionStatus":"BLOCKED"})" << "" << false << true << false << false << false << true << false;
+        QTest::newRow("no status: not visible") << R"({"subscriptionStatus":"BLOCKED"})"
+                                                << "" << false << true << false << false << false << true << false;
         QTest::newRow("startDate not a date: started")
             << R"({"startDate":"soon","productVariantStatus":"Published"})"
             << "" << false << true << true << false << false << false << false;
@@ -194,17 +202,28 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("rating as number") << "rating" << "4.5";
-        QTest::newRow("endDate not a date") << "endDate" << "\"someday\"";
-        QTest::newRow("endDate as number") << "endDate" << "20240201";
-        QTest::newRow("expiresAt not a date") << "expiresAt" << "\"2024-02-30\"";
-        QTest::newRow("flag as text") << "isFeaturedProductVariant" << "\"true\"";
-        QTest::newRow("accessDates not a list") << "accessDates" << "{}";
-        QTest::newRow("accessDates element not an object") << "accessDates" << "[\"x\"]";
-        QTest::newRow("item date not a date") << "productVariantItems" << R"([{"availableFrom": 12}])";
-        QTest::newRow("product text not JSON") << "product" << "\"{oops\"";
-        QTest::newRow("product text holds a list") << "product" << "\"[1]\"";
-        QTest::newRow("product as number") << "product" << "7";
+        QTest::newRow("rating as number") << "rating"
+                                          << "4.5";
+        QTest::newRow("endDate not a date") << "endDate"
+                                            << "\"someday\"";
+        QTest::newRow("endDate as number") << "endDate"
+                                           << "20240201";
+        QTest::newRow("expiresAt not a date") << "expiresAt"
+                                              << "\"2024-02-30\"";
+        QTest::newRow("flag as text") << "isFeaturedProductVariant"
+                                      << "\"true\"";
+        QTest::newRow("accessDates not a list") << "accessDates"
+                                                << "{}";
+        QTest::newRow("accessDates element not an object") << "accessDates"
+                                                           << "[\"x\"]";
+        QTest::newRow("item date not a date") << "productVariantItems"
+                                              << R"([{"availableFrom": 12}])";
+        QTest::newRow("product text not JSON") << "product"
+                                               << "\"{oops\"";
+        QTest::newRow("product text holds a list") << "product"
+                                                   << "\"[1]\"";
+        QTest::newRow("product as number") << "product"
+                                           << "7";
     }
     void unreadableRecords()
     {
@@ -225,16 +244,31 @@ private slots:
         std::vector<std::string> keys;
         for (auto it = written.begin(); it != written.end(); ++it)
             keys.push_back(it.key());
-        const std::vector<std::string> expected{
-            "productVariantID", "productVariantTitle", "properties", "isFeaturedProductVariant", "rating",
-            "productVariantStatus", "pricingStatus", "shortDescription", "longDescription",
-            "productVariantThumbnailType", "productVariantThumbnailPath", "startDate", "endDate",
-            "productVariantIsVisible", "subscriptionStatus", "enrollmentType", "accessDates", "expiresAt", "product"};
+        const std::vector<std::string> expected{"productVariantID",
+                                                "productVariantTitle",
+                                                "properties",
+                                                "isFeaturedProductVariant",
+                                                "rating",
+                                                "productVariantStatus",
+                                                "pricingStatus",
+                                                "shortDescription",
+                                                "longDescription",
+                                                "productVariantThumbnailType",
+                                                "productVariantThumbnailPath",
+                                                "startDate",
+                                                "endDate",
+                                                "productVariantIsVisible",
+                                                "subscriptionStatus",
+                                                "enrollmentType",
+                                                "accessDates",
+                                                "expiresAt",
+                                                "product"};
         QCOMPARE(keys, expected);
         QCOMPARE(written["endDate"], Json("2024-12-31 18:30:00.123456Z"));
         QCOMPARE(written["expiresAt"], Json("2025-01-01 10:00:00.000"));
         QCOMPARE(written["product"].dump(),
-                 std::string("{\"productID\":\"p-1\",\"productTitle\":\"Maths\",\"isFeaturedProduct\":null,\"productThumbnailType\":\"image\",\"productThumbnailPath\":\"https://cdn/p.png\"}"));
+                 std::string("{\"productID\":\"p-1\",\"productTitle\":\"Maths\",\"isFeaturedProduct\":null,"
+                             "\"productThumbnailType\":\"image\",\"productThumbnailPath\":\"https://cdn/p.png\"}"));
         QCOMPARE(written["accessDates"].dump(), std::string(R"([{"startDate":"2024-01-01","endDate":null}])"));
     }
 

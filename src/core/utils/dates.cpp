@@ -44,8 +44,7 @@ std::optional<DateTime> parse(QStringView text)
 {
     Reader r{text.trimmed()};
     int year = 0, month = 0, day = 0;
-    if (!r.number(4, year) || !r.take(u'-') || !r.number(2, month) || !r.take(u'-')
-        || !r.number(2, day))
+    if (!r.number(4, year) || !r.take(u'-') || !r.number(2, month) || !r.take(u'-') || !r.number(2, day))
         return std::nullopt;
     const QDate date(year, month, day);
     if (!date.isValid())
@@ -101,8 +100,11 @@ std::optional<DateTime> parse(QStringView text)
     }
     if (!r.atEnd())
         return std::nullopt;
-    const QDateTime utc =
-        QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    const QDateTime utc = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    // An offset can carry the instant out of years 1..9999, which toText cannot write as
+    // "YYYY" (Qt counts the year before 1 as -1): such a text is no date we can hand back.
+    if (const int utcYear = utc.date().year(); utcYear < 1 || utcYear > 9999)
+        return std::nullopt;
     return DateTime(utc, micros % 1000);
 }
 
@@ -110,9 +112,8 @@ QString toText(const DateTime &value)
 {
     const QDate d = value.value.date();
     const QTime t = value.value.time();
-    QString text = pad(d.year(), 4) + u'-' + pad(d.month(), 2) + u'-' + pad(d.day(), 2) + u' '
-                   + pad(t.hour(), 2) + u':' + pad(t.minute(), 2) + u':' + pad(t.second(), 2)
-                   + u'.' + pad(t.msec(), 3);
+    QString text = pad(d.year(), 4) + u'-' + pad(d.month(), 2) + u'-' + pad(d.day(), 2) + u' ' + pad(t.hour(), 2) + u':'
+        + pad(t.minute(), 2) + u':' + pad(t.second(), 2) + u'.' + pad(t.msec(), 3);
     if (value.micro != 0)
         text += pad(value.micro, 3);
     if (value.isUtc())

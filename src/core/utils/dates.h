@@ -33,7 +33,8 @@ namespace Dates {
 
 // Reads an ISO 8601 text: "YYYY-MM-DD", optionally followed by "T" or a space and
 // "HH:MM[:SS[.fraction]]", optionally followed by "Z" or an offset (+HH, +HHMM, +HH:MM).
-// Fraction digits beyond microseconds are dropped. No zone means local time.
+// Fraction digits beyond microseconds are dropped. No zone means local time. A text whose
+// offset moves the instant out of years 1..9999 does not parse.
 std::optional<DateTime> parse(QStringView text);
 
 // "YYYY-MM-DD HH:MM:SS.mmm", then "uuu" when the microseconds are not zero, then "Z" when the
