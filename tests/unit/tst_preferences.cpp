@@ -92,26 +92,33 @@ private slots:
     }
 
     // A credential store that refuses, or does not answer within its time, is left for the run:
-    // the token lives in memory only, and start-up goes on.
+    // the token lives in memory only, and start-up goes on. An answer that arrives just as the
+    // time runs out is taken or ignored as a whole, never half.
     void unreachableCredentialStoreKeepsTokenInMemory_data()
     {
-        QTest::addColumn<bool>("silent");
-        QTest::newRow("refuses") << false;
-        QTest::newRow("never answers in time") << true;
+        using namespace std::chrono_literals;
+        const int timeoutMs = int(PreferenceStore::kCredentialTimeout.count());
+        QTest::addColumn<int>("answerAfterMs"); // -1: refuses at once
+        QTest::addColumn<bool>("stalled");      // the app is busy from before the answer to after the timeout
+        QTest::newRow("refuses") << -1 << false;
+        QTest::newRow("never answers in time") << timeoutMs + 300 << false;
+        QTest::newRow("answers in time, seen only as the time runs out") << timeoutMs - 300 << true;
     }
     void unreachableCredentialStoreKeepsTokenInMemory()
     {
-        QFETCH(bool, silent);
+        QFETCH(int, answerAfterMs);
+        QFETCH(bool, stalled);
         struct Broken : CredentialStore
         {
-            bool silent = false;
+            int answerAfterMs = -1;
             QCoro::Task<std::optional<QString>> read(QString) override
             {
-                if (!silent)
+                if (answerAfterMs < 0)
                     throw Unavailable();
                 QTimer late;
                 late.setSingleShot(true);
-                late.start(PreferenceStore::kCredentialTimeout + std::chrono::milliseconds(300));
+                late.setTimerType(Qt::PreciseTimer);
+                late.start(answerAfterMs);
                 co_await late;
                 co_return QString("late-token");
             }
@@ -119,13 +126,21 @@ private slots:
             QCoro::Task<bool> remove(QString) override { co_return false; }
         };
         auto broken = std::make_unique<Broken>();
-        broken->silent = silent;
+        broken->answerAfterMs = answerAfterMs;
         QTemporaryDir dir;
         PreferenceStore::configure(dir.filePath("p.ini"), std::move(broken));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No credential store could be reached"));
+        if (stalled)
+            QTimer::singleShot(answerAfterMs - 100, Qt::PreciseTimer, [] { QThread::msleep(800); });
+        else
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No credential store could be reached"));
         PreferenceStore *prefs = awaitTask(PreferenceStore::getInstance());
+        settle(answerAfterMs < 0 ? 0 : 600);
+        if (stalled) {
+            QVERIFY(prefs->credentialStoreReachable());
+            QCOMPARE(prefs->getString("token"), QString("late-token"));
+            return;
+        }
         QVERIFY(!prefs->credentialStoreReachable());
-        settle(silent ? 600 : 0);
         QVERIFY(!prefs->containsKey("token"));
         awaitTask(prefs->setString("token", "mem-token"));
         QCOMPARE(prefs->getString("token"), QString("mem-token"));

@@ -94,8 +94,12 @@ PreferenceStore::~PreferenceStore()
 QCoro::Task<void> PreferenceStore::loadToken()
 {
     // The read runs on by itself so that a store that never answers cannot hold up the start:
-    // after kCredentialTimeout it counts as unreachable, and a late answer is ignored.
-    QPointer<PreferenceStore> self = this;
+    // after kCredentialTimeout it counts as unreachable, and a late answer is ignored. Whichever
+    // comes first emits tokenRead once; the wait below has no timeout of its own, because an
+    // awaited signal that times out can still have its queued delivery pending when a late
+    // answer races the timeout, and that delivery would reach an awaiter already gone.
+    QTimer::singleShot(kCredentialTimeout, Qt::PreciseTimer, this,
+                       [this] { finishTokenRead(std::nullopt, false); });
     [](QPointer<PreferenceStore> self, CredentialStore *credentials) -> QCoro::Task<void> {
         std::optional<QString> token;
         bool reachable = true;
@@ -104,20 +108,22 @@ QCoro::Task<void> PreferenceStore::loadToken()
         } catch (const CredentialStore::Unavailable &) {
             reachable = false;
         }
-        if (!self || self->m_tokenRead)
-            co_return;
-        self->m_tokenRead = true;
-        self->m_token = token;
-        if (!reachable)
-            self->markCredentialsUnreachable();
-        emit self->tokenRead();
-    }(self, m_credentials.get());
+        if (self)
+            self->finishTokenRead(token, reachable);
+    }(this, m_credentials.get());
     if (!m_tokenRead)
-        co_await qCoro(this, &PreferenceStore::tokenRead, kCredentialTimeout);
-    if (self && !m_tokenRead) {
-        m_tokenRead = true;
+        co_await qCoro(this, &PreferenceStore::tokenRead);
+}
+
+void PreferenceStore::finishTokenRead(const std::optional<QString> &token, bool reachable)
+{
+    if (m_tokenRead)
+        return;
+    m_tokenRead = true;
+    m_token = token;
+    if (!reachable)
         markCredentialsUnreachable();
-    }
+    emit tokenRead();
 }
 
 void PreferenceStore::markCredentialsUnreachable()

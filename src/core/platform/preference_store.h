@@ -65,6 +65,7 @@ private:
     QCoro::Task<void> loadToken();
     QCoro::Task<bool> save();
     QCoro::Task<bool> saveToken();
+    void finishTokenRead(const std::optional<QString> &token, bool reachable);
     void markCredentialsUnreachable();
 
     // The newest values asked to be saved, shared with the writer. A burst of saves costs one
