@@ -33,6 +33,11 @@ FakeBackend::Reply FakeBackend::payload(const QByteArray &payloadJson, int statu
     return r;
 }
 
+FakeBackend::Reply FakeBackend::payloadOf(const Json &payload, int status)
+{
+    return FakeBackend::payload(QByteArray::fromStdString(payload.dump()), status);
+}
+
 FakeBackend::Reply FakeBackend::error(int status, const QByteArray &errorCode, const QString &message,
                                       const QByteArray &argsJson)
 {

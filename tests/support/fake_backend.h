@@ -1,4 +1,5 @@
 #pragma once
+#include "utils/json.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -49,6 +50,7 @@ public:
     void on(const QString &method, const QString &path, Handler handler);
     // Shorthands for envelope replies.
     static Reply payload(const QByteArray &payloadJson, int status = 200);
+    static Reply payloadOf(const Json &payload, int status = 200);
     static Reply error(int status, const QByteArray &errorCode, const QString &message,
                        const QByteArray &argsJson = "{}");
 

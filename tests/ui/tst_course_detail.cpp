@@ -10,28 +10,39 @@
 #include <QtTest>
 
 namespace {
-// A course with `items` tabs whose ids are 100, 200, 300...; trainers as given.
-QByteArray course(int items, const QByteArray &trainers = "")
+std::string number(int n)
 {
-    QByteArray list;
+    return std::to_string(n);
+}
+
+// A course with `items` tabs whose ids are "100", "200"...; the trainer ids, when given, travel
+// as JSON text in "properties", as the backend sends them.
+Json course(int items, const std::optional<Json> &trainerIds = std::nullopt)
+{
+    Json tabs = Json::array();
     for (int i = 1; i <= items; ++i)
-        list += QByteArray(i > 1 ? "," : "") + R"({"id":")" + QByteArray::number(i * 100) + R"(","title":"Tab )"
-            + QByteArray::number(i) + R"("})";
-    const QByteArray properties = trainers.isEmpty() ? "null" : R"({"trainers":")" + trainers + R"("})";
-    return R"({"productVariantID":"pv-1","productVariantTitle":"Algebra","rating":"4.5","properties":)" + properties
-        + R"(,"product":{"productTitle":"Maths"},"productVariantItems":[)" + list + "]}";
+        tabs.push_back({{"id", number(i * 100)}, {"title", "Tab " + number(i)}});
+    return {{"productVariantID", "pv-1"},
+            {"productVariantTitle", "Algebra"},
+            {"rating", "4.5"},
+            {"properties", trainerIds ? Json{{"trainers", trainerIds->dump()}} : Json(nullptr)},
+            {"product", {{"productTitle", "Maths"}}},
+            {"productVariantItems", tabs}};
 }
 
-QByteArray folder(int id, const QByteArray &children)
+Json folder(int id, const Json &children = Json::array())
 {
-    return R"({"id":")" + QByteArray::number(id) + R"(","type":"directory","title":"F)" + QByteArray::number(id)
-        + R"(","data":{"children":[)" + children + "]}}";
+    return {{"id", number(id)}, {"type", "directory"}, {"title", "F" + number(id)}, {"data", {{"children", children}}}};
 }
 
-QByteArray child(int id, const char *type)
+Json child(int id, const char *type)
 {
-    return R"({"id":")" + QByteArray::number(id) + R"(","type":")" + type + R"(","title":"C)" + QByteArray::number(id)
-        + R"("})";
+    return {{"id", number(id)}, {"type", type}, {"title", "C" + number(id)}};
+}
+
+QByteArray text(const Json &json)
+{
+    return QByteArray::fromStdString(json.dump());
 }
 
 ContentModel content(const QByteArray &json)
@@ -57,9 +68,11 @@ class TestCourseDetail : public QObject
     Q_OBJECT
 
 private:
-    FakeBackend backend;
+    std::unique_ptr<FakeBackend> backendOfCase;
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<CourseDetailController> controller;
+
+    FakeBackend &backend() { return *backendOfCase; }
 
     // A controller opened on "pv-1" whose reload has been answered.
     void open()
@@ -82,12 +95,17 @@ private:
 private slots:
     void init()
     {
-        backend.clearRequests();
-        env = std::make_unique<TestEnv>(backend.baseUrl());
+        backendOfCase = std::make_unique<FakeBackend>();
+        env = std::make_unique<TestEnv>(backend().baseUrl());
         ToastHost::instance()->clearHistory();
         Navigator::instance()->pushNamedAndRemoveAll("/course", "pv-1");
     }
-    void cleanup() { controller.reset(); }
+    void cleanup()
+    {
+        controller.reset();
+        env.reset();
+        backendOfCase.reset();
+    }
 
     void trainerText_data()
     {
@@ -111,14 +129,12 @@ private slots:
         QFETCH(QList<UserModel>, trainers);
         QTEST(trainersText(trainers), "text");
         // Pictures through the controller: trainers arrive from the backend in list order.
-        QByteArray ids;
+        Json ids = Json::array();
         for (int i = 0; i < trainers.size(); ++i) {
-            ids += QByteArray(i ? "," : "") + "\\\"u" + QByteArray::number(i) + "\\\"";
-            Json user = trainers[i].toJson();
-            backend.on("GET", "/user/u" + QString::number(i),
-                       FakeBackend::payload(QByteArray::fromStdString(user.dump()), 200));
+            ids.push_back("u" + number(i));
+            backend().on("GET", "/user/u" + QString::number(i), FakeBackend::payloadOf(trainers[i].toJson()));
         }
-        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(0, "[" + ids + "]")));
+        backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(0, ids)));
         open();
         QTRY_COMPARE(controller->variantState()->trainers().size(), trainers.size());
         QFETCH(QStringList, pictures);
@@ -133,20 +149,18 @@ private slots:
         QTest::addColumn<bool>("cached");
         QTest::addColumn<int>("placeholder");
         QTest::addColumn<QStringList>("titles");
-        const QByteArray mixed =
-            folder(10, child(1, "recordedVideos") + "," + folder(2, "") + "," + child(3, "StudyMaterial"));
+        const QByteArray mixed = text(folder(10, {child(1, "recordedVideos"), folder(2), child(3, "StudyMaterial")}));
         QTest::newRow("video, folder, material") << mixed << true << int(ChapterRows::None) << QStringList{"C1", "C3"};
         QTest::newRow("all four kinds, any case")
-            << folder(10,
-                      child(1, "LiveClass") + "," + child(2, "EXAM") + "," + child(3, "recordedvideos") + ","
-                          + child(4, "studymaterial") + "," + child(5, "quiz"))
+            << text(folder(10, {child(1, "LiveClass"), child(2, "EXAM"), child(3, "recordedvideos"),
+                                child(4, "studymaterial"), child(5, "quiz")}))
             << true << int(ChapterRows::None) << QStringList{"C1", "C2", "C3", "C4"};
-        QTest::newRow("only folders") << folder(10, folder(2, "") + "," + folder(3, "")) << true
+        QTest::newRow("only folders") << text(folder(10, {folder(2), folder(3)})) << true
                                       << int(ChapterRows::NoContent) << QStringList{};
         QTest::newRow("no children member") << QByteArray(R"({"id":"10","type":"Directory","data":{}})") << true
                                             << int(ChapterRows::NoContent) << QStringList{};
         QTest::newRow("not cached yet") << mixed << false << int(ChapterRows::Skeleton) << QStringList{};
-        QTest::newRow("not a folder") << child(10, "exam") << true << int(ChapterRows::None) << QStringList{};
+        QTest::newRow("not a folder") << text(child(10, "exam")) << true << int(ChapterRows::None) << QStringList{};
     }
     void chapterRowFilter()
     {
@@ -168,11 +182,11 @@ private slots:
     // the strip and its chapters.
     void tabStripFollowsStatus()
     {
-        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(3)));
-        backend.on("GET", "/content/100", FakeBackend::payload(folder(100, folder(110, ""))));
-        FakeBackend::Reply slow = FakeBackend::payload(folder(300, folder(310, "") + "," + folder(320, "")));
+        backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(3)));
+        backend().on("GET", "/content/100", FakeBackend::payloadOf(folder(100, Json::array({folder(110)}))));
+        FakeBackend::Reply slow = FakeBackend::payloadOf(folder(300, {folder(310), folder(320)}));
         slow.delayMs = 300;
-        backend.on("GET", "/content/300", slow);
+        backend().on("GET", "/content/300", slow);
         open();
         QCOMPARE(controller->tabTitles(), (QStringList{"Tab 1", "Tab 2", "Tab 3"}));
         QTRY_COMPARE(enumText(controller->body()), QString("chapters"));
@@ -200,14 +214,14 @@ private slots:
         QTest::newRow("root without data") << 1 << QByteArray(R"({"id":"100","type":"directory"})") << "noContent";
         QTest::newRow("data without children") << 1 << QByteArray(R"({"id":"100","data":{"x":1}})") << "noContent";
         QTest::newRow("data not an object") << 1 << QByteArray(R"({"id":"100","data":[1]})") << "noContent";
-        QTest::newRow("children") << 1 << folder(100, "") << "chapters";
+        QTest::newRow("children") << 1 << text(folder(100)) << "chapters";
     }
     void bodyByTabContent()
     {
         QFETCH(int, items);
         QFETCH(QByteArray, root);
-        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(items)));
-        backend.on("GET", "/content/100",
+        backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(items)));
+        backend().on("GET", "/content/100",
                    root.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(root));
         open();
         QFETCH(QString, body);
@@ -228,7 +242,7 @@ private slots:
     void failedReloadLeaves()
     {
         QFETCH(FakeBackend::Reply, reply);
-        backend.on("GET", "/productvariant/pv-1", reply);
+        backend().on("GET", "/productvariant/pv-1", reply);
         open();
         QTEST(ToastHost::instance()->history().value(0), "toast");
         QCOMPARE(ToastHost::instance()->history().size(), 1);
@@ -245,8 +259,8 @@ private slots:
         QVERIFY(ToastHost::instance()->history().isEmpty());
         QCOMPARE(Navigator::instance()->screens(), QStringList{"CourseDetail"});
 
-        env = std::make_unique<TestEnv>(backend.baseUrl());
-        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(0)));
+        env = std::make_unique<TestEnv>(backend().baseUrl());
+        backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(0)));
         awaitTask(controller->initialize());
         QCOMPARE(enumText(controller->body()), QString("sessionExpired"));
         QCOMPARE(controller->productVariantTitle(), QString("Algebra"));
@@ -254,7 +268,7 @@ private slots:
 
     void sessionLossGoesToSignIn()
     {
-        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(0)));
+        backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(0)));
         open();
         DialogHost::instance()->clearHistory();
         AuthState *auth = StoreRegistry::instance().authState();
@@ -272,11 +286,11 @@ private slots:
     // for again.
     void chapterCacheAndRefresh()
     {
-        backend.on("GET", "/productvariant/pv-1", FakeBackend::payload(course(1)));
-        backend.on("GET", "/content/100",
-                   FakeBackend::payload(folder(100, folder(110, "") + "," + child(120, "exam"))));
-        backend.on("GET", "/content/110",
-                   FakeBackend::payload(folder(110, child(1, "recordedvideos") + "," + child(2, "liveclass"))));
+        backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(1)));
+        backend().on("GET", "/content/100",
+                   FakeBackend::payloadOf(folder(100, {folder(110), child(120, "exam")})));
+        backend().on("GET", "/content/110",
+                   FakeBackend::payloadOf(folder(110, {child(1, "recordedvideos"), child(2, "liveclass")})));
         open();
         QTRY_COMPARE(enumText(controller->body()), QString("chapters"));
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"}));
@@ -284,20 +298,20 @@ private slots:
         controller->setChapterExpanded(0, true);
         QCOMPARE(rows(), (QStringList{"chapter:F110", "skeleton:", "chapter:C120"}));
         QTRY_COMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2", "chapter:C120"}));
-        QCOMPARE(backend.requestsTo("/content/110").size(), 1);
+        QCOMPARE(backend().requestsTo("/content/110").size(), 1);
 
         controller->setChapterExpanded(0, false);
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"}));
         controller->setChapterExpanded(0, true);
         QCOMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2", "chapter:C120"}));
-        QCOMPARE(backend.requestsTo("/content/110").size(), 1);
+        QCOMPARE(backend().requestsTo("/content/110").size(), 1);
 
         awaitTask(controller->reload());
         QCOMPARE(enumText(controller->body()), QString("chapters"));
-        QCOMPARE(backend.requestsTo("/content/100").size(), 2);
+        QCOMPARE(backend().requestsTo("/content/100").size(), 2);
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"})); // tiles start collapsed
         awaitTask(controller->expandChapter(0, true));
-        QCOMPARE(backend.requestsTo("/content/110").size(), 2);
+        QCOMPARE(backend().requestsTo("/content/110").size(), 2);
         QCOMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2", "chapter:C120"}));
     }
 
@@ -306,7 +320,7 @@ private slots:
         FakeBackend::Reply slow =
             FakeBackend::payload(R"({"productVariantID":"pv-1","productVariantTitle":"Reloaded"})");
         slow.delayMs = 200;
-        backend.on("GET", "/productvariant/pv-1", slow);
+        backend().on("GET", "/productvariant/pv-1", slow);
         controller = std::make_unique<CourseDetailController>();
         controller->setArgument(QVariant::fromValue(ProductVariantModel::fromJson(
             Json::parse(R"({"productVariantID":"pv-1","productVariantTitle":"Listed","rating":"NULL",)"
@@ -316,7 +330,7 @@ private slots:
         QCOMPARE(controller->rating(), QString("n/a"));
         QVERIFY(!controller->hasRating());
         awaitTask(controller->initialize());
-        QCOMPARE(backend.requestsTo("/productvariant/pv-1").size(), 1);
+        QCOMPARE(backend().requestsTo("/productvariant/pv-1").size(), 1);
         QCOMPARE(controller->productVariantTitle(), QString("Reloaded"));
         QCOMPARE(controller->thumbnailPath(), QString());
         QCOMPARE(controller->productTitle(), QString());

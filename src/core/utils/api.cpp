@@ -146,19 +146,15 @@ void logCall(const QString &url, const std::optional<Json> &result)
     Logger::Log("Response", result ? APIHelper::maskedResponse(*result) : Json(nullptr));
 }
 
-Json decodeJson(const ApiReply &reply)
-{
-    return APIHelper::decodeReply(reply);
-}
 // Shorter replies are read where they arrive even when a worker is asked for.
 constexpr qsizetype kWorkerDecodeBytes = 64 * 1024;
 
 QCoro::Task<Json> readJson(ApiReply reply, bool onWorkerThread)
 {
     if (!onWorkerThread || reply.body.size() < kWorkerDecodeBytes)
-        co_return decodeJson(reply);
+        co_return APIHelper::decodeReply(reply);
     // The task is named first (the rule at ApiCallOptions).
-    auto decoding = onWorker([reply = std::move(reply)] { return decodeJson(reply); });
+    auto decoding = onWorker([reply = std::move(reply)] { return APIHelper::decodeReply(reply); });
     co_return co_await std::move(decoding);
 }
 // The headers every request of the run carries; only the client itself changes them.
@@ -371,7 +367,7 @@ QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, Preferen
             preferences->setInt("last_token_time", QDateTime::currentMSecsSinceEpoch());
         co_return std::nullopt;
     }
-    Json decoded = decodeJson(reply);
+    Json decoded = APIHelper::decodeReply(reply);
     if (!decoded.is_object())
         throw Json::type_error::create(302, "error reply is not a JSON object", &decoded);
     if (decoded.contains("error"))
@@ -419,7 +415,7 @@ QCoro::Task<bool> APIHelper::regenerateToken()
     try {
         const ApiReply received = co_await receive(network()->get(buildRequest(url("/token/regenerate"))));
         if (received.status == 200) {
-            const Json envelope = decodeJson(received);
+            const Json envelope = APIHelper::decodeReply(received);
             ok = true;
             const Json payload = envelope.is_object() ? envelope.value("payload", Json()) : Json();
             if (payload.is_object() && payload.contains("token") && payload["token"].is_string())

@@ -14,8 +14,8 @@ class SignInController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString loginName MEMBER m_loginName NOTIFY changed)
-    Q_PROPERTY(QString password MEMBER m_password NOTIFY changed)
+    Q_PROPERTY(QString loginName MEMBER m_loginName NOTIFY credentialsChanged)
+    Q_PROPERTY(QString password MEMBER m_password NOTIFY credentialsChanged)
     Q_PROPERTY(bool authenticating READ authenticating NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool showPrivacyPolicy READ showPrivacyPolicy NOTIFY changed)
@@ -32,6 +32,10 @@ public:
     Q_INVOKABLE void login();
     Q_INVOKABLE void forgotPassword();
     Q_INVOKABLE void openPrivacyPolicy();
+
+signals:
+    // What the student typed; `changed` covers the rest.
+    void credentialsChanged();
 
 protected:
     // Device id, system parameters and session check, then listening to the auth store.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quillbrook
@@ -20,6 +21,7 @@ Item {
             Repeater {
                 model: 3
                 Rectangle {
+                    required property int index
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 20 + index * 16
                     width: 84 - index * 28; height: width

@@ -3,14 +3,15 @@ import Quillbrook
 
 // Small person / lock marks drawn from shapes, for text fields.
 Item {
+    id: icon
     property string kind: "person"
     width: 20; height: 20
     Accessible.ignored: true
     readonly property color ink: Theme.onSecondaryContainer
 
-    Rectangle { visible: kind === "person"; x: 6; y: 1; width: 8; height: 8; radius: 4; color: parent.ink }
-    Rectangle { visible: kind === "person"; x: 2; y: 11; width: 16; height: 8; radius: 4; color: parent.ink }
+    Rectangle { visible: icon.kind === "person"; x: 6; y: 1; width: 8; height: 8; radius: 4; color: icon.ink }
+    Rectangle { visible: icon.kind === "person"; x: 2; y: 11; width: 16; height: 8; radius: 4; color: icon.ink }
 
-    Rectangle { visible: kind === "lock"; x: 5; y: 1; width: 10; height: 12; radius: 5; color: "transparent"; border.width: 2; border.color: parent.ink }
-    Rectangle { visible: kind === "lock"; x: 2; y: 8; width: 16; height: 11; radius: 2; color: parent.ink }
+    Rectangle { visible: icon.kind === "lock"; x: 5; y: 1; width: 10; height: 12; radius: 5; color: "transparent"; border.width: 2; border.color: icon.ink }
+    Rectangle { visible: icon.kind === "lock"; x: 2; y: 8; width: 16; height: 11; radius: 2; color: icon.ink }
 }

@@ -35,7 +35,7 @@ Dialog {
             objectName: "messageDialogButton"
             text: dialog.buttonText
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            onClicked: dialog.accept()
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.onPressAction: dialog.accept()

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quillbrook
 
 // A dense expandable chapter tile: plus-in-circle mark and bold title; its rows follow it in
@@ -15,11 +16,12 @@ ItemDelegate {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: toggled()
-    contentItem: Item {
+    contentItem: RowLayout {
+        spacing: 12
         Rectangle {
-            id: plus
-            anchors.verticalCenter: parent.verticalCenter
-            width: 20; height: 20; radius: 10
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
+            radius: 10
             color: "transparent"
             border.width: 2
             border.color: Theme.primary
@@ -27,17 +29,13 @@ ItemDelegate {
             Rectangle { anchors.centerIn: parent; width: 2; height: 10; color: Theme.primary }
         }
         Label {
-            anchors.left: plus.right; anchors.leftMargin: 12
-            anchors.right: chevron.left; anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            Layout.fillWidth: true
+            Layout.rightMargin: -4
             text: tile.title
             font.bold: true
             elide: Text.ElideRight
         }
         Label {
-            id: chevron
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
             text: "\u2304"
             rotation: tile.expanded ? 180 : 0
             Behavior on rotation { NumberAnimation { duration: 150 } }

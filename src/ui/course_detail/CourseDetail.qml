@@ -2,6 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Quillbrook
 
+// Its delegates reach the screen's ids, and its views create them in contexts of their own, so
+// the components cannot be bound (`pragma ComponentBehavior: Bound`); qmllint 6.4 cannot follow
+// ids across that boundary.
+// qmllint disable unqualified
+
 // One course: collapsing header, pinned tab strip, and the chapters of the selected tab.
 Page {
     id: page
@@ -56,7 +61,7 @@ Page {
                 required property bool expanded
                 required property int chapter
                 width: chapters.width
-                height: loader.item ? loader.item.height : 0
+                height: loader.height
 
                 Component {
                     id: chapterTile

@@ -7,7 +7,7 @@ import Quillbrook
 // The screen sets its height (200 open, 56 closed, more while pulled down).
 Item {
     id: header
-    required property var controller
+    required property CourseDetailController controller
     property real pull: 0 // how far the list is pulled down beyond its top
     readonly property bool roomy: height > 95
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quillbrook
@@ -6,7 +7,7 @@ import Quillbrook
 Rectangle {
     id: strip
     objectName: "courseTabStrip"
-    required property var controller
+    required property CourseDetailController controller
     height: 65
     color: Theme.background
 

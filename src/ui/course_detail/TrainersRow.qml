@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
@@ -8,7 +9,7 @@ Row {
     id: row
     objectName: "trainersRow"
     property string text
-    property var pictures: []
+    property var pictures: [] // list of picture paths
     property int total: 0
     readonly property int shown: Math.min(2, pictures.length)
     spacing: 8
@@ -20,11 +21,13 @@ Row {
         Repeater {
             model: row.shown
             Item {
+                id: slot
+                required property int index
                 width: 28; height: 28
                 Image {
                     id: avatar
                     anchors.fill: parent
-                    source: ImageCache.source(row.pictures[index])
+                    source: ImageCache.source(row.pictures[slot.index])
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     visible: false

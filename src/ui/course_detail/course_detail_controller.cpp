@@ -42,6 +42,7 @@ void CourseDetailController::setArgument(const QVariant &argument)
     if (!m_productVariant)
         m_productVariant = m_argumentCourse;
     ScreenController::setArgument(argument);
+    emit headerChanged();
 }
 
 QCoro::Task<void> CourseDetailController::initialize()
@@ -58,6 +59,7 @@ QCoro::Task<void> CourseDetailController::initialize()
     if (!self)
         co_return;
     m_productVariant = course;
+    emit headerChanged();
     emit changed();
     if (course && course->productVariantItems && !course->productVariantItems->isEmpty())
         selectTabContentByIndex(0);
@@ -88,6 +90,7 @@ void CourseDetailController::onVariantChanged()
         CustomToast::ShowMessage(s == Status::Failed ? "Some error occurred" : "Course not found");
         Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
     }
+    emit headerChanged();
     emit changed();
 }
 

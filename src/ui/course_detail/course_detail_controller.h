@@ -37,16 +37,16 @@ class CourseDetailController : public ScreenController
     Q_PROPERTY(bool tabStripVisible READ tabStripVisible NOTIFY changed)
     Q_PROPERTY(QStringList tabTitles READ tabTitles NOTIFY changed)
     Q_PROPERTY(int selectedTabIndex READ selectedTabIndex NOTIFY changed)
-    Q_PROPERTY(QString heroTag READ heroTag NOTIFY changed)
-    Q_PROPERTY(QString productTitle READ productTitle NOTIFY changed)
-    Q_PROPERTY(QString productVariantTitle READ productVariantTitle NOTIFY changed)
-    Q_PROPERTY(QString thumbnailPath READ thumbnailPath NOTIFY changed)
-    Q_PROPERTY(bool hasRating READ hasRating NOTIFY changed)
-    Q_PROPERTY(QString rating READ rating NOTIFY changed)
-    Q_PROPERTY(bool hasTrainers READ hasTrainers NOTIFY changed)
-    Q_PROPERTY(QString trainersText READ trainersLine NOTIFY changed)
-    Q_PROPERTY(QStringList trainerPictures READ trainerPictures NOTIFY changed)
-    Q_PROPERTY(int trainerPictureTotal READ trainerPictureTotal NOTIFY changed)
+    Q_PROPERTY(QString heroTag READ heroTag NOTIFY headerChanged)
+    Q_PROPERTY(QString productTitle READ productTitle NOTIFY headerChanged)
+    Q_PROPERTY(QString productVariantTitle READ productVariantTitle NOTIFY headerChanged)
+    Q_PROPERTY(QString thumbnailPath READ thumbnailPath NOTIFY headerChanged)
+    Q_PROPERTY(bool hasRating READ hasRating NOTIFY headerChanged)
+    Q_PROPERTY(QString rating READ rating NOTIFY headerChanged)
+    Q_PROPERTY(bool hasTrainers READ hasTrainers NOTIFY headerChanged)
+    Q_PROPERTY(QString trainersText READ trainersLine NOTIFY headerChanged)
+    Q_PROPERTY(QStringList trainerPictures READ trainerPictures NOTIFY headerChanged)
+    Q_PROPERTY(int trainerPictureTotal READ trainerPictureTotal NOTIFY headerChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 public:
     static constexpr const char *kSessionExpiredText =
@@ -93,6 +93,10 @@ public:
     QCoro::Task<void> selectTabContentByIndex(int index);
     QCoro::Task<void> reload();
     QCoro::Task<void> expandChapter(int chapter, bool expanded);
+
+signals:
+    // The course and its trainers, drawn in the header; `changed` covers the rest.
+    void headerChanged();
 
 protected:
     void onStart() override { initialize(); }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quillbrook
@@ -70,7 +71,16 @@ ItemDelegate {
         }
     }
 
-    contentItem: Rectangle {
+    // The card draws its own body as a plain child: the style's content item stays empty.
+    contentItem: Item {}
+    implicitHeight: body.implicitHeight + topPadding + bottomPadding
+
+    Rectangle {
+        id: body
+        x: card.leftPadding
+        y: card.topPadding
+        width: card.availableWidth
+        height: card.availableHeight
         implicitHeight: card.horizontal ? Math.max(77 + 16, details.implicitHeight + 16) : 260
         radius: 12
         color: Theme.surface

@@ -4,6 +4,11 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillbrook
 
+// Its delegates reach the screen's ids, and its views create them in contexts of their own, so
+// the components cannot be bound (`pragma ComponentBehavior: Bound`); qmllint 6.4 cannot follow
+// ids across that boundary.
+// qmllint disable unqualified
+
 // The signed-in frame: courses, reminders and profile, with the course tabs under the app bar.
 Page {
     id: page
@@ -138,6 +143,8 @@ Page {
                         { label: "Profile", icon: "person" }]
                 ItemDelegate {
                     id: navItem
+                    required property int index
+                    required property var modelData
                     objectName: "bottomNavItem" + index
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -150,12 +157,12 @@ Page {
                         spacing: 2
                         CourseIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            kind: modelData.icon; size: 24
+                            kind: navItem.modelData.icon; size: 24
                             color: navItem.selected ? Theme.primary : Theme.onSurface
                         }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: modelData.label
+                            text: navItem.modelData.label
                             font.pixelSize: 12
                             color: navItem.selected ? Theme.primary : Theme.onSurface
                         }
@@ -185,6 +192,8 @@ Page {
                             { label: "Profile", icon: "person" }]
                     ItemDelegate {
                         id: railItem
+                        required property int index
+                        required property var modelData
                         objectName: "railItem" + index
                         width: rail.width
                         readonly property bool selected: controller.selectedNavIndex === index
@@ -201,14 +210,14 @@ Page {
                                 CourseIcon {
                                     objectName: "railIcon"
                                     anchors.centerIn: parent
-                                    kind: modelData.icon; size: 35
+                                    kind: railItem.modelData.icon; size: 35
                                     color: railItem.selected ? Theme.onSecondaryContainer : Theme.onSurface
                                 }
                             }
                             Label {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
-                                text: modelData.label
+                                text: railItem.modelData.label
                                 font.pixelSize: 12
                                 color: Theme.onSurface
                             }

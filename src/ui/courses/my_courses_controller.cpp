@@ -12,7 +12,7 @@
 MyCoursesController::MyCoursesController(QObject *parent)
     : ScreenController(parent), m_session(new SessionWatcher(this))
 {
-    connect(m_session, &SessionWatcher::sessionChanged, this, &MyCoursesController::changed);
+    connect(m_session, &SessionWatcher::sessionChanged, this, &MyCoursesController::userChanged);
     connect(&m_model, &CourseListModel::countsChanged, this, &MyCoursesController::changed);
     connect(&m_model, &CourseListModel::tabChanged, this, &MyCoursesController::changed);
 }
@@ -98,6 +98,7 @@ QCoro::Task<void> MyCoursesController::run()
     const bool signedIn = auth ? co_await auth->checkIsAuthenticated() : false;
     if (!self)
         co_return;
+    emit userChanged();
     emit changed();
     if (signedIn)
         initializeState();

@@ -23,13 +23,13 @@ class MyCoursesController : public ScreenController
     Q_PROPERTY(int unenrolledCount READ unenrolledCount NOTIFY changed)
     Q_PROPERTY(int expiredCount READ expiredCount NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(bool authenticated READ authenticated NOTIFY changed)
+    Q_PROPERTY(bool authenticated READ authenticated NOTIFY userChanged)
     Q_PROPERTY(CourseArea courseArea READ courseArea NOTIFY changed)
     Q_PROPERTY(QString emptyTabText READ emptyTabText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QObject *courses READ courses CONSTANT)
-    Q_PROPERTY(QString userFirstName READ userFirstName NOTIFY changed)
-    Q_PROPERTY(QString userFullName READ userFullName NOTIFY changed)
+    Q_PROPERTY(QString userFirstName READ userFirstName NOTIFY userChanged)
+    Q_PROPERTY(QString userFullName READ userFullName NOTIFY userChanged)
 public:
     // What the course area shows: the loading indicator, the connection-failed view, nothing
     // (no list), the empty-tab text, or the courses.
@@ -69,6 +69,10 @@ public:
     // The tap on the card in `row` of the current tab; true when the course opened (otherwise
     // a dialog explains why not, or there is no such row).
     Q_INVOKABLE bool openCourse(int row);
+
+signals:
+    // The signed-in student, drawn in the user menu; `changed` covers the rest.
+    void userChanged();
 
 protected:
     // System parameters, session watching, session check.
