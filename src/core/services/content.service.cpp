@@ -82,3 +82,16 @@ QCoro::Task<QList<ContentModel>> ContentService::getUpcomingContent(QDateTime st
     logFailure(QStringLiteral("ContentService.getUpcomingContent"), failure);
     co_return QList<ContentModel>();
 }
+
+QCoro::Task<std::optional<Json>> ContentService::markLiveClassAttendance(Json records)
+{
+    const ApiCallOptions options = ApiCallOptions::post(QString::fromStdString(records.dump()));
+    std::exception_ptr failure;
+    try {
+        co_return co_await APIHelper::makeAPICall(APIHelper::url("/LiveClassAttendance/Mark"), options);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(QStringLiteral("ContentService.markLiveClassAttendance"), failure);
+    co_return std::nullopt;
+}

@@ -15,6 +15,9 @@ public:
     static QCoro::Task<std::optional<ContentModel>> getContentByID(qint64 id, QString action = {});
     // GET /content/upcoming?StartDate=<local start>&EndDate=<local end>.
     static QCoro::Task<QList<ContentModel>> getUpcomingContent(QDateTime start, QDateTime end);
+    // POST /LiveClassAttendance/Mark with the attendance records as a JSON array; the decoded
+    // reply, or nothing when the call fails.
+    static QCoro::Task<std::optional<Json>> markLiveClassAttendance(Json records);
 
     // The address getContentByID asks.
     static QString contentUrl(qint64 id, const QString &action);

@@ -61,3 +61,8 @@ QCoro::Task<QList<ContentModel>> ContentState::getUpcomingContnts()
         fail(failure, QStringLiteral("ContentState.getUpcomingContnts"));
     co_return QList<ContentModel>();
 }
+
+QCoro::Task<std::optional<Json>> ContentState::markLiveClassAttendance(Json records)
+{
+    co_return co_await ContentService::markLiveClassAttendance(std::move(records));
+}

@@ -20,6 +20,8 @@ public:
     QCoro::Task<std::optional<ContentModel>> fetchContentByIDFromAPI(qint64 id, QString action = {});
     // The contents from 30 minutes before now to 48 hours after now.
     QCoro::Task<QList<ContentModel>> getUpcomingContnts();
+    // Passes the records to the backend; the store's state and status stay as they are.
+    QCoro::Task<std::optional<Json>> markLiveClassAttendance(Json records);
 
     const QHash<qint64, ContentModel> &contentCache() const { return m_contentCache; }
     // Pull-to-refresh forgets every content; a refetch of one content forgets that one first.

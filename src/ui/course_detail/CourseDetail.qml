@@ -60,6 +60,7 @@ Page {
                 required property string kind
                 required property bool expanded
                 required property int chapter
+                required property var content
                 width: chapters.width
                 height: loader.height
 
@@ -75,6 +76,10 @@ Page {
                 Component {
                     id: contentRow
                     ContentRow { width: screen.listWidth; title: row.title; kind: row.kind }
+                }
+                Component {
+                    id: liveClassRow
+                    LiveClassRow { width: screen.listWidth; content: row.content }
                 }
                 Component {
                     id: loadingRows
@@ -98,7 +103,8 @@ Page {
                     id: loader
                     x: screen.areaX
                     sourceComponent: row.rowType === CourseDetailRows.RowType.Chapter ? chapterTile
-                                   : row.rowType === CourseDetailRows.RowType.Content ? contentRow
+                                   : row.rowType === CourseDetailRows.RowType.Content
+                                     ? (row.kind === "liveclass" ? liveClassRow : contentRow)
                                    : row.rowType === CourseDetailRows.RowType.Skeleton ? loadingRows : noRows
                 }
             }

@@ -120,6 +120,7 @@ QVariant CourseDetailRows::data(const QModelIndex &index, int role) const
     case TitleRole: return content.title.value_or(QString());
     case KindRole: return content.kind();
     case ExpandedRole: return false;
+    case ContentRole: return QVariant::fromValue(content);
     }
     return {};
 }
@@ -130,5 +131,6 @@ QHash<int, QByteArray> CourseDetailRows::roleNames() const
             {TitleRole, "title"},
             {KindRole, "kind"},
             {ExpandedRole, "expanded"},
-            {ChapterRole, "chapter"}};
+            {ChapterRole, "chapter"},
+            {ContentRole, "content"}};
 }

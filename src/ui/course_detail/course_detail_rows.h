@@ -37,6 +37,7 @@ public:
         KindRole,                       // the content's type lower-cased
         ExpandedRole,                   // chapter rows: whether the tile is open
         ChapterRole,                    // the chapter the row belongs to
+        ContentRole,                    // content rows: the ContentModel
     };
     using QAbstractListModel::QAbstractListModel;
 

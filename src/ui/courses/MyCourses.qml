@@ -257,7 +257,7 @@ Page {
 
     Component {
         id: remindersPage
-        PlaceholderPage { screenName: "UpcomingContentUI" }
+        UpcomingContentUI {}
     }
     Component {
         id: profilePage

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import Quillbrook
+
+// The Reminders destination: one card per upcoming live class, a calendar mark and
+// "No upcoming events" when there is none, a spinner until the list has come.
+Item {
+    id: upcoming
+    objectName: "UpcomingContentUI"
+
+    UpcomingContentController { id: controller }
+    Component.onCompleted: controller.start()
+
+    Loading {
+        anchors.fill: parent
+        visible: controller.loadState === ScreenController.LoadState.Loading
+    }
+
+    Column {
+        objectName: "noUpcomingEvents"
+        anchors.centerIn: parent
+        spacing: 12
+        visible: controller.loadState === ScreenController.LoadState.Empty
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "\uD83D\uDCC5"
+            font.pixelSize: 96
+            color: "grey"
+            Accessible.ignored: true
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "No upcoming events"
+            color: Theme.onBackground
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "upcomingList"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Breakpoints.maxContentWidth)
+        height: Math.min(parent.height, contentHeight)
+        topMargin: 8
+        spacing: 8
+        visible: controller.loadState === ScreenController.LoadState.Loaded
+        model: controller.liveClasses
+        Accessible.role: Accessible.List
+        Accessible.name: "Upcoming live classes"
+        delegate: Rectangle {
+            id: card
+            required property var modelData
+            width: ListView.view.width - 16
+            x: 8
+            height: cardRow.height
+            radius: 12
+            color: Theme.surface
+            border.color: Theme.outline
+            border.width: Theme.dark ? 0 : 1
+            LiveClassRow {
+                id: cardRow
+                width: parent.width
+                content: card.modelData
+            }
+        }
+    }
+}

@@ -1,0 +1,227 @@
+#include "content/live_class_item.h"
+#include "components/toaster.h"
+#include "components/url_launcher.h"
+#include "platform/meeting_bridge.h"
+#include "store/auth.module.h"
+#include "store/content.module.h"
+#include "utils/Logger.h"
+#include "utils/app_config.h"
+#include "utils/clock.h"
+#include "utils/device_platform.h"
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+// A member's text form: a string as it stands, anything else as JSON text.
+QString textForm(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+}
+
+std::optional<QString> textMember(const Json &map, const char *key, const QString &absent)
+{
+    if (!map.contains(key))
+        return absent;
+    const Json &value = map.at(key);
+    if (!value.is_string())
+        return std::nullopt;
+    return QString::fromStdString(value.get<std::string>());
+}
+
+QString flag(const Json &map, const char *key)
+{
+    return map.contains(key) && textForm(map.at(key)) == QLatin1String("true") ? "true" : "false";
+}
+
+QString localTime(const DateTime &value)
+{
+    const QDateTime asUtc(value.value.date(), value.value.time(), Qt::UTC);
+    return QLocale(QLocale::English).toString(asUtc.toLocalTime(), QStringLiteral("dd-MMM-yy hh:mmAP"));
+}
+} // namespace
+
+LiveClassItem::LiveClassItem(QObject *parent)
+    : QObject(parent), m_auth(new AuthState(this)), m_store(new ContentState(this))
+{
+    m_auth->checkIsAuthenticated();
+}
+
+void LiveClassItem::setContent(const QVariant &content)
+{
+    setContent(content.value<ContentModel>());
+}
+
+void LiveClassItem::setContent(const ContentModel &content)
+{
+    m_content = content;
+    m_timeText = formatTime(content);
+    emit contentChanged();
+}
+
+std::optional<QString> LiveClassItem::formatTime(const ContentModel &content)
+{
+    if (!content.availableFrom || !content.availableTo)
+        return std::nullopt;
+    return localTime(*content.availableFrom) + " - " + localTime(*content.availableTo);
+}
+
+QHash<QString, QString> LiveClassItem::getRegistrantCredentials(const QString &url)
+{
+    QHash<QString, QString> credentials;
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid())
+        return credentials;
+    for (const auto &[name, value] : QUrlQuery(parsed).queryItems(QUrl::FullyDecoded))
+        credentials.insert(name, value);
+    return credentials;
+}
+
+std::optional<ZoomMeetingOptions> LiveClassItem::meetingOptions(const Json &settings, const Json &user)
+{
+    const std::optional<QString> meetingId = textMember(settings, "meetingId", "");
+    std::optional<QString> password = textMember(settings, "password", "");
+    if (!meetingId || !password || !user.is_object())
+        return std::nullopt;
+    const auto userText = [&](const char *key) {
+        return user.contains(key) && !user.at(key).is_null() ? textForm(user.at(key)) : QString();
+    };
+    ZoomMeetingOptions options;
+    options.userId = userText("id");
+    options.displayName = userText("firstName") + ' ' + userText("lastName");
+    options.waterMark = userText("email");
+    options.meetingId = *meetingId;
+    const QString joiningUrl = settings.contains("joining_Url") ? textForm(settings.at("joining_Url")) : QString();
+    if (settings.contains("registrantAllow") && textForm(settings.at("registrantAllow")).toLower() == "true"
+        && !joiningUrl.isEmpty()) {
+        const QHash<QString, QString> credentials = getRegistrantCredentials(joiningUrl);
+        password = credentials.value("pwd", *password);
+        if (credentials.contains("tk"))
+            options.webinarToken = credentials.value("tk");
+    }
+    options.meetingPassword = *password;
+    options.showMeetingID = flag(settings, "ShowMeetingID");
+    options.showMeetingPassword = flag(settings, "ShowMeetingPassword");
+    options.showParticipantsButton = flag(settings, "ShowParticipantsButton");
+    options.showInviteUrl = flag(settings, "ShowInviteUrl");
+    return options;
+}
+
+Json LiveClassItem::attendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now)
+{
+    const QString timeIn = now.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return {{"contentID", contentId.toStdString()}, {"userID", userId.toStdString()}, {"status", "Present"},
+            {"attendedFrom", "Online"}, {"timeIn", timeIn.toStdString()}, {"isMarkLate", false},
+            {"isLeftEarly", false}};
+}
+
+void LiveClassItem::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void LiveClassItem::tap()
+{
+    if (!m_loading)
+        performAction();
+}
+
+QCoro::Task<void> LiveClassItem::performAction()
+{
+    QPointer<LiveClassItem> self = this;
+    setLoading(true);
+    try {
+        const qint64 id = m_content.id.value_or(QString()).toLongLong();
+        const std::optional<ContentModel> content = co_await m_store->getContentByID(id);
+        if (!self)
+            co_return;
+        if (!content || !content->data.is_object()) {
+            CustomToast::ShowMessage(QStringLiteral("Content access not allowed"));
+            setLoading(false);
+            co_return;
+        }
+        Json settings = content->data;
+        const Json extra = content->extraProperties.is_null()
+            ? Json::object()
+            : parseJson(content->extraProperties.is_string() ? content->extraProperties.get<std::string>()
+                                                             : content->extraProperties.dump());
+        if (!extra.is_object())
+            throw std::runtime_error("extraProperties is not an object");
+        for (const auto &[key, value] : extra.items())
+            settings[key] = value;
+        const Json &data = content->data;
+        if (data.contains("openInSDK") && textForm(data.at("openInSDK")) == QLatin1String("true")) {
+            if (DevicePlatform::isMobile())
+                joinLiveClass_SDK(settings, *content);
+            else
+                CustomToast::ShowMessage(QStringLiteral("Live Class Not Supported"));
+        } else {
+            co_await launchZoom(settings);
+        }
+    } catch (const std::exception &e) {
+        Logger::Log("LiveClassItem.performAction", QString::fromUtf8(e.what()));
+        if (self)
+            setLoading(false);
+        co_return;
+    }
+    if (self)
+        QTimer::singleShot(kHoldSpinnerMs, this, [this] { setLoading(false); });
+}
+
+QCoro::Task<void> LiveClassItem::launchZoom(Json settings)
+{
+    const QString url = settings.contains("joining_Url") ? textForm(settings.at("joining_Url")) : QString();
+    if (url.isEmpty())
+        co_return;
+    if (!UrlLauncher::open(url))
+        throw std::runtime_error(("Could not launch " + url).toStdString());
+}
+
+QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel content)
+{
+    QPointer<LiveClassItem> self = this;
+    const AppConfig &config = AppConfig::current();
+    ZoomOptions options;
+    options.domain = config.meetingDomain;
+    if (const auto token = textMember(settings, "token", config.meetingToken))
+        options.jwtToken = *token;
+    else
+        co_return;
+    const std::optional<UserModel> &user = m_auth->user();
+    const std::optional<ZoomMeetingOptions> meeting =
+        user && settings.is_object() ? meetingOptions(settings, user->toJson()) : std::nullopt;
+    if (!meeting)
+        co_return;
+    // The bridge lives on its own: on iOS it follows the meeting after this row has gone.
+    auto *bridge = new ZoomMeetingSdk();
+    try {
+        if (DevicePlatform::isAndroid()) {
+            bridge->joinMeetingForAndroid(options, *meeting);
+            bridge->deleteLater();
+        } else if (DevicePlatform::isIOS()) {
+            co_await bridge->joinMeetingForIOS(options, *meeting);
+        } else {
+            bridge->deleteLater();
+            co_return;
+        }
+    } catch (const std::exception &e) {
+        Logger::Log("LiveClassItem.joinLiveClass_SDK", QString::fromUtf8(e.what()));
+        bridge->deleteLater();
+        co_return;
+    }
+    if (self)
+        co_await self->markLiveClassAttendance(content.id.value_or(QString()), meeting->userId);
+}
+
+QCoro::Task<bool> LiveClassItem::markLiveClassAttendance(QString contentId, QString userId)
+{
+    const Json records = Json::array({attendanceRecord(contentId, userId, Clock::now())});
+    const std::optional<Json> reply = co_await m_store->markLiveClassAttendance(records);
+    Logger::Log("Attendence: ", reply ? QString::fromStdString(reply->dump()) : QStringLiteral("null"));
+    co_return reply.has_value();
+}

@@ -1,0 +1,39 @@
+#include "content/upcoming_content_controller.h"
+#include "components/session_watcher.h"
+#include "store/content.module.h"
+#include "store/statuses.h"
+#include <QPointer>
+
+UpcomingContentController::UpcomingContentController(QObject *parent)
+    : ScreenController(parent), m_upcomingStore(new ContentState(this)), m_session(new SessionWatcher(this))
+{
+    connect(m_upcomingStore, &BaseState::changed, this, &ScreenController::changed);
+}
+
+ScreenController::LoadState UpcomingContentController::loadState() const
+{
+    if (m_upcomingStore->status() != Status::Fetched)
+        return LoadState::Loading;
+    return liveClasses().isEmpty() ? LoadState::Empty : LoadState::Loaded;
+}
+
+QVariantList UpcomingContentController::liveClasses() const
+{
+    QVariantList shown;
+    for (const ContentModel &content : m_upcomingContents) {
+        if (content.kind() == QLatin1String("liveclass"))
+            shown.append(QVariant::fromValue(content));
+    }
+    return shown;
+}
+
+QCoro::Task<void> UpcomingContentController::initializeState()
+{
+    QPointer<UpcomingContentController> self = this;
+    m_session->watch();
+    const QList<ContentModel> contents = co_await m_upcomingStore->getUpcomingContnts();
+    if (!self)
+        co_return;
+    m_upcomingContents = contents;
+    emit changed();
+}

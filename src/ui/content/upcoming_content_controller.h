@@ -1,0 +1,34 @@
+#pragma once
+#include "components/screen_controller.h"
+#include "models/content_model.h"
+#include <QCoroTask>
+#include <QVariantList>
+
+class ContentState;
+class SessionWatcher;
+
+// The Reminders destination: the live classes of the window around now, across every course,
+// in the order the backend sends them. Made anew on each visit, so each visit asks again.
+class UpcomingContentController : public ScreenController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // One ContentModel per live class.
+    Q_PROPERTY(QVariantList liveClasses READ liveClasses NOTIFY changed)
+public:
+    explicit UpcomingContentController(QObject *parent = nullptr);
+
+    LoadState loadState() const override;
+    QVariantList liveClasses() const;
+    const QList<ContentModel> &upcomingContents() const { return m_upcomingContents; }
+
+    QCoro::Task<void> initializeState();
+
+protected:
+    void onStart() override { initializeState(); }
+
+private:
+    ContentState *m_upcomingStore;
+    SessionWatcher *m_session;
+    QList<ContentModel> m_upcomingContents;
+};
