@@ -33,6 +33,13 @@ FakeBackend::Reply FakeBackend::payload(const QByteArray &payloadJson, int statu
     return r;
 }
 
+FakeBackend::Reply FakeBackend::dropped()
+{
+    Reply r;
+    r.dropConnection = true;
+    return r;
+}
+
 FakeBackend::Reply FakeBackend::error(int status, const QByteArray &errorCode, const QString &message,
                                       const QByteArray &argsJson)
 {
