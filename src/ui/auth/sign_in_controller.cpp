@@ -74,9 +74,8 @@ QCoro::Task<void> SignInController::onAuthChanged()
     if (status == Status::Authenticated)
         co_await routeAfterSignIn();
     if (status == Status::EmailNotVerified || status == Status::PhoneNotVerified)
-        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
-                                                {{"screenName", "ForgetPassword"}, {"argument", "userVerification"}},
-                                                "ForgetPassword");
+        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("auth/ForgetPassword.qml"),
+                                                {{"isUserVerification", true}}, "ForgetPassword");
     if (self)
         emit changed();
 }
