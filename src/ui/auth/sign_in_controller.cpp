@@ -67,6 +67,14 @@ QCoro::Task<void> SignInController::onAuthChanged()
 {
     QPointer<SignInController> self = this;
     const QString status = m_auth ? m_auth->status() : QString();
+    // The store also notifies for the code screens above this one (their code requests): an
+    // outcome already acted on is not acted on again. Every sign-in passes "Authenticating".
+    const bool repeated = status == m_handledStatus;
+    m_handledStatus = status;
+    if (repeated) {
+        emit changed();
+        co_return;
+    }
     if (status == Status::Failed || status == Status::DeviceLimitExceeded)
         CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : QStringLiteral("Some error occurred"));
     if (status == Status::DeviceLimitExceeded)

@@ -48,5 +48,6 @@ private:
     QString m_password;
     QString m_deviceId;
     bool m_navigating = false;
+    QString m_handledStatus; // the sign-in outcome last acted on
     std::optional<SystemParameters> m_parameters;
 };
