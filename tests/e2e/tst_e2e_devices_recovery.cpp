@@ -117,7 +117,7 @@ private slots:
         shot("verify-otp-" + user);
         type("codeField", "123456"); // the demo's code
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->screens(), QStringList{"MyCourses"}, 10000);
-        QVERIFY(ToastHost::instance()->history().contains("User Verification Succesfully"));
+        QCOMPARE(ToastHost::instance()->history(), QStringList{"User Verification Succesfully"});
     }
 
     void forgottenPasswordIsReset()
@@ -136,7 +136,7 @@ private slots:
         type("newPasswordField", "n3w-pass");
         press("resetPasswordButton");
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->screens(), QStringList{"SignInWithEmail"}, 10000);
-        QVERIFY(ToastHost::instance()->history().contains("Password Reseted Succesfully"));
+        QCOMPARE(ToastHost::instance()->history(), QStringList{"Password Reseted Succesfully"});
         signIn("student", "demo1234");
         QTRY_COMPARE(ToastHost::instance()->history().last(), QString("Invalid username or password."));
         signIn("student", "n3w-pass");

@@ -19,7 +19,8 @@ ColumnLayout {
     }
     Label {
         objectName: "panelTitle"
-        Layout.alignment: Qt.AlignHCenter
+        Layout.fillWidth: true // lets the heading take the panel's width, so both centre
+        wrapMode: Text.WordWrap
         text: parent.title
         font.pixelSize: 22
         font.bold: true

@@ -67,11 +67,13 @@ QCoro::Task<void> SignInController::onAuthChanged()
 {
     QPointer<SignInController> self = this;
     const QString status = m_auth ? m_auth->status() : QString();
-    // The store also notifies for the code screens above this one (their code requests): an
-    // outcome already acted on is not acted on again. Every sign-in passes "Authenticating".
-    const bool repeated = status == m_handledStatus;
-    m_handledStatus = status;
-    if (repeated) {
+    // The store also notifies for the code screens above this one (their code requests), and
+    // the session check sets "Failed" without a notification: a refusal is acted on only as
+    // the end of a sign-in, which always passes "Authenticating" first; a session once.
+    const QString previous = m_seenStatus;
+    m_seenStatus = status;
+    const bool act = status == Status::Authenticated ? previous != status : previous == Status::Authenticating;
+    if (!act) {
         emit changed();
         co_return;
     }
