@@ -5,6 +5,7 @@
 // that reads back to the same record.
 #include "models/auth_model.h"
 #include "models/content_model.h"
+#include "models/device_model.h"
 #include "models/product_variant_item_model.h"
 #include "models/product_variant_model.h"
 #include "models/system_parameters_model.h"
@@ -65,6 +66,13 @@ void readAll(const Json &value)
             roundTrip(*auth.user);
     });
     refusable([&] { (void)SystemParameters::parse(value); });
+    // The device record writes its id as a number and reads only a text: what it writes reads
+    // back only without an id.
+    refusable([&] {
+        const DeviceModel device = DeviceModel::fromJson(value);
+        if (!device.id)
+            roundTrip(device);
+    });
 }
 
 } // namespace

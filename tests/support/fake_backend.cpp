@@ -38,6 +38,13 @@ FakeBackend::Reply FakeBackend::payloadOf(const Json &payload, int status)
     return FakeBackend::payload(QByteArray::fromStdString(payload.dump()), status);
 }
 
+FakeBackend::Reply FakeBackend::dropped()
+{
+    Reply r;
+    r.dropConnection = true;
+    return r;
+}
+
 FakeBackend::Reply FakeBackend::error(int status, const QByteArray &errorCode, const QString &message,
                                       const QByteArray &argsJson)
 {

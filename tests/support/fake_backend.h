@@ -53,6 +53,8 @@ public:
     static Reply payloadOf(const Json &payload, int status = 200);
     static Reply error(int status, const QByteArray &errorCode, const QString &message,
                        const QByteArray &argsJson = "{}");
+    // A connection closed without an answer (the client sees a connection failure).
+    static Reply dropped();
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;

@@ -223,6 +223,55 @@ private slots:
         delete screen;
     }
 
+    // A refused sign-in is acted on once: the code screens' requests above this screen notify
+    // the same store, and must not toast its message again or open another device list. With
+    // no sign-in at all (the session check's silent "Failed"), they must not toast either.
+    void refusalIsActedOnOnce_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QStringList>("screens");
+        QTest::newRow("device limit") << QByteArray("102") << QStringList{"SignInWithEmail", "DevicesList"};
+        QTest::newRow("wrong password") << QByteArray("100") << QStringList{"SignInWithEmail"};
+        QTest::newRow("no sign-in yet") << QByteArray() << QStringList{"SignInWithEmail"};
+    }
+    void refusalIsActedOnOnce()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QStringList, screens);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
+        backend.on("POST", "/user/login", FakeBackend::error(400, code, "Refused"));
+        backend.on("GET", "/user/VerificationCode", FakeBackend::error(404, "1020", "No account"));
+        resetNavigation("/signinwithemail");
+        SignInController screen;
+        screen.start();
+        QTRY_COMPARE(backend.requestsTo("/systemparameters").size(), 1);
+        settle(100);
+        screen.setProperty("loginName", "devices");
+        screen.setProperty("password", "pw");
+        const QStringList refused = code.isEmpty() ? QStringList{} : QStringList{"Refused"};
+        if (!code.isEmpty()) {
+            screen.login();
+            QTRY_COMPARE(ToastHost::instance()->history(), refused);
+            QTRY_COMPARE(Navigator::instance()->screens(), screens);
+        }
+
+        AuthState *auth = StoreRegistry::instance().authState();
+        if (code.isEmpty()) // the session check found none and said so without notifying
+            QTRY_COMPARE(auth->status(), QString("Failed"));
+        awaitTask(auth->sendForgotPasswordVerificationCode("a@b.c"));
+        awaitTask(auth->requestUserVerfication());
+        settle(100);
+        QCOMPARE(Navigator::instance()->screens(), screens);
+        QCOMPARE(ToastHost::instance()->history(), refused);
+        if (code.isEmpty())
+            return;
+
+        screen.login(); // a new sign-in is acted on again
+        QTRY_COMPARE(ToastHost::instance()->history(), (QStringList{"Refused", "Refused"}));
+    }
+
     void emptyFieldsAreRefused_data()
     {
         QTest::addColumn<QString>("loginName");

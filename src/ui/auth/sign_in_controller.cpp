@@ -67,6 +67,16 @@ QCoro::Task<void> SignInController::onAuthChanged()
 {
     QPointer<SignInController> self = this;
     const QString status = m_auth ? m_auth->status() : QString();
+    // The store also notifies for the code screens above this one (their code requests), and
+    // the session check sets "Failed" without a notification: a refusal is acted on only as
+    // the end of a sign-in, which always passes "Authenticating" first; a session once.
+    const QString previous = m_seenStatus;
+    m_seenStatus = status;
+    const bool act = status == Status::Authenticated ? previous != status : previous == Status::Authenticating;
+    if (!act) {
+        emit changed();
+        co_return;
+    }
     if (status == Status::Failed || status == Status::DeviceLimitExceeded)
         CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : QStringLiteral("Some error occurred"));
     if (status == Status::DeviceLimitExceeded)
@@ -74,9 +84,8 @@ QCoro::Task<void> SignInController::onAuthChanged()
     if (status == Status::Authenticated)
         co_await routeAfterSignIn();
     if (status == Status::EmailNotVerified || status == Status::PhoneNotVerified)
-        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
-                                                {{"screenName", "ForgetPassword"}, {"argument", "userVerification"}},
-                                                "ForgetPassword");
+        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("auth/ForgetPassword.qml"),
+                                                {{"isUserVerification", true}}, "ForgetPassword");
     if (self)
         emit changed();
 }

@@ -52,5 +52,6 @@ private:
     QString m_password;
     QString m_deviceId;
     bool m_navigating = false;
+    QString m_seenStatus; // the store's status at its last notification
     std::optional<SystemParameters> m_parameters;
 };

@@ -19,10 +19,10 @@ const RouteEntry kRoutes[] = {
     {"/home", "Home", nullptr, false},
     {"/mycourses", "MyCourses", "courses/MyCourses.qml", false},
     {"/course", "CourseDetail", "course_detail/CourseDetail.qml", true},
-    {"/deviceslist", "DevicesList", nullptr, true},
+    {"/deviceslist", "DevicesList", "devices/DevicesList.qml", true},
     {"/editprofile", "EditProfilePage", nullptr, false},
     {"/dynamicform", "DynamicForm", nullptr, true},
-    {"/forgetpassword", "ForgetPassword", nullptr, false},
+    {"/forgetpassword", "ForgetPassword", "auth/ForgetPassword.qml", false},
 };
 } // namespace
 

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Controls.Material
+import Quillbrook
+
+// Password recovery (e-mail, code, new password) or, with isUserVerification, the code that
+// verifies the address of a refused sign-in.
+Page {
+    id: page
+    property bool isUserVerification: false
+    objectName: "ForgetPassword"
+    background: Rectangle { color: Theme.background }
+
+    ForgetPasswordController {
+        id: controller
+        isUserVerification: page.isUserVerification
+    }
+    Component.onCompleted: controller.start()
+
+    // User verification only: a bare bar whose arrow returns to sign-in.
+    header: ToolBar {
+        objectName: "verificationAppBar"
+        visible: page.isUserVerification
+        background: Item {} // transparent, no shadow
+        ToolButton {
+            objectName: "verificationBack"
+            text: "\u2190"
+            font.pixelSize: 22
+            Material.foreground: Theme.onBackground
+            onClicked: controller.leaveVerification()
+            Accessible.name: "Back"
+            Accessible.onPressAction: clicked()
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: Math.max(height, panelLoader.implicitHeight + 48)
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Loader {
+            id: panelLoader
+            width: Math.min(parent.width - 48, 500)
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(24, (page.availableHeight - implicitHeight) / 2)
+            focus: true
+            sourceComponent: controller.stage === ForgetPasswordController.Stage.Email ? emailPanel
+                           : controller.stage === ForgetPasswordController.Stage.Code ? codePanel : resetPanel
+        }
+    }
+
+    Component {
+        id: emailPanel
+        ForgotPasswordEmailPanel {
+            onSubmitted: (verificationId, email) => controller.codeSent(verificationId, email)
+            onBack: controller.close()
+        }
+    }
+    Component {
+        id: codePanel
+        VerifyOTPPanel {
+            isUserVerification: page.isUserVerification
+            verificationId: page.isUserVerification ? "" : controller.verificationText
+            email: controller.email
+            onVerified: (token) => controller.codeVerified(token)
+            onBack: controller.close()
+        }
+    }
+    Component {
+        id: resetPanel
+        ResetPasswordPanel {
+            resetToken: controller.verificationText
+            onDone: (reset) => controller.passwordReset(reset)
+            onBack: controller.close()
+        }
+    }
+}

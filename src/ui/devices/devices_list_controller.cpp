@@ -1,0 +1,140 @@
+#include "devices/devices_list_controller.h"
+#include "components/dialog_host.h"
+#include "router/navigator.h"
+#include "store/device.module.h"
+#include "store/statuses.h"
+#include "store/store_registry.h"
+
+QString GetDeviceName(const DeviceModel &device)
+{
+    if (device.deviceName && !device.deviceName->isEmpty()) {
+        const QString &name = *device.deviceName;
+        return name.left(1).toUpper() + name.mid(1).toLower();
+    }
+    if (!device.platform)
+        return QStringLiteral("Unknown Device");
+    const QString platform = device.platform->toLower();
+    if (platform == u"android")
+        return QStringLiteral("Unknown Android Device");
+    if (platform == u"ios")
+        return QStringLiteral("Unknown IOS Device");
+    if (platform == u"desktop" || platform == u"desktop_web")
+        return QStringLiteral("Unknown Desktop Device");
+    return QString();
+}
+
+QString deviceIconKind(const DeviceModel &device)
+{
+    if (!device.platform)
+        return QStringLiteral("generic");
+    const QString platform = device.platform->toLower();
+    if (platform == u"android" || platform == u"ios" || platform == u"desktop")
+        return platform;
+    return QStringLiteral("monitor");
+}
+
+QString deviceDetails(const DeviceModel &device)
+{
+    return device.model.value_or(QStringLiteral("null")) + u' ' + device.brandName.value_or(QStringLiteral("null"));
+}
+
+void DeviceRows::setDevices(const QList<DeviceModel> &devices)
+{
+    beginResetModel();
+    m_devices = devices;
+    endResetModel();
+}
+
+QVariant DeviceRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_devices.size())
+        return {};
+    const DeviceModel &device = m_devices[index.row()];
+    switch (role) {
+    case DeviceNameRole: return GetDeviceName(device);
+    case DetailsRole: return deviceDetails(device);
+    case IconKindRole: return deviceIconKind(device);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> DeviceRows::roleNames() const
+{
+    return {{DeviceNameRole, "deviceName"}, {DetailsRole, "details"}, {IconKindRole, "iconKind"}};
+}
+
+DevicesListController::DevicesListController(QObject *parent) : ScreenController(parent)
+{}
+
+void DevicesListController::onStart()
+{
+    m_state = StoreRegistry::instance().deviceState();
+    connect(m_state, &BaseState::changed, this, &DevicesListController::onDevicesChanged);
+    // The student sees every device of the account first.
+    m_state->getUserDevices(userName(), false);
+}
+
+void DevicesListController::onDevicesChanged()
+{
+    if (!m_state)
+        return;
+    const bool fetched = m_state->status() == Status::Fetched;
+    if (fetched && !m_left && (!m_state->devices() || m_state->devices()->isEmpty())) {
+        // No device of this platform is left: back to sign-in.
+        m_left = true;
+        Navigator *navigator = Navigator::instance();
+        if (navigator->depth() > 1)
+            navigator->pop();
+        else
+            navigator->pushNamedAndRemoveAll("/signinwithemail");
+    }
+    if (fetched)
+        m_rows.setDevices(m_state->devices().value_or(QList<DeviceModel>()));
+    emit changed();
+}
+
+DevicesListController::Body DevicesListController::body() const
+{
+    const QString status = m_state ? m_state->status() : QString();
+    if (status == Status::Fetched)
+        return Body::Devices;
+    if (status == Status::ConnectionFailed)
+        return Body::ConnectionFailed;
+    if (status == Status::Failed)
+        return Body::Failed;
+    return Body::Skeleton;
+}
+
+bool DevicesListController::resetting() const
+{
+    return m_state && m_state->resetStatus() == Status::Processing;
+}
+
+void DevicesListController::retry()
+{
+    if (m_state)
+        m_state->getUserDevices(userName());
+}
+
+QCoro::Task<void> DevicesListController::resetDevice(int row)
+{
+    QPointer<DeviceState> state = m_state;
+    if (!state || row < 0 || row >= m_rows.devices().size())
+        co_return;
+    const QString user = userName();
+    auto reset = state->resetUserDevice(user, m_rows.devices()[row].id);
+    const bool removed = co_await std::move(reset);
+    if (!state)
+        co_return;
+    const QString resetStatus = state->resetStatus();
+    const bool refused = resetStatus == Status::Failed || resetStatus == Status::NeedTryAgainLater;
+    // Without an answer there is nothing to explain: the connection-failed view says it.
+    if (!removed && refused && state->status() != Status::ConnectionFailed) {
+        DialogHost::instance()->show("Reset Failed",
+                                     resetStatus == Status::NeedTryAgainLater ? QString(kTryAgainLaterText)
+                                                                              : state->resetMessage(),
+                                     "OK");
+        co_return;
+    }
+    state->getUserDevices(user);
+}
