@@ -147,11 +147,13 @@ private slots:
 
         // Chapter 2 holds every kind; chapter 1 adds a nested folder, which shows no row.
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
-        QTRY_COMPARE(visibleItems(root(), "contentRow").size(), 6);
+        // Live classes have rows of their own.
+        QTRY_COMPARE(visibleItems(root(), "contentRow").size() + visibleItems(root(), "liveClassRow").size(), 6);
         QSet<QString> kinds;
         for (QQuickItem *row : visibleItems(root(), "contentRow"))
             kinds << row->property("kind").toString();
-        QCOMPARE(kinds, (QSet<QString>{"recordedvideos", "studymaterial", "exam", "liveclass"}));
+        QCOMPARE(kinds, (QSet<QString>{"recordedvideos", "studymaterial", "exam"}));
+        QCOMPARE(visibleItems(root(), "liveClassRow").size(), 2);
 
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 1: Linear equations"));
         QTRY_VERIFY(itemWith(root(), "contentRow", "title", "Linear equations handbook"));
@@ -176,7 +178,7 @@ private slots:
         QTRY_VERIFY(itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
         QTRY_VERIFY(root()->findChild<QQuickItem *>("trainersRow")->isVisible());
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
-        QTRY_COMPARE(visibleItems(root(), "contentRow").size(), 6);
+        QTRY_COMPARE(visibleItems(root(), "contentRow").size() + visibleItems(root(), "liveClassRow").size(), 6);
         QTest::qWait(1500); // pictures and the entrance animation
         QVERIFY(window->grabWindow().save(QString("/tmp/detail-%1.png").arg(width)));
     }

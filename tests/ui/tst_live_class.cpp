@@ -4,6 +4,8 @@
 #include "content/upcoming_content_controller.h"
 #include "fake_backend.h"
 #include "platform/meeting_bridge.h"
+#include "quick_items.h"
+#include "screen_host.h"
 #include "test_support.h"
 #include "utils/app_config.h"
 #include <QtTest>
@@ -384,6 +386,29 @@ private slots:
         UpcomingContentController again; // a new visit asks again
         awaitTask(again.initializeState());
         QCOMPARE(backend->requestsTo("/content/upcoming").size(), 2);
+    }
+
+    // The Reminders destination drawn: a card per live class with its window, and a tap joins.
+    void remindersScene()
+    {
+        Json classes = Json::array({{{"id", "31"}, {"type", "LiveClass"}, {"title", "Algebra live"},
+                                     {"availableFrom", "2024-03-05T10:00:00"}, {"availableTo", "2024-03-05T11:00:00"}},
+                                    {{"id", "32"}, {"type", "liveclass"}, {"title", "Geometry live"}}});
+        backend->on("GET", "/content/upcoming", FakeBackend::payloadOf(classes));
+        backend->on("GET", "/content/31",
+                    FakeBackend::payloadOf(liveClass("31", {{"joining_Url", "https://meet.example.test/j/31"}})));
+        ScreenHost host(RouteGenerator::pageUrl("content/UpcomingContentUI.qml"), {}, QSize(649, 700));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        QVERIFY(waitFor([&] { return visibleItems(host.screen(), "liveClassRow").size() == 2; }));
+        const QList<QQuickItem *> rows = visibleItems(host.screen(), "liveClassRow");
+        QCOMPARE(rows[0]->property("text").toString(), QString("Algebra live"));
+        QCOMPARE(findItem(rows[0], "liveClassDetail")->property("text").toString(),
+                 QString("05-Mar-24 11:00AM - 05-Mar-24 12:00PM"));
+        QCOMPARE(findItem(rows[1], "liveClassDetail")->property("text").toString(), QString("Live Class"));
+        QVERIFY(QMetaObject::invokeMethod(rows[0], "clicked"));
+        QVERIFY(waitFor([&] { return findItem(rows[0], "liveClassSpinner")->isVisible(); }));
+        QVERIFY(waitFor([&] { return g_opened == QStringList{"https://meet.example.test/j/31"}; }));
+        QVERIFY(!findItem(host.screen(), "noUpcomingEvents")->isVisible());
     }
 };
 

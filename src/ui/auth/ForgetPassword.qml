@@ -4,6 +4,10 @@ import QtQuick.Layouts
 import QtQuick.Controls.Material
 import Quillbrook
 
+// The panels are Loader components that reach the screen's ids; a Loader creates them in a
+// context of its own, so they cannot be bound, and qmllint 6.4 cannot follow ids across that.
+// qmllint disable unqualified
+
 // Password recovery (e-mail, code, new password) or, with isUserVerification, the code that
 // verifies the address of a refused sign-in.
 Page {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quillbrook
@@ -33,15 +34,16 @@ Item {
         Repeater {
             model: boxes.length
             Rectangle {
+                id: box
                 required property int index
                 width: 44; height: 52; radius: 6
                 color: Theme.surface
-                border.width: input.activeFocus && index === Math.min(input.text.length, boxes.length - 1) ? 2 : 1
+                border.width: input.activeFocus && box.index === Math.min(input.text.length, boxes.length - 1) ? 2 : 1
                 border.color: border.width === 2 ? Theme.primary : Theme.outline
                 Accessible.ignored: true
                 Text {
                     anchors.centerIn: parent
-                    text: input.text.charAt(parent.index)
+                    text: input.text.charAt(box.index)
                     color: Theme.onSurface
                     font.pixelSize: 22
                 }
