@@ -12,11 +12,22 @@ class ScreenHost
 {
 public:
     ScreenHost(const QString &routeName, const QVariant &argument, QSize size)
+        : ScreenHost(RouteGenerator::onGenerateRoute(routeName, argument), size)
+    {}
+    // A page pushed directly (no route name), or a piece of a screen, by its QML file.
+    ScreenHost(const QString &qmlFile, QSize size, const QVariantMap &properties = {})
+        : ScreenHost(PageRoute{{}, RouteGenerator::pageUrl(qmlFile), properties}, size)
+    {}
+
+    ScreenHost(const PageRoute &route, QSize size)
     {
         m_engine.addImportPath("qrc:/qt/qml");
         m_window.resize(size);
-        const PageRoute route = RouteGenerator::onGenerateRoute(routeName, argument);
         QQmlComponent component(&m_engine, route.page);
+        if (component.isError()) {
+            m_error = component.errorString();
+            return;
+        }
         m_screen.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(route.properties)));
         if (!m_screen) {
             m_error = component.errorString();

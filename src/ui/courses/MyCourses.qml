@@ -252,7 +252,7 @@ Page {
     }
     Component {
         id: profilePage
-        PlaceholderPage { screenName: "ProfilePage" }
+        ProfilePage {}
     }
 
     Component {
