@@ -1,3 +1,4 @@
+#include "components/hero_flights.h"
 #include "components/toaster.h"
 #include "fake_backend.h"
 #include "profile/edit_profile_controller.h"
@@ -401,6 +402,29 @@ private slots:
         QCOMPARE(ToastHost::instance()->history(), QStringList{"No camera was found on this device"});
         QVERIFY(waitFor([&] { return !sheet->property("visible").toBool(); }));
         QVERIFY(backend.requests().isEmpty());
+    }
+
+    // The picture flies in from where the profile page's was, and Cancel sends it back.
+    void pictureMovesBetweenScreens()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.signIn(kUser);
+        HeroFlights::instance()->launch("user_profile_pic", QRectF(10, 10, 40, 40), nullptr);
+        EditScreen screen;
+        QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
+        QQuickItem *picture = screen.item("editProfilePicture");
+        auto shownWidth = [&] { return picture->mapRectToScene(picture->boundingRect()).width(); };
+        QVERIFY(waitFor([&] { return shownWidth() < 100; }, 1000));
+        QVERIFY(waitFor([&] { return qAbs(shownWidth() - picture->width()) < 0.5; }, 2000));
+        QVERIFY(HeroFlights::instance()->takePending("user_profile_pic").isEmpty());
+
+        QSignalSpy flights(HeroFlights::instance(), &HeroFlights::launched);
+        screen.click("cancelButton");
+        QCOMPARE(flights.size(), 1);
+        QCOMPARE(flights[0][0].toString(), QString("user_profile_pic"));
+        QCOMPARE(flights[0][1].toRectF(), picture->mapRectToScene(picture->boundingRect()));
+        HeroFlights::instance()->takePending("user_profile_pic");
     }
 
     // One column below 650, two from there; every cell eight times as wide as high, or taller.

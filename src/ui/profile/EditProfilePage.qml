@@ -58,6 +58,7 @@ Page {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 140; height: 140
                 ProfilePicture {
+                    id: editPicture
                     objectName: "editProfilePicture"
                     anchors.fill: parent
                     address: controller.pictureUrl
@@ -191,7 +192,7 @@ Page {
                         objectName: "cancelButton"
                         text: "Cancel"
                         enabled: !controller.busy
-                        onClicked: controller.cancel()
+                        onClicked: { editPicture.launch(); controller.cancel() }
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.onPressAction: clicked()

@@ -28,6 +28,7 @@ Item {
             spacing: 12
 
             ProfilePicture {
+                id: picture
                 objectName: "profilePicture"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 120; height: 120
@@ -65,7 +66,7 @@ Item {
                 width: parent.width
                 glyph: "\u270E"
                 title: "Edit Your Profile"
-                onPressedRow: controller.editProfile()
+                onPressedRow: { picture.launch(); controller.editProfile() }
             }
             ProfileListItem {
                 objectName: "supportTicketsRow"
