@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QQuickItem>
+#include <QTest>
 
 // Finding items of a rendered scene by objectName through the visual tree (list delegates have
 // no QObject parent, so QObject::findChild misses them).
@@ -38,4 +39,12 @@ template <typename F> bool waitFor(F condition, int ms = 10000)
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     return condition();
+}
+
+// Types `text` into the window's focused item, one key per character (Qt Test has no string
+// typing for windows).
+inline void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }

@@ -12,24 +12,26 @@ class ScreenHost
 {
 public:
     ScreenHost(const QString &routeName, const QVariant &argument, QSize size)
-    {
-        const PageRoute route = RouteGenerator::onGenerateRoute(routeName, argument);
-        build(route.page, route.properties, size);
-    }
-    // A page built directly, as screens do that are not reached by a route name.
-    ScreenHost(const QUrl &page, const QVariantMap &properties, QSize size) { build(page, properties, size); }
+        : ScreenHost(RouteGenerator::onGenerateRoute(routeName, argument), size)
+    {}
+    // A page pushed directly (no route name), or a piece of a screen, by its QML file.
+    ScreenHost(const QString &qmlFile, QSize size, const QVariantMap &properties = {})
+        : ScreenHost(PageRoute{{}, RouteGenerator::pageUrl(qmlFile), properties}, size)
+    {}
+    ScreenHost(const QUrl &page, const QVariantMap &properties, QSize size)
+        : ScreenHost(PageRoute{{}, page, properties}, size)
+    {}
 
-    QQuickItem *screen() const { return m_screen.get(); }
-    QQuickWindow &window() { return m_window; }
-    QString error() const { return m_error; }
-
-private:
-    void build(const QUrl &page, const QVariantMap &properties, QSize size)
+    ScreenHost(const PageRoute &route, QSize size)
     {
         m_engine.addImportPath("qrc:/qt/qml");
         m_window.resize(size);
-        QQmlComponent component(&m_engine, page);
-        m_screen.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        QQmlComponent component(&m_engine, route.page);
+        if (component.isError()) {
+            m_error = component.errorString();
+            return;
+        }
+        m_screen.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(route.properties)));
         if (!m_screen) {
             m_error = component.errorString();
             return;
@@ -39,6 +41,11 @@ private:
         m_window.show();
     }
 
+    QQuickItem *screen() const { return m_screen.get(); }
+    QQuickWindow &window() { return m_window; }
+    QString error() const { return m_error; }
+
+private:
     // Declared so that the screen goes first, then its window, then the engine.
     QQmlEngine m_engine;
     QQuickWindow m_window;

@@ -98,6 +98,19 @@ public:
     }
     QString settingsFile() const { return m_dir.filePath("preferences.ini"); }
     PreferenceStore *preferences() { return awaitTask(PreferenceStore::getInstance()); }
+    // A stored session: the token and the "auth_user" copy `userJson`.
+    void signIn(const QString &userJson, const QString &token = "tok1")
+    {
+        awaitTask(preferences()->setString("token", token));
+        awaitTask(preferences()->setString("auth_user", userJson));
+    }
+    // Starts the app's stores again over the same preference file (a restart of the app).
+    void restartStores()
+    {
+        preferences()->waitForSaves();
+        PreferenceStore::configure(settingsFile(), CredentialStore::memory());
+        StoreRegistry::create();
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -9,8 +9,22 @@ Page {
     objectName: "SignInWithEmail"
     background: Rectangle { color: Theme.background }
 
-    SignInController { id: controller }
+    SignInController {
+        id: controller
+        onWebViewSheetRequested: function(address) {
+            webViewSheet.active = true
+            webViewSheet.item.address = address
+            webViewSheet.item.open()
+        }
+    }
     Component.onCompleted: controller.start()
+
+    // The macOS form of the privacy policy; the web engine loads only when it is asked for.
+    Loader {
+        id: webViewSheet
+        active: false
+        source: "qrc:/qt/qml/Quillbrook/components/WebViewSheet.qml"
+    }
 
     Flickable {
         anchors.fill: parent

@@ -9,6 +9,7 @@
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
+#include "utils/device_platform.h"
 
 SignInController::SignInController(QObject *parent) : ScreenController(parent)
 {}
@@ -119,9 +120,10 @@ void SignInController::forgotPassword()
 
 void SignInController::openPrivacyPolicy()
 {
-    Navigator::instance()->push(
-        RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
-        {{"screenName", "PrivacyPolicy"},
-         {"argument", m_parameters && m_parameters->privacyPolicyUrl ? *m_parameters->privacyPolicyUrl : QString()}},
-        "PrivacyPolicy");
+    if (DevicePlatform::isMacOS()) {
+        if (m_parameters && m_parameters->privacyPolicyUrl)
+            emit webViewSheetRequested(*m_parameters->privacyPolicyUrl);
+        return;
+    }
+    Navigator::instance()->push(RouteGenerator::pageUrl("profile/PrivacyPolicy.qml"), {}, "PrivacyPolicy");
 }

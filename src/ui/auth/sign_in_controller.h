@@ -31,11 +31,13 @@ public:
 
     Q_INVOKABLE void login();
     Q_INVOKABLE void forgotPassword();
+    // The privacy policy screen; on macOS the web view sheet (webViewSheetRequested).
     Q_INVOKABLE void openPrivacyPolicy();
 
 signals:
     // What the student typed; `changed` covers the rest.
     void credentialsChanged();
+    void webViewSheetRequested(const QString &address);
 
 protected:
     // Device id, system parameters and session check, then listening to the auth store.

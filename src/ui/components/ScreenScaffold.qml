@@ -7,11 +7,15 @@ import Quillbrook
 // The frame of a screen: an app bar (back where the stack allows it, the title, `actions`),
 // the content centred and at most Breakpoints.maxContentWidth wide (or the full width), and
 // the loading, failed (with "Retry") and empty states, switched by `loadState`, a
-// ScreenController.LoadState.
+// ScreenController.LoadState. Below desktop widths `roundedAppBar` rounds the bar's lower
+// corners; at desktop widths `logoOnDesktop` shows the logo in place of the title.
 Page {
     id: scaffold
     property bool showBack: Navigator.depth > 1
     property bool fullWidth: false
+    property bool roundedAppBar: false
+    property bool logoOnDesktop: false
+    readonly property bool desktopLayout: width >= Breakpoints.desktopWidth
     property int loadState: ScreenController.LoadState.Loaded
     property string emptyText
     property alias actions: actionRow.data
@@ -24,6 +28,18 @@ Page {
         objectName: "scaffoldAppBar"
         Material.background: Theme.primary
         Material.foreground: Theme.onPrimary
+        background: Rectangle {
+            id: barBackground
+            color: Theme.primary
+            radius: scaffold.roundedAppBar && !scaffold.desktopLayout ? 16 : 0
+            // Only the lower corners are rounded.
+            Rectangle {
+                visible: barBackground.radius > 0
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: barBackground.radius
+                color: barBackground.color
+            }
+        }
         RowLayout {
             anchors.fill: parent
             spacing: 4
@@ -36,8 +52,22 @@ Page {
                 Accessible.name: "Back"
                 Accessible.onPressAction: clicked()
             }
+            Image {
+                id: scaffoldLogo
+                objectName: "scaffoldLogo"
+                visible: scaffold.logoOnDesktop && scaffold.desktopLayout
+                Layout.leftMargin: scaffold.showBack ? 0 : 16
+                Layout.preferredHeight: 36
+                Layout.preferredWidth: 36 * sourceSize.width / Math.max(1, sourceSize.height)
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/qt/qml/Quillbrook/assets/images/logo.png"
+                Accessible.role: Accessible.Graphic
+                Accessible.name: MyApp.title
+            }
+            Item { visible: scaffoldLogo.visible; Layout.fillWidth: true }
             Label {
                 objectName: "scaffoldTitle"
+                visible: !(scaffold.logoOnDesktop && scaffold.desktopLayout)
                 Layout.fillWidth: true
                 Layout.leftMargin: scaffold.showBack ? 0 : 16
                 text: scaffold.title

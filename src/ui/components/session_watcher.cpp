@@ -4,7 +4,7 @@
 #include "store/auth.module.h"
 #include "store/store_registry.h"
 
-SessionWatcher::SessionWatcher(QObject *screen) : QObject(screen)
+SessionWatcher::SessionWatcher(QObject *screen, Mode mode) : QObject(screen), m_mode(mode)
 {}
 
 void SessionWatcher::watch()
@@ -23,8 +23,22 @@ void SessionWatcher::onAuthChanged()
         emit sessionChanged();
         return;
     }
+    sendToSignIn();
+}
+
+void SessionWatcher::sendToSignIn()
+{
+    if (m_left)
+        return;
     m_left = true;
+    Navigator *navigator = Navigator::instance();
+    if (m_mode == Mode::Quiet) {
+        if (navigator->depth() == 1 && navigator->currentScreen() == QLatin1String("SignInWithEmail"))
+            return;
+        navigator->pushNamedAndRemoveAll("/signinwithemail");
+        return;
+    }
     // Replacing the stack destroys the screen and this watcher: nothing of either is touched after.
-    Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+    navigator->pushNamedAndRemoveAll("/signinwithemail");
     DialogHost::instance()->show("Session Expired", "Please login again", "Ok");
 }

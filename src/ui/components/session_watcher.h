@@ -7,12 +7,20 @@ class AuthState;
 // Sends the student to sign-in when the session ends while a screen is shown: once the auth
 // store reports "Failed", the stack is replaced by "/signinwithemail" and the "Session Expired"
 // dialog opens. It acts once, and not at all after the screen has left by another way.
+// A quiet watcher opens no dialog, and leaves the stack alone when another watcher has just
+// replaced it by sign-in (the profile page inside My Courses hears the same notification).
 class SessionWatcher : public QObject
 {
     Q_OBJECT
 public:
+    enum class Mode { ExpiredDialog, Quiet };
+
     // Watches on behalf of `screen` (its parent): replacing the stack destroys both.
-    explicit SessionWatcher(QObject *screen);
+    explicit SessionWatcher(QObject *screen, Mode mode = Mode::ExpiredDialog);
+
+    // Replaces the stack by sign-in as this watcher's mode says (also for a session check
+    // that failed without a notification).
+    void sendToSignIn();
 
     void watch();
     // The screen has sent the student elsewhere: the watcher no longer acts.
@@ -27,5 +35,6 @@ private:
     void onAuthChanged();
 
     QPointer<AuthState> m_auth;
+    Mode m_mode;
     bool m_left = false;
 };

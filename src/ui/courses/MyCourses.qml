@@ -261,7 +261,7 @@ Page {
     }
     Component {
         id: profilePage
-        PlaceholderPage { screenName: "ProfilePage" }
+        ProfilePage {}
     }
 
     Component {

@@ -20,7 +20,7 @@ const RouteEntry kRoutes[] = {
     {"/mycourses", "MyCourses", "courses/MyCourses.qml", false},
     {"/course", "CourseDetail", "course_detail/CourseDetail.qml", true},
     {"/deviceslist", "DevicesList", "devices/DevicesList.qml", true},
-    {"/editprofile", "EditProfilePage", nullptr, false},
+    {"/editprofile", "EditProfilePage", "profile/EditProfilePage.qml", false},
     {"/dynamicform", "DynamicForm", nullptr, true},
     {"/forgetpassword", "ForgetPassword", "auth/ForgetPassword.qml", false},
 };

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtMultimedia
+import Quillbrook
+
+// Takes one picture with the device's camera. start() says `unavailable` at once where the
+// device has no camera; otherwise the viewfinder opens until a picture is taken or the student
+// cancels.
+Popup {
+    id: capture
+    objectName: "cameraCapture"
+    signal captured(string path)
+    signal cancelled()
+    signal unavailable()
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    width: parent ? parent.width : 640
+    height: parent ? parent.height : 480
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+
+    function start() {
+        if (devices.videoInputs.length === 0) {
+            capture.unavailable()
+            return
+        }
+        open()
+    }
+
+    MediaDevices { id: devices }
+    CaptureSession {
+        camera: Camera { active: capture.visible }
+        imageCapture: ImageCapture {
+            id: imageCapture
+            onImageSaved: function(requestId, path) {
+                capture.close()
+                capture.captured(path)
+            }
+            onErrorOccurred: function(requestId, error, message) {
+                capture.close()
+                capture.cancelled()
+            }
+        }
+        videoOutput: viewfinder
+    }
+
+    background: Rectangle { color: "black" }
+    VideoOutput {
+        id: viewfinder
+        anchors.fill: parent
+    }
+    RowLayout {
+        anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: 24 }
+        spacing: 16
+        PrimaryButton {
+            text: "Take Picture"
+            focus: true
+            onClicked: imageCapture.captureToFile("")
+        }
+        Button {
+            text: "Cancel"
+            onClicked: { capture.close(); capture.cancelled() }
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillbrook
+
+// The country list as a bottom sheet 500 high with a search box; `picked` gives the country's
+// two-letter code, its name as the list shows it ("Pakistan (PK)"), its flag and dial code.
+Popup {
+    id: sheet
+    objectName: "countryPicker"
+    property bool showDialCodes: false
+    signal picked(string code, string name, string flag, string dialCode)
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    width: parent ? parent.width : 400
+    height: Math.min(500, parent ? parent.height : 500)
+    x: 0
+    y: parent ? parent.height - height : 0
+    padding: 0
+    onOpened: { search.text = ""; search.forceActiveFocus() }
+
+    background: Rectangle { color: Theme.surface; radius: 16 }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+        TextField {
+            id: search
+            objectName: "countrySearch"
+            Layout.fillWidth: true
+            placeholderText: "Search country"
+            Accessible.role: Accessible.EditableText
+            Accessible.name: placeholderText
+            KeyNavigation.down: list
+        }
+        ListView {
+            id: list
+            objectName: "countryList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: CountryListModel { id: countries; filter: search.text }
+            delegate: ItemDelegate {
+                objectName: "country_" + model.code
+                width: ListView.view.width
+                text: model.flag + "  " + model.name + (sheet.showDialCodes ? "  +" + model.dialCode : "")
+                Accessible.role: Accessible.ListItem
+                Accessible.name: model.name
+                Accessible.onPressAction: clicked()
+                onClicked: {
+                    sheet.picked(model.code, model.name, model.flag, model.dialCode)
+                    sheet.close()
+                }
+            }
+            ScrollBar.vertical: ScrollBar {}
+        }
+    }
+}

@@ -1,0 +1,289 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Quillbrook
+
+// The edit profile screen: the picture with its upload button, the seven boxes in one column
+// (mobile widths) or two, and "Update" / "Cancel".
+Page {
+    id: screen
+    objectName: "EditProfilePage"
+    property alias controller: controller
+    readonly property bool mobile: screen.width < Breakpoints.tabletWidth
+    background: Rectangle { color: Theme.background }
+    header: CustomAppBar { screenWidth: screen.width }
+
+    EditProfileController {
+        id: controller
+        onFilled: screen.fill()
+    }
+    Component.onCompleted: controller.start()
+
+    function fill() {
+        firstNameBox.setText(controller.fieldText("firstName"))
+        lastNameBox.setText(controller.fieldText("lastName"))
+        usernameBox.setText(controller.fieldText("username"))
+        emailBox.setText(controller.fieldText("email"))
+        phoneBox.phoneRegion = controller.phoneRegion
+        phoneBox.setText(controller.fieldText("phone"))
+        cityBox.setText(controller.fieldText("city"))
+        countryBox.setText(controller.fieldText("countryCode"))
+    }
+
+    Loading {
+        objectName: "editLoading"
+        anchors.fill: parent
+        visible: !controller.hasUser
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "editForm"
+        anchors.fill: parent
+        visible: controller.hasUser
+        contentWidth: availableWidth
+
+        Column {
+            id: column
+            width: Math.min(1100, scroll.availableWidth - 32)
+            x: (scroll.availableWidth - width) / 2
+            topPadding: 24
+            bottomPadding: 24
+            spacing: 20
+
+            Item {
+                id: pictureBlock
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 140; height: 140
+                ProfilePicture {
+                    id: editPicture
+                    objectName: "editProfilePicture"
+                    anchors.fill: parent
+                    address: controller.pictureUrl
+                }
+                Rectangle {
+                    objectName: "uploadOverlay"
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: "#80000000"
+                    visible: controller.uploading
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        running: parent.visible
+                        Accessible.name: "Uploading"
+                    }
+                }
+                RoundButton {
+                    id: uploadButton
+                    objectName: "uploadButton"
+                    visible: !controller.busy
+                    anchors { right: parent.right; bottom: parent.bottom }
+                    width: 44; height: 44
+                    text: "\uD83D\uDCF7"
+                    highlighted: true
+                    onClicked: pickSheet.open()
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Change profile picture"
+                    Accessible.onPressAction: clicked()
+                }
+            }
+
+            Grid {
+                id: grid
+                objectName: "fieldGrid"
+                width: parent.width
+                columns: screen.mobile ? 1 : 2
+                columnSpacing: 16
+                rowSpacing: 12
+                readonly property real cellWidth: (width - columnSpacing * (columns - 1)) / columns
+                // Eight times as wide as high, but never too low for a label and its box.
+                readonly property real cellHeight: Math.max(64, cellWidth / 8)
+
+                ProfileEditTextbox {
+                    id: firstNameBox
+                    objectName: "firstNameBox"
+                    width: grid.cellWidth; height: grid.cellHeight
+                    icon: "\uD83D\uDC64"
+                    label: "First Name"
+                    hint: "Enter First Name"
+                    onEdited: function(value) { controller.edit("firstName", value) }
+                }
+                ProfileEditTextbox {
+                    id: lastNameBox
+                    objectName: "lastNameBox"
+                    width: grid.cellWidth; height: grid.cellHeight
+                    icon: "\uD83D\uDC64"
+                    label: "Last Name"
+                    hint: "Enter Last Name"
+                    onEdited: function(value) { controller.edit("lastName", value) }
+                }
+                ProfileEditTextbox {
+                    id: usernameBox
+                    objectName: "usernameBox"
+                    width: grid.cellWidth; height: grid.cellHeight
+                    icon: "@"
+                    label: "Username"
+                    hint: "Enter Username"
+                    onEdited: function(value) { controller.edit("username", value) }
+                }
+                ProfileEditTextbox {
+                    id: emailBox
+                    objectName: "emailBox"
+                    width: grid.cellWidth; height: grid.cellHeight
+                    icon: "\u2709"
+                    label: "Email"
+                    hint: "Enter Email"
+                    disabled: true
+                }
+                ProfileEditTextbox {
+                    id: phoneBox
+                    objectName: "phoneBox"
+                    width: grid.cellWidth; height: grid.cellHeight
+                    icon: "\u260E"
+                    label: "Phone Number"
+                    hint: "Enter Phone Number"
+                    isPhone: true
+                    onEdited: function(value) { controller.edit("mobile", value) }
+                }
+                ProfileEditTextbox {
+                    id: cityBox
+                    objectName: "cityBox"
+                    width: grid.cellWidth; height: grid.cellHeight
+                    icon: "\uD83C\uDFD9"
+                    label: "City"
+                    hint: "Enter City"
+                    onEdited: function(value) { controller.edit("city", value) }
+                }
+                ProfileEditTextbox {
+                    id: countryBox
+                    objectName: "countryBox"
+                    width: grid.cellWidth; height: grid.cellHeight
+                    icon: "\uD83D\uDCCD"
+                    label: "Country"
+                    hint: "Enter Country"
+                    isCountry: true
+                    onEdited: function(value) { controller.edit("countryCode", value) }
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: 48
+                BusyIndicator {
+                    objectName: "savingSpinner"
+                    anchors.centerIn: parent
+                    visible: controller.busy
+                    running: visible
+                    Accessible.name: "Saving"
+                }
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 16
+                    visible: !controller.busy
+                    PrimaryButton {
+                        objectName: "updateButton"
+                        text: "Update"
+                        enabled: !controller.busy
+                        onClicked: controller.submit()
+                    }
+                    Button {
+                        objectName: "cancelButton"
+                        text: "Cancel"
+                        enabled: !controller.busy
+                        onClicked: { editPicture.launch(); controller.cancel() }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.onPressAction: clicked()
+                    }
+                }
+            }
+        }
+    }
+
+    // The image-picking sheet, the screen behind it blurred.
+    Popup {
+        id: pickSheet
+        objectName: "imagePickingSheet"
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        width: parent ? Math.min(parent.width, 560) : 400
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? parent.height - height : 0
+        padding: 16
+        background: Rectangle { color: Theme.surface; radius: 16 }
+        Overlay.modal: Item {
+            FastBlur {
+                anchors.fill: parent
+                radius: 32
+                source: ShaderEffectSource { sourceItem: screen; live: false }
+            }
+            Rectangle { anchors.fill: parent; color: "#40000000" }
+        }
+
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 4
+            Label {
+                text: "Pick Image From"
+                font.pixelSize: 18
+                font.bold: true
+                color: Theme.onSurface
+                Layout.bottomMargin: 8
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            ItemDelegate {
+                objectName: "fromCamera"
+                Layout.fillWidth: true
+                focus: true
+                text: "\uD83D\uDCF7  From Camera"
+                Accessible.role: Accessible.Button
+                Accessible.name: "From Camera"
+                Accessible.onPressAction: clicked()
+                onClicked: { pickSheet.close(); screen.takePictureFromCamera() }
+            }
+            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline }
+            ItemDelegate {
+                objectName: "fromGallery"
+                Layout.fillWidth: true
+                text: "\uD83D\uDDBC  From Gallery"
+                Accessible.role: Accessible.Button
+                Accessible.name: "From Gallery"
+                Accessible.onPressAction: clicked()
+                onClicked: { pickSheet.close(); screen.takePictureFromGallery() }
+            }
+        }
+    }
+
+    function takePictureFromGallery() { galleryDialog.open() }
+    function takePictureFromCamera() {
+        camera.active = true
+        camera.item.start()
+    }
+
+    // The gallery on desktop: a file dialog of pictures.
+    FileDialog {
+        id: galleryDialog
+        objectName: "galleryDialog"
+        title: "Pick Image From"
+        nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
+        onAccepted: controller.uploadImageAndSave(selectedFile.toString())
+        onRejected: controller.uploadImageAndSave("")
+    }
+    // The media stack loads only when the camera is asked for.
+    Loader {
+        id: camera
+        active: false
+        source: "CameraCapture.qml"
+        Connections {
+            target: camera.item
+            function onCaptured(path) { controller.uploadImageAndSave(path) }
+            function onCancelled() { controller.uploadImageAndSave("") }
+            function onUnavailable() { controller.cameraUnavailable() }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import QtWebEngine
+import Quillbrook
+
+// The privacy policy page in a web view: the desktop view (set up at once, loaded when the
+// address is known) on Windows and Linux, the embedded view elsewhere.
+ViewerPage {
+    id: screen
+    objectName: "PrivacyPolicy"
+    title: "Privacy Policy"
+    roundedAppBar: true
+    logoOnDesktop: true
+    loading: webView.item ? webView.item.loading : false
+    property alias controller: controller
+    readonly property Item view: webView.item
+
+    PrivacyPolicyController { id: controller }
+    Component.onCompleted: controller.start()
+
+    Loader {
+        id: webView
+        anchors.fill: parent
+        visible: !controller.showSpinner
+        active: controller.desktopView || !controller.showSpinner
+        sourceComponent: controller.desktopView ? desktopView : embeddedView
+    }
+    Loading {
+        objectName: "privacySpinner"
+        anchors.fill: parent
+        visible: controller.showSpinner
+    }
+
+    Component {
+        id: desktopView
+        WebEngineView {
+            id: desktopWeb
+            objectName: "privacyWebView"
+            backgroundColor: "#FFEBEBEB"
+            // Pop-up windows are denied: a request nobody opens is dropped.
+            onNewWindowRequested: function(request) {}
+            Component.onCompleted: controller.viewReady()
+            Connections {
+                target: controller
+                function onChanged() {
+                    if (controller.desktopAddress !== "" && desktopWeb.url.toString() === "")
+                        desktopWeb.url = controller.desktopAddress
+                }
+            }
+            Accessible.name: "Privacy Policy"
+        }
+    }
+    Component {
+        id: embeddedView
+        WebEngineView {
+            objectName: "privacyWebView"
+            url: controller.address
+            settings.javascriptEnabled: true
+            settings.playbackRequiresUserGesture: true
+            Accessible.name: "Privacy Policy"
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "profile/profile_controller.h"
+#include "components/session_watcher.h"
+#include "router/navigator.h"
+#include "router/route_generator.h"
+#include "store/auth.module.h"
+#include "store/statuses.h"
+#include "store/store_registry.h"
+#include "store/system_parameters.module.h"
+
+ProfileController::ProfileController(QObject *parent)
+    : ScreenController(parent), m_session(new SessionWatcher(this, SessionWatcher::Mode::Quiet))
+{
+    connect(m_session, &SessionWatcher::sessionChanged, this, &ProfileController::takeUser);
+}
+
+QString ProfileController::fullName() const
+{
+    return m_user.firstName.value_or(QString()) + ' ' + m_user.lastName.value_or(QString());
+}
+
+QString ProfileController::email() const
+{
+    return m_user.email.value_or(QString());
+}
+
+QString ProfileController::qrText() const
+{
+    return m_user.id.value_or(QStringLiteral("null"));
+}
+
+QString ProfileController::pictureUrl() const
+{
+    return m_user.profilePicture.value_or(QString());
+}
+
+QString ProfileController::supportTicketsLabel() const
+{
+    if (m_parameters && m_parameters->supportTicketsMenuLabel)
+        return *m_parameters->supportTicketsMenuLabel;
+    return QStringLiteral("Support Tickets");
+}
+
+bool ProfileController::showPrivacyPolicy() const
+{
+    return m_parameters && m_parameters->privacyPolicyUrl.has_value();
+}
+
+QStringList ProfileController::menuLabels() const
+{
+    QStringList labels{"Edit Your Profile", supportTicketsLabel()};
+    if (showPrivacyPolicy())
+        labels << "Privacy Policy";
+    labels << "Settings" << "Logout";
+    return labels;
+}
+
+void ProfileController::onStart()
+{
+    m_auth = StoreRegistry::instance().authState();
+    loadParameters();
+    m_session->watch();
+    checkSession();
+}
+
+QCoro::Task<void> ProfileController::loadParameters()
+{
+    QPointer<ProfileController> self = this;
+    const SystemParameters parameters =
+        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
+    if (!self)
+        co_return;
+    m_parameters = parameters;
+    emit changed();
+}
+
+QCoro::Task<void> ProfileController::checkSession()
+{
+    QPointer<ProfileController> self = this;
+    QPointer<AuthState> auth = m_auth;
+    if (!auth)
+        co_return;
+    const bool signedIn = co_await auth->checkIsAuthenticated();
+    if (!self || !auth)
+        co_return;
+    if (!signedIn && auth->status() == Status::Failed)
+        m_session->sendToSignIn();
+}
+
+void ProfileController::takeUser()
+{
+    if (!m_auth || !m_auth->user())
+        return;
+    m_user = *m_auth->user();
+    emit changed();
+}
+
+void ProfileController::editProfile()
+{
+    Navigator::instance()->pushNamed("/editprofile");
+}
+
+void ProfileController::openSupportTickets()
+{
+    Navigator::instance()->push(RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
+                                {{"screenName", "SupportTicketList"}}, "SupportTicketList");
+}
+
+void ProfileController::openPrivacyPolicy()
+{
+    Navigator::instance()->push(RouteGenerator::pageUrl("profile/PrivacyPolicy.qml"), {}, "PrivacyPolicy");
+}
+
+void ProfileController::openSettings()
+{
+    Navigator::instance()->push(RouteGenerator::pageUrl("profile/Setting.qml"), {}, "Setting");
+}
+
+void ProfileController::logout()
+{
+    if (!m_auth)
+        return;
+    m_auth->logout();
+    // Listeners hear the store again whatever the sign-out has reached by now.
+    if (m_auth)
+        m_auth->notifyListeners();
+}
