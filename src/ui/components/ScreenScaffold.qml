@@ -29,15 +29,14 @@ Page {
         Material.background: Theme.primary
         Material.foreground: Theme.onPrimary
         background: Rectangle {
-            id: barBackground
             color: Theme.primary
             radius: scaffold.roundedAppBar && !scaffold.desktopLayout ? 16 : 0
             // Only the lower corners are rounded.
             Rectangle {
-                visible: barBackground.radius > 0
+                visible: parent.radius > 0
                 anchors { left: parent.left; right: parent.right; top: parent.top }
-                height: barBackground.radius
-                color: barBackground.color
+                height: parent.radius
+                color: parent.color
             }
         }
         RowLayout {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -43,14 +44,18 @@ Popup {
             clip: true
             model: CountryListModel { id: countries; filter: search.text }
             delegate: ItemDelegate {
-                objectName: "country_" + model.code
+                required property string code
+                required property string name
+                required property string flag
+                required property string dialCode
+                objectName: "country_" + code
                 width: ListView.view.width
-                text: model.flag + "  " + model.name + (sheet.showDialCodes ? "  +" + model.dialCode : "")
+                text: flag + "  " + name + (sheet.showDialCodes ? "  +" + dialCode : "")
                 Accessible.role: Accessible.ListItem
-                Accessible.name: model.name
+                Accessible.name: name
                 Accessible.onPressAction: clicked()
                 onClicked: {
-                    sheet.picked(model.code, model.name, model.flag, model.dialCode)
+                    sheet.picked(code, name, flag, dialCode)
                     sheet.close()
                 }
             }

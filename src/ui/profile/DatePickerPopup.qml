@@ -54,16 +54,21 @@ Popup {
                 Accessible.onPressAction: clicked()
             }
         }
+        // The calendar controls' locale has no type in the 6.4 lint data.
+        // qmllint disable
         DayOfWeekRow {
             Layout.fillWidth: true
             locale: Qt.locale("en_US")
         }
+        // qmllint enable
         MonthGrid {
             id: grid
             Layout.fillWidth: true
             month: picker.month
             year: picker.year
+            // qmllint disable
             locale: Qt.locale("en_US")
+            // qmllint enable
             delegate: Label {
                 required property var model
                 horizontalAlignment: Text.AlignHCenter

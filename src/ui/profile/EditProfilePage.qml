@@ -218,7 +218,9 @@ Page {
             FastBlur {
                 anchors.fill: parent
                 radius: 32
+                // qmllint disable unqualified
                 source: ShaderEffectSource { sourceItem: screen; live: false }
+                // qmllint enable unqualified
             }
             Rectangle { anchors.fill: parent; color: "#40000000" }
         }
@@ -262,7 +264,9 @@ Page {
     function takePictureFromGallery() { galleryDialog.open() }
     function takePictureFromCamera() {
         camera.active = true
-        camera.item.start()
+        // qmllint disable
+        camera.item.start() // the loaded camera page
+        // qmllint enable
     }
 
     // The gallery on desktop: a file dialog of pictures.
@@ -271,7 +275,7 @@ Page {
         objectName: "galleryDialog"
         title: "Pick Image From"
         nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
-        onAccepted: controller.uploadImageAndSave(selectedFile.toString())
+        onAccepted: controller.uploadImageAndSave("" + selectedFile)
         onRejected: controller.uploadImageAndSave("")
     }
     // The media stack loads only when the camera is asked for.

@@ -3,6 +3,10 @@ import QtQuick.Controls
 import QtWebEngine
 import Quillbrook
 
+// The web views are Loader components that reach the screen's ids (see CourseDetail.qml), and
+// the loaded view is typed only at run time; qmllint 6.4 can follow neither.
+// qmllint disable
+
 // The privacy policy page in a web view: the desktop view (set up at once, loaded when the
 // address is known) on Windows and Linux, the embedded view elsewhere.
 ViewerPage {

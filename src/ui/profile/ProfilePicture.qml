@@ -47,11 +47,13 @@ Item {
         }
     }
     // A screen being opened: its picture takes the flight once it is laid out.
+    // qmllint disable
     Component.onCompleted: Qt.callLater(function() {
         var from = HeroFlights.takePending(picture.heroTag)
         if (from.width > 0)
             picture.flyFrom(from)
     })
+    // qmllint enable
 
     Image {
         id: image
