@@ -1,5 +1,5 @@
 #include "course_detail/course_detail_controller.h"
-#include "demo_server.h"
+#include "demo_keys.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -84,14 +84,7 @@ private slots:
         server = std::make_unique<demo::DemoServer>(settings);
         QVERIFY(server->listen(0));
         env = std::make_unique<TestEnv>(server->baseUrl(), "linux");
-        AppConfig config = AppConfig::current();
-        config.systemAccessToken = settings.systemAccessToken;
-        config.androidAppKey = settings.androidAppKey;
-        config.iosAppKey = settings.iosAppKey;
-        config.macosAppKey = settings.macosAppKey;
-        config.windowsAppKey = settings.windowsAppKey;
-        AppConfig::setCurrent(config);
-        APIHelper::reset();
+        useDemoKeys(settings);
 
         AuthState *auth = StoreRegistry::instance().authState();
         awaitTask(auth->login("student", "demo1234"));

@@ -1,5 +1,5 @@
 #include "components/dialog_host.h"
-#include "demo_server.h"
+#include "demo_keys.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -50,11 +50,7 @@ private slots:
         m_server = std::make_unique<demo::DemoServer>(settings);
         QVERIFY(m_server->listen());
         m_env = std::make_unique<TestEnv>(m_server->baseUrl(), "linux");
-        AppConfig config = AppConfig::current();
-        config.systemAccessToken = settings.systemAccessToken;
-        config.windowsAppKey = settings.windowsAppKey;
-        config.macosAppKey = settings.macosAppKey;
-        AppConfig::setCurrent(config);
+        useDemoKeys(settings);
 
         AuthState *auth = StoreRegistry::instance().authState();
         awaitTask(auth->login("student", "demo1234"));

@@ -1,5 +1,5 @@
 #include "components/toaster.h"
-#include "demo_server.h"
+#include "demo_keys.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "test_support.h"
@@ -65,9 +65,7 @@ private slots:
         server = std::make_unique<demo::DemoServer>(settings);
         QVERIFY(server->listen());
         env = std::make_unique<TestEnv>(server->baseUrl());
-        AppConfig config = AppConfig::current();
-        config.systemAccessToken = settings.systemAccessToken;
-        AppConfig::setCurrent(config);
+        useDemoKeys(settings);
         ToastHost::instance()->clearHistory();
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath("qrc:/qt/qml");

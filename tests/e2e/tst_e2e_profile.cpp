@@ -1,4 +1,4 @@
-#include "demo_server.h"
+#include "demo_keys.h"
 #include "profile/edit_profile_controller.h"
 #include "quick_items.h"
 #include "router/navigator.h"
@@ -67,11 +67,7 @@ private slots:
         m_server = std::make_unique<demo::DemoServer>(settings);
         QVERIFY(m_server->listen());
         m_env = std::make_unique<TestEnv>(m_server->baseUrl(), "linux");
-        AppConfig config = AppConfig::current();
-        config.systemAccessToken = settings.systemAccessToken;
-        config.windowsAppKey = settings.windowsAppKey;
-        config.macosAppKey = settings.macosAppKey;
-        AppConfig::setCurrent(config);
+        useDemoKeys(settings);
         Theme::instance()->follow(StoreRegistry::instance().settingsState());
 
         AuthState *auth = StoreRegistry::instance().authState();

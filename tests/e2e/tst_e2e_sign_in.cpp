@@ -1,5 +1,5 @@
 #include "components/toaster.h"
-#include "demo_server.h"
+#include "demo_keys.h"
 #include "router/navigator.h"
 #include "test_support.h"
 #include <QQmlApplicationEngine>
@@ -50,9 +50,7 @@ private slots:
         demo::DemoServer server(settings);
         QVERIFY(server.listen());
         TestEnv env(server.baseUrl());
-        AppConfig config = AppConfig::current();
-        config.systemAccessToken = settings.systemAccessToken;
-        AppConfig::setCurrent(config);
+        useDemoKeys(settings);
         ToastHost::instance()->clearHistory();
 
         QQmlApplicationEngine engine;
