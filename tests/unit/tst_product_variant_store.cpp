@@ -249,7 +249,9 @@ private slots:
         for (int i = 0; i < 30; ++i) {
             ids.push_back(i);
             Reply r = FakeBackend::payload(R"({"id":")" + QByteArray::number(i) + R"("})");
-            r.delayMs = 100;
+            // The first batch answers late enough that a slow run (sanitizers) still sees it
+            // alone in flight; the rest answer at once.
+            r.delayMs = i < int(ProductVariantState::kTrainerLookups) ? 1000 : 20;
             backend.on("GET", "/user/" + QString::number(i), r);
         }
         ProductVariantState store;
