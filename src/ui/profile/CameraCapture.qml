@@ -4,15 +4,13 @@ import QtQuick.Layouts
 import QtMultimedia
 import Quillbrook
 
-// Takes one picture with the device's camera. start() says `unavailable` at once where the
-// device has no camera; otherwise the viewfinder opens until a picture is taken or the student
-// cancels.
+// Takes one picture with the device's camera: the viewfinder opens until a picture is taken
+// or the student cancels. Load it only where the device has a camera.
 Popup {
     id: capture
     objectName: "cameraCapture"
     signal captured(string path)
     signal cancelled()
-    signal unavailable()
     parent: Overlay.overlay
     modal: true
     focus: true
@@ -21,15 +19,8 @@ Popup {
     padding: 0
     closePolicy: Popup.NoAutoClose
 
-    function start() {
-        if (devices.videoInputs.length === 0) {
-            capture.unavailable()
-            return
-        }
-        open()
-    }
+    function start() { open() }
 
-    MediaDevices { id: devices }
     CaptureSession {
         camera: Camera { active: capture.visible }
         imageCapture: ImageCapture {

@@ -263,6 +263,9 @@ Page {
 
     function takePictureFromGallery() { galleryDialog.open() }
     function takePictureFromCamera() {
+        // The capture session is only built where there is a camera to open.
+        if (!controller.checkCamera())
+            return
         camera.active = true
         // qmllint disable
         camera.item.start() // the loaded camera page
@@ -287,7 +290,6 @@ Page {
             target: camera.item
             function onCaptured(path) { controller.uploadImageAndSave(path) }
             function onCancelled() { controller.uploadImageAndSave("") }
-            function onUnavailable() { controller.cameraUnavailable() }
         }
     }
 }

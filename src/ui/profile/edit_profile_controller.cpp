@@ -7,6 +7,8 @@
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "store/user.module.h"
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QUrl>
 
 EditProfileController::EditProfileController(QObject *parent) : ScreenController(parent)
@@ -94,9 +96,12 @@ void EditProfileController::cancel()
     Navigator::instance()->pop();
 }
 
-void EditProfileController::cameraUnavailable()
+bool EditProfileController::checkCamera()
 {
+    if (!QMediaDevices::videoInputs().isEmpty())
+        return true;
     CustomToast::ShowMessage("No camera was found on this device");
+    return false;
 }
 
 void EditProfileController::onStart()

@@ -44,8 +44,8 @@ public:
     Q_INVOKABLE void cancel();
     // The picked picture (a path or a file URL); empty when the student cancelled the picker.
     Q_INVOKABLE void uploadImageAndSave(const QString &file) { uploadImage(file); }
-    // The camera was asked for on a device that has none.
-    Q_INVOKABLE void cameraUnavailable();
+    // True when the device has a camera; otherwise the student is told so.
+    Q_INVOKABLE bool checkCamera();
 
     QCoro::Task<void> save();
     QCoro::Task<void> uploadImage(QString file);
