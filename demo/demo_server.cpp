@@ -5,6 +5,8 @@
 #include <QHttpServerResponder>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <cstdio>
 
@@ -133,6 +135,25 @@ bool DemoServer::listen(quint16 port)
         return false;
     m_base = QString("http://127.0.0.1:%1").arg(bound);
     m_data = std::make_unique<DemoData>(m_base, QDateTime::currentDateTime());
+    return true;
+}
+
+void DemoServer::pause()
+{
+    for (QTcpServer *server : m_http.servers()) {
+        server->close();
+        for (QTcpSocket *connection : server->findChildren<QTcpSocket *>())
+            connection->abort();
+    }
+}
+
+bool DemoServer::resume()
+{
+    const auto port = quint16(QUrl(m_base).port());
+    for (QTcpServer *server : m_http.servers()) {
+        if (!server->isListening() && !server->listen(QHostAddress::LocalHost, port))
+            return false;
+    }
     return true;
 }
 

@@ -43,6 +43,10 @@ public:
     // Listens on 127.0.0.1 only; port 0 picks a free one. Returns false when it cannot.
     bool listen(quint16 port = 0);
     QString baseUrl() const { return m_base; } // http://127.0.0.1:PORT
+    // Goes away as a stopped backend does (open connections dropped, new ones refused) and comes
+    // back on the same port with its data as it was.
+    void pause();
+    bool resume();
     const DemoSettings &settings() const { return m_settings; }
     DemoData &data() { return *m_data; }
 

@@ -9,9 +9,24 @@
 #include <QDeadlineTimer>
 #include <QMetaEnum>
 #include <QTemporaryDir>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <stdexcept>
+
+// Runs `body` with the process time zone set to `zone`, then restores it.
+template <typename F> void inZone(const QByteArray &zone, F body)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    body();
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
+}
 
 // An enum value as the text of its key with a lower-case first letter ("Chapters" reads
 // "chapters"), so checks read as the states they name.

@@ -6,6 +6,7 @@
 #include "platform/meeting_bridge.h"
 #include "quick_items.h"
 #include "screen_host.h"
+#include "scripted_channel.h"
 #include "test_support.h"
 #include "utils/app_config.h"
 #include <QtTest>
@@ -13,23 +14,6 @@
 namespace {
 QStringList g_opened;
 bool g_openSucceeds = true;
-
-// The far side of the meeting channel: records each call and answers from a script.
-struct ScriptedChannel : NativeChannel
-{
-    QList<QPair<QString, Json>> *calls;
-    QHash<QString, QList<Json>> *replies;
-    std::function<void(const Json &)> *events;
-    QCoro::Task<Json> invokeMethod(QString method, Json arguments) override
-    {
-        calls->append({method, arguments});
-        QList<Json> &queue = (*replies)[method];
-        if (queue.isEmpty())
-            co_return Json();
-        co_return queue.size() > 1 ? queue.takeFirst() : queue.first();
-    }
-    void listen(std::function<void(const Json &)> onEvent) override { *events = std::move(onEvent); }
-};
 
 Json liveClass(const char *id, const Json &data, const Json &extra = nullptr)
 {
@@ -108,20 +92,30 @@ private slots:
         ZoomMeetingSdkPlatform::setInstance(nullptr);
     }
 
+    // The written fields are read as UTC and shown in the device's zone.
     void timeWindow_data()
     {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("no zone counts as UTC") << "2024-03-05T10:00:00" << "2024-03-05T14:30:00"
-                                               << "05-Mar-24 11:00AM - 05-Mar-24 03:30PM";
-        QTest::newRow("summer time") << "2024-07-01T22:15:00Z" << "2024-07-01T23:45:00Z"
-                                     << "02-Jul-24 12:15AM - 02-Jul-24 01:45AM";
-        QTest::newRow("no end") << "2024-03-05T10:00:00" << "" << "Live Class";
-        QTest::newRow("no start") << "" << "2024-03-05T10:00:00" << "Live Class";
+        QTest::newRow("Berlin, no zone counts as UTC") << QByteArray("Europe/Berlin") << "2024-03-05T10:00:00"
+                                                       << "2024-03-05T14:30:00"
+                                                       << "05-Mar-24 11:00AM - 05-Mar-24 03:30PM";
+        QTest::newRow("Berlin, summer time") << QByteArray("Europe/Berlin") << "2024-07-01T22:15:00Z"
+                                             << "2024-07-01T23:45:00Z" << "02-Jul-24 12:15AM - 02-Jul-24 01:45AM";
+        QTest::newRow("Karachi, no zone counts as UTC") << QByteArray("Asia/Karachi") << "2024-03-05T10:00:00"
+                                                        << "2024-03-05T14:30:00"
+                                                        << "05-Mar-24 03:00PM - 05-Mar-24 07:30PM";
+        QTest::newRow("New York, the day before") << QByteArray("America/New_York") << "2024-03-05T02:00:00"
+                                                  << "2024-03-05T13:05:00"
+                                                  << "04-Mar-24 09:00PM - 05-Mar-24 08:05AM";
+        QTest::newRow("no end") << QByteArray("Europe/Berlin") << "2024-03-05T10:00:00" << "" << "Live Class";
+        QTest::newRow("no start") << QByteArray("Europe/Berlin") << "" << "2024-03-05T10:00:00" << "Live Class";
     }
     void timeWindow()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(QString, from);
         QFETCH(QString, to);
         Json json = {{"id", "1"}, {"type", "liveclass"}};
@@ -129,10 +123,12 @@ private slots:
             json["availableFrom"] = from.toStdString();
         if (!to.isEmpty())
             json["availableTo"] = to.toStdString();
-        LiveClassItem item;
-        item.setContent(ContentModel::fromJson(json));
-        QTEST(item.detailText(), "detail");
-        QCOMPARE(item.title(), QString("null"));
+        inZone(zone, [&] {
+            LiveClassItem item;
+            item.setContent(ContentModel::fromJson(json));
+            QTEST(item.detailText(), "detail");
+            QCOMPARE(item.title(), QString("null"));
+        });
     }
 
     void registrantCredentials_data()
@@ -343,6 +339,26 @@ private slots:
         QCOMPARE(QString::fromStdString(calls[2].second.dump()), QString(R"({"meetingId":"m1"})"));
     }
 
+    // The status polling belongs to the row that joined: it ends when the row goes away.
+    void iosPollingEndsWithTheRow()
+    {
+        setUpEnv("ios");
+        replies["init"] = {Json::array({0})};
+        replies["join"] = {Json(true)};
+        backend->on("POST", "/LiveClassAttendance/Mark", FakeBackend::payload("true"));
+        backend->on("GET", "/content/31",
+                    FakeBackend::payloadOf(liveClass("31", {{"openInSDK", "true"}, {"meetingId", "m1"}})));
+        auto *item = new LiveClassItem;
+        item->setContent(row("31"));
+        settle(50); // the row's own store reads the signed-in user
+        awaitTask(item->performAction());
+        QVERIFY(waitFor([&] { return item->findChild<ZoomMeetingSdk *>() != nullptr; }));
+        QPointer<ZoomMeetingSdk> bridge = item->findChild<ZoomMeetingSdk *>();
+        QVERIFY(waitFor([&] { return bridge && bridge->polling(); }));
+        delete item;
+        QVERIFY(!bridge);
+    }
+
     void withoutNativeSideJoinFailsQuietly()
     {
         setUpEnv("android");
@@ -367,13 +383,19 @@ private slots:
             << QStringList{"2", "1"} << "loaded";
         QTest::newRow("only study material") << QByteArray(R"([{"id":"3","type":"StudyMaterial"}])") << QStringList{}
                                              << "empty";
-        QTest::newRow("failed request") << QByteArray() << QStringList{} << "empty";
+        QTest::newRow("error reply") << QByteArray("error") << QStringList{} << "connectionFailed";
+        QTest::newRow("unreachable") << QByteArray("drop") << QStringList{} << "connectionFailed";
+        QTest::newRow("unreadable list") << QByteArray(R"({"id":"2"})") << QStringList{} << "connectionFailed";
     }
     void upcomingList()
     {
         QFETCH(QByteArray, reply);
-        backend->on("GET", "/content/upcoming",
-                    reply.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(reply));
+        if (reply == "error")
+            backend->on("GET", "/content/upcoming", FakeBackend::error(500, "E", "broken"));
+        else if (reply == "drop")
+            backend->on("GET", "/content/upcoming", FakeBackend::dropped());
+        else
+            backend->on("GET", "/content/upcoming", FakeBackend::payload(reply));
         UpcomingContentController controller;
         QCOMPARE(enumText(controller.loadState()), QString("loading"));
         awaitTask(controller.initializeState());
@@ -383,9 +405,11 @@ private slots:
         QTEST(ids, "ids");
         QTEST(enumText(controller.loadState()), "state");
 
-        UpcomingContentController again; // a new visit asks again
+        // A new visit asks again (a dropped request may have been sent twice by the network layer).
+        const qsizetype asked = backend->requestsTo("/content/upcoming").size();
+        UpcomingContentController again;
         awaitTask(again.initializeState());
-        QCOMPARE(backend->requestsTo("/content/upcoming").size(), 2);
+        QCOMPARE(backend->requestsTo("/content/upcoming").size(), asked + 1);
     }
 
     // The Reminders destination drawn: a card per live class with its window, and a tap joins.
@@ -409,6 +433,49 @@ private slots:
         QVERIFY(waitFor([&] { return findItem(rows[0], "liveClassSpinner")->isVisible(); }));
         QVERIFY(waitFor([&] { return g_opened == QStringList{"https://meet.example.test/j/31"}; }));
         QVERIFY(!findItem(host.screen(), "noUpcomingEvents")->isVisible());
+    }
+
+    // With the backend unreachable Reminders shows the connection-failed view, and "Retry"
+    // brings the list once the backend answers again.
+    void remindersFailureAndRetry()
+    {
+        backend->on("GET", "/content/upcoming", FakeBackend::dropped());
+        ScreenHost host(RouteGenerator::pageUrl("content/UpcomingContentUI.qml"), {}, QSize(649, 700));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        QQuickItem *failed = findItem(host.screen(), "ConnectionFailedUI");
+        QVERIFY(waitFor([&] { return failed->isVisible(); }));
+        QVERIFY(!findItem(host.screen(), "noUpcomingEvents")->isVisible());
+
+        backend->on("GET", "/content/upcoming",
+                    FakeBackend::payloadOf(Json::array({{{"id", "32"}, {"type", "liveclass"}, {"title", "Geometry live"}}})));
+        QVERIFY(QMetaObject::invokeMethod(findItem(failed, "retryButton"), "clicked"));
+        QVERIFY(waitFor([&] { return visibleItems(host.screen(), "liveClassRow").size() == 1; }));
+        QVERIFY(!failed->isVisible());
+    }
+
+    // A screen or a row that goes away while its request is still running leaves nothing
+    // behind: no crash, no address opened, no toast.
+    void closedMidRequest()
+    {
+        FakeBackend::Reply slowList = FakeBackend::payloadOf(Json::array({{{"id", "31"}, {"type", "liveclass"}}}));
+        slowList.delayMs = 300;
+        backend->on("GET", "/content/upcoming", slowList);
+        FakeBackend::Reply slowClass = FakeBackend::payloadOf(liveClass("31", {{"joining_Url", "https://meet.example.test/j/1"}}));
+        slowClass.delayMs = 300;
+        backend->on("GET", "/content/31", slowClass);
+        {
+            ScreenHost host(RouteGenerator::pageUrl("content/UpcomingContentUI.qml"), {}, QSize(649, 700));
+            QVERIFY2(host.screen(), qPrintable(host.error()));
+            QVERIFY(waitFor([&] { return backend->requestsTo("/content/upcoming").size() == 1; }));
+        }
+        auto *item = new LiveClassItem;
+        item->setContent(row("31"));
+        item->tap();
+        QVERIFY(waitFor([&] { return backend->requestsTo("/content/31").size() == 1; }));
+        delete item;
+        settle(700);
+        QVERIFY(g_opened.isEmpty());
+        QVERIFY(ToastHost::instance()->history().isEmpty());
     }
 };
 

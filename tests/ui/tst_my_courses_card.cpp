@@ -8,7 +8,6 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -40,19 +39,6 @@ QVariantMap cardRow(const QByteArray &json)
     return row;
 }
 
-// Runs `body` with the process time zone set to `zone`, then restores it.
-template <typename F> void inZone(const QByteArray &zone, F body)
-{
-    const QByteArray saved = qgetenv("TZ");
-    qputenv("TZ", zone);
-    tzset();
-    body();
-    if (saved.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", saved);
-    tzset();
-}
 } // namespace
 
 // The course card's tap decision and its texts.

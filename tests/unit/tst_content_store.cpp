@@ -174,7 +174,8 @@ private slots:
         store = new ContentState;
         auto upcoming = store->getUpcomingContnts();
         delete store;
-        QVERIFY(awaitTask(std::move(upcoming)).isEmpty());
+        const auto none = awaitTask(std::move(upcoming));
+        QVERIFY(none && none->isEmpty());
     }
 
     void upcomingWindowAroundNow()
@@ -189,7 +190,7 @@ private slots:
         ContentState store;
         QSignalSpy spy(&store, &ContentState::changed);
 
-        const auto contents = awaitTask(store.getUpcomingContnts());
+        const auto contents = awaitTask(store.getUpcomingContnts()).value();
         QCOMPARE(store.status(), QString("Fectched"));
         QCOMPARE(spy.count(), 2);
         QStringList ids;
@@ -205,7 +206,8 @@ private slots:
         QVERIFY(!request.header("AuthToken").isEmpty());
     }
 
-    void upcomingFailureIsAnEmptyFetchedList_data()
+    // A failure gives no list at all, while the status still ends "Fectched" as it always has.
+    void upcomingFailureIsNoListYetFetched_data()
     {
         QTest::addColumn<Reply>("reply");
         QTest::newRow("error reply") << FakeBackend::error(500, "1", "boom");
@@ -215,14 +217,14 @@ private slots:
         dropped.dropConnection = true;
         QTest::newRow("unreachable") << dropped;
     }
-    void upcomingFailureIsAnEmptyFetchedList()
+    void upcomingFailureIsNoListYetFetched()
     {
         QFETCH(Reply, reply);
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
         backend.on("GET", "/content/upcoming", reply);
         ContentState store;
-        QVERIFY(awaitTask(store.getUpcomingContnts()).isEmpty());
+        QVERIFY(!awaitTask(store.getUpcomingContnts()));
         QCOMPARE(store.status(), QString("Fectched"));
     }
 };

@@ -62,7 +62,7 @@ QCoro::Task<std::optional<ContentModel>> ContentService::getContentByID(qint64 i
     co_return std::nullopt;
 }
 
-QCoro::Task<QList<ContentModel>> ContentService::getUpcomingContent(QDateTime start, QDateTime end)
+QCoro::Task<std::optional<QList<ContentModel>>> ContentService::getUpcomingContent(QDateTime start, QDateTime end)
 {
     const QString url = APIHelper::url("/content/upcoming")
         + "?StartDate=" + queryValue(Dates::toText(DateTime(start.toLocalTime())))
@@ -80,7 +80,7 @@ QCoro::Task<QList<ContentModel>> ContentService::getUpcomingContent(QDateTime st
         failure = std::current_exception();
     }
     logFailure(QStringLiteral("ContentService.getUpcomingContent"), failure);
-    co_return QList<ContentModel>();
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<Json>> ContentService::markLiveClassAttendance(Json records)

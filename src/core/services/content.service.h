@@ -13,8 +13,9 @@ class ContentService
 public:
     // GET /content/<id>?Platform=<platform>, or ?action=attempt_test / ?action=view_testwise_report.
     static QCoro::Task<std::optional<ContentModel>> getContentByID(qint64 id, QString action = {});
-    // GET /content/upcoming?StartDate=<local start>&EndDate=<local end>.
-    static QCoro::Task<QList<ContentModel>> getUpcomingContent(QDateTime start, QDateTime end);
+    // GET /content/upcoming?StartDate=<local start>&EndDate=<local end>; nothing when the call
+    // fails or the list cannot be read, an empty list when the backend sends none.
+    static QCoro::Task<std::optional<QList<ContentModel>>> getUpcomingContent(QDateTime start, QDateTime end);
     // POST /LiveClassAttendance/Mark with the attendance records as a JSON array; the decoded
     // reply, or nothing when the call fails.
     static QCoro::Task<std::optional<Json>> markLiveClassAttendance(Json records);

@@ -39,7 +39,7 @@ QCoro::Task<std::optional<ContentModel>> ContentState::fetchContentByIDFromAPI(q
     co_return std::nullopt;
 }
 
-QCoro::Task<QList<ContentModel>> ContentState::getUpcomingContnts()
+QCoro::Task<std::optional<QList<ContentModel>>> ContentState::getUpcomingContnts()
 {
     QPointer<ContentState> self(this);
     setStatus(Status::Fetching);
@@ -47,7 +47,7 @@ QCoro::Task<QList<ContentModel>> ContentState::getUpcomingContnts()
     std::exception_ptr failure;
     try {
         const QDateTime now = Clock::now();
-        QList<ContentModel> contents =
+        std::optional<QList<ContentModel>> contents =
             co_await ContentService::getUpcomingContent(now.addSecs(-30 * 60), now.addSecs(48 * 3600));
         if (self) {
             setStatus(Status::Fetched);
@@ -59,7 +59,7 @@ QCoro::Task<QList<ContentModel>> ContentState::getUpcomingContnts()
     }
     if (self)
         fail(failure, QStringLiteral("ContentState.getUpcomingContnts"));
-    co_return QList<ContentModel>();
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<Json>> ContentState::markLiveClassAttendance(Json records)

@@ -18,8 +18,9 @@ public:
     QCoro::Task<std::optional<ContentModel>> getContentByID(qint64 id);
     // Always asks the backend; an entry already cached for the id is kept.
     QCoro::Task<std::optional<ContentModel>> fetchContentByIDFromAPI(qint64 id, QString action = {});
-    // The contents from 30 minutes before now to 48 hours after now.
-    QCoro::Task<QList<ContentModel>> getUpcomingContnts();
+    // The contents from 30 minutes before now to 48 hours after now; nothing when they could not
+    // be had. Either way the status ends "Fectched".
+    QCoro::Task<std::optional<QList<ContentModel>>> getUpcomingContnts();
     // Passes the records to the backend; the store's state and status stay as they are.
     QCoro::Task<std::optional<Json>> markLiveClassAttendance(Json records);
 

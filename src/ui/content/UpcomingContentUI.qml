@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Quillbrook
 
 // The Reminders destination: one card per upcoming live class, a calendar mark and
-// "No upcoming events" when there is none, a spinner until the list has come.
+// "No upcoming events" when there is none, a spinner until the list has come, and the
+// connection-failed view with "Retry" when it could not be had.
 Item {
     id: upcoming
     objectName: "UpcomingContentUI"
@@ -14,6 +15,12 @@ Item {
     Loading {
         anchors.fill: parent
         visible: controller.loadState === ScreenController.LoadState.Loading
+    }
+
+    ConnectionFailedUI {
+        anchors.fill: parent
+        visible: controller.loadState === ScreenController.LoadState.ConnectionFailed
+        onRetry: controller.retry()
     }
 
     Column {

@@ -197,8 +197,8 @@ QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel c
         user && settings.is_object() ? meetingOptions(settings, user->toJson()) : std::nullopt;
     if (!meeting)
         co_return;
-    // The bridge lives on its own: on iOS it follows the meeting after this row has gone.
-    auto *bridge = new ZoomMeetingSdk();
+    // On iOS the bridge follows the meeting until it ends or this row goes away with its screen.
+    QPointer<ZoomMeetingSdk> bridge = new ZoomMeetingSdk(this);
     try {
         if (DevicePlatform::isAndroid()) {
             bridge->joinMeetingForAndroid(options, *meeting);
@@ -211,7 +211,8 @@ QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel c
         }
     } catch (const std::exception &e) {
         Logger::Log("LiveClassItem.joinLiveClass_SDK", QString::fromUtf8(e.what()));
-        bridge->deleteLater();
+        if (bridge)
+            bridge->deleteLater();
         co_return;
     }
     if (self)

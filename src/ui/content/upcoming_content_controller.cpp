@@ -14,6 +14,8 @@ ScreenController::LoadState UpcomingContentController::loadState() const
 {
     if (m_upcomingStore->status() != Status::Fetched)
         return LoadState::Loading;
+    if (m_failed)
+        return LoadState::ConnectionFailed;
     return liveClasses().isEmpty() ? LoadState::Empty : LoadState::Loaded;
 }
 
@@ -31,9 +33,11 @@ QCoro::Task<void> UpcomingContentController::initializeState()
 {
     QPointer<UpcomingContentController> self = this;
     m_session->watch();
-    const QList<ContentModel> contents = co_await m_upcomingStore->getUpcomingContnts();
+    // The store says "Fectched" after a failure too; the missing list is what tells them apart.
+    const std::optional<QList<ContentModel>> contents = co_await m_upcomingStore->getUpcomingContnts();
     if (!self)
         co_return;
-    m_upcomingContents = contents;
+    m_failed = !contents;
+    m_upcomingContents = contents.value_or(QList<ContentModel>());
     emit changed();
 }

@@ -23,6 +23,8 @@ public:
     const QList<ContentModel> &upcomingContents() const { return m_upcomingContents; }
 
     QCoro::Task<void> initializeState();
+    // Asks again after a failed request.
+    Q_INVOKABLE void retry() { initializeState(); }
 
 protected:
     void onStart() override { initializeState(); }
@@ -31,4 +33,5 @@ private:
     ContentState *m_upcomingStore;
     SessionWatcher *m_session;
     QList<ContentModel> m_upcomingContents;
+    bool m_failed = false;
 };
