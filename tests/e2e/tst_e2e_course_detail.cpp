@@ -140,16 +140,25 @@ private slots:
 
         // Chapter 2 holds every kind; chapter 1 adds a nested folder, which shows no row.
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
-        // Live classes have rows of their own.
-        QTRY_COMPARE(visibleItems(root(), "contentRow").size() + visibleItems(root(), "liveClassRow").size(), 6);
+        // Videos and live classes have rows of their own.
+        QTRY_COMPARE(visibleItems(root(), "contentRow").size() + visibleItems(root(), "liveClassRow").size()
+                         + visibleItems(root(), "recordedVideoRow").size(),
+                     6);
         QSet<QString> kinds;
         for (QQuickItem *row : visibleItems(root(), "contentRow"))
             kinds << row->property("kind").toString();
-        QCOMPARE(kinds, (QSet<QString>{"recordedvideos", "studymaterial", "exam"}));
+        QCOMPARE(kinds, (QSet<QString>{"studymaterial", "exam"}));
         QCOMPARE(visibleItems(root(), "liveClassRow").size(), 2);
+        QVERIFY(itemWith(root(), "recordedVideoRow", "text", "Factoring quadratics"));
 
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 1: Linear equations"));
         QTRY_VERIFY(itemWith(root(), "contentRow", "title", "Linear equations handbook"));
+        // A video still being processed shows no row.
+        QStringList videos;
+        for (QQuickItem *row : visibleItems(root(), "recordedVideoRow"))
+            videos << row->property("text").toString();
+        QVERIFY(videos.contains("Solving linear equations"));
+        QVERIFY(!videos.contains("Slopes explained (uploading)"));
         QVERIFY(!itemWith(root(), "contentRow", "title", "Extra practice"));
         QVERIFY(!itemWith(root(), "chapterTile", "title", "Extra practice"));
     }

@@ -21,17 +21,6 @@ std::unique_ptr<ZoomMeetingSdkPlatform> &installed()
     return platform;
 }
 
-class Unanswered : public NativeChannel
-{
-public:
-    QCoro::Task<Json> invokeMethod(QString method, Json) override
-    {
-        throw Unavailable("No native handler for " + method.toStdString() + " on channel "
-                          + ZoomMeetingSdkPlatform::kChannelName);
-        co_return Json();
-    }
-    void listen(std::function<void(const Json &)>) override {}
-};
 } // namespace
 
 Json ZoomOptions::toJson() const
@@ -77,7 +66,7 @@ ZoomMeetingSdkChannel::ZoomMeetingSdkChannel(std::unique_ptr<NativeChannel> chan
 
 std::unique_ptr<NativeChannel> ZoomMeetingSdkChannel::withoutNativeSide()
 {
-    return std::make_unique<Unanswered>();
+    return NativeChannel::unanswered(kChannelName);
 }
 
 QCoro::Task<Json> ZoomMeetingSdkChannel::initZoomForIOS(ZoomOptions options)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/native_channel.h"
 #include "utils/json.h"
 #include <QCoroTask>
 #include <QObject>
@@ -34,22 +35,6 @@ struct ZoomMeetingOptions
     QString showParticipantsButton = "false";
     QString showInviteUrl = "false";
     Json toJson() const;
-};
-
-// The far side of one named channel: method calls with the platform's standard codec (here JSON
-// values), and an event stream. Missing replies arrive as null.
-class NativeChannel
-{
-public:
-    // Raised by a call that has no native handler.
-    struct Unavailable : std::runtime_error
-    {
-        using std::runtime_error::runtime_error;
-    };
-    virtual ~NativeChannel() = default;
-    virtual QCoro::Task<Json> invokeMethod(QString method, Json arguments) = 0;
-    // Each event is handed to `onEvent` as it comes.
-    virtual void listen(std::function<void(const Json &)> onEvent) = 0;
 };
 
 // The replaceable channel interface, one per process.

@@ -83,6 +83,27 @@ QCoro::Task<std::optional<QList<ContentModel>>> ContentService::getUpcomingConte
     co_return std::nullopt;
 }
 
+Json ContentService::playbackLogBody(const QString &playbackId, const Json &played, qint64 currentSecond)
+{
+    return {{"playbackID", playbackId.toStdString()},
+            {"played", played},
+            {"currentPlaybackTimeInSeconds", QString::number(currentSecond).append(".00").toStdString()}};
+}
+
+QCoro::Task<bool> ContentService::logRecordedVideo(QString logsUrl, QString playbackId, Json played, qint64 currentSecond)
+{
+    const ApiCallOptions options = ApiCallOptions::post(QString::fromStdString(playbackLogBody(playbackId, played, currentSecond).dump()));
+    std::exception_ptr failure;
+    try {
+        co_await APIHelper::makeAPICall(logsUrl, options);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(QStringLiteral("ContentService.logRecordedVideo"), failure);
+    co_return false;
+}
+
 QCoro::Task<std::optional<Json>> ContentService::markLiveClassAttendance(Json records)
 {
     const ApiCallOptions options = ApiCallOptions::post(QString::fromStdString(records.dump()));

@@ -19,6 +19,11 @@ public:
     // POST /LiveClassAttendance/Mark with the attendance records as a JSON array; the decoded
     // reply, or nothing when the call fails.
     static QCoro::Task<std::optional<Json>> markLiveClassAttendance(Json records);
+    // POST of the played ranges to the logs address as it stands (no base address prepended):
+    // {"playbackID", "played", "currentPlaybackTimeInSeconds": "N.00"}. True when the call went
+    // through; false (and a debug line) when it failed.
+    static QCoro::Task<bool> logRecordedVideo(QString logsUrl, QString playbackId, Json played, qint64 currentSecond);
+    static Json playbackLogBody(const QString &playbackId, const Json &played, qint64 currentSecond);
 
     // The address getContentByID asks.
     static QString contentUrl(qint64 id, const QString &action);

@@ -477,3 +477,11 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap
 }
 
 #include "api.moc"
+
+QCoro::Task<ApiReply> APIHelper::getPlain(QString url)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    co_return co_await receive(network()->get(request));
+}

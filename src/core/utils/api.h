@@ -98,6 +98,9 @@ public:
     static Json maskedResponse(const Json &value);
 
     static QNetworkAccessManager *network();
+    // A GET that carries none of the client's headers (a document of another service), with the
+    // client's timeouts and size limit; throws ConnectionFailedException when the transfer breaks.
+    static QCoro::Task<ApiReply> getPlain(QString url);
     // Forgets the default headers and any renewal in flight (tests).
     static void reset();
 };

@@ -61,6 +61,7 @@ Page {
                 required property bool expanded
                 required property int chapter
                 required property var content
+                required property int contentKind
                 width: chapters.width
                 height: loader.height
 
@@ -80,6 +81,18 @@ Page {
                 Component {
                     id: liveClassRow
                     LiveClassRow { width: screen.listWidth; content: row.content }
+                }
+                Component {
+                    id: recordedVideoRow
+                    RecordedVideoRow { width: screen.listWidth; content: row.content }
+                }
+                // A content row by its kind; kinds without a component of their own use the plain row.
+                function contentComponent() {
+                    switch (row.contentKind) {
+                    case CourseDetailRows.ContentKind.RecordedVideo: return recordedVideoRow
+                    case CourseDetailRows.ContentKind.LiveClass: return liveClassRow
+                    default: return contentRow
+                    }
                 }
                 Component {
                     id: loadingRows
@@ -104,7 +117,7 @@ Page {
                     x: screen.areaX
                     sourceComponent: row.rowType === CourseDetailRows.RowType.Chapter ? chapterTile
                                    : row.rowType === CourseDetailRows.RowType.Content
-                                     ? (row.kind === "liveclass" ? liveClassRow : contentRow)
+                                     ? row.contentComponent()
                                    : row.rowType === CourseDetailRows.RowType.Skeleton ? loadingRows : noRows
                 }
             }

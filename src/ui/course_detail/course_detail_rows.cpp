@@ -121,6 +121,7 @@ QVariant CourseDetailRows::data(const QModelIndex &index, int role) const
     case KindRole: return content.kind();
     case ExpandedRole: return false;
     case ContentRole: return QVariant::fromValue(content);
+    case ContentKindRole: return int(contentKind(content));
     }
     return {};
 }
@@ -132,5 +133,20 @@ QHash<int, QByteArray> CourseDetailRows::roleNames() const
             {KindRole, "kind"},
             {ExpandedRole, "expanded"},
             {ChapterRole, "chapter"},
-            {ContentRole, "content"}};
+            {ContentRole, "content"},
+            {ContentKindRole, "contentKind"}};
+}
+
+CourseDetailRows::ContentKind CourseDetailRows::contentKind(const ContentModel &content)
+{
+    const QString kind = content.kind();
+    if (kind == QLatin1String("recordedvideos"))
+        return ContentKind::RecordedVideo;
+    if (kind == QLatin1String("liveclass"))
+        return ContentKind::LiveClass;
+    if (kind == QLatin1String("studymaterial"))
+        return ContentKind::StudyMaterial;
+    if (kind == QLatin1String("exam"))
+        return ContentKind::Exam;
+    return ContentKind::Other;
 }

@@ -31,6 +31,10 @@ class CourseDetailRows : public QAbstractListModel
 public:
     enum class RowType { Chapter, Content, Skeleton, Empty };
     Q_ENUM(RowType)
+    // Which row component draws a content row.
+    enum class ContentKind { Other, RecordedVideo, LiveClass, StudyMaterial, Exam };
+    Q_ENUM(ContentKind)
+    static ContentKind contentKind(const ContentModel &content);
     enum Role {
         RowTypeRole = Qt::UserRole + 1, // a RowType
         TitleRole,                      // the chapter's or content's title, "" when absent
@@ -38,6 +42,7 @@ public:
         ExpandedRole,                   // chapter rows: whether the tile is open
         ChapterRole,                    // the chapter the row belongs to
         ContentRole,                    // content rows: the ContentModel
+        ContentKindRole,                // content rows: a ContentKind
     };
     using QAbstractListModel::QAbstractListModel;
 

@@ -1,0 +1,229 @@
+#include "content/recorded_video_item.h"
+#include "components/toaster.h"
+#include "platform/player_channel.h"
+#include "router/navigator.h"
+#include "services/content.service.h"
+#include "store/auth.module.h"
+#include "store/content.module.h"
+#include "store/store_registry.h"
+#include "utils/Logger.h"
+#include "utils/api.h"
+#include "utils/device_platform.h"
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+// A member's text form: a string as it stands, anything else as JSON text.
+QString textForm(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+}
+
+QString textOf(const Json &map, const char *key)
+{
+    return map.is_object() && map.contains(key) ? textForm(map.at(key)) : QString();
+}
+
+// A member that holds a JSON object written as text (or the object itself); absent is {}.
+// Throws when it is neither.
+Json decodedObject(const Json &value)
+{
+    const Json decoded = value.is_string() ? parseJson(value.get<std::string>()) : value.is_null() ? Json::object() : value;
+    if (!decoded.is_object())
+        throw std::runtime_error("not a JSON object");
+    return decoded;
+}
+
+bool isPremium(const Json &extra)
+{
+    const auto method = extra.find("Method");
+    return method != extra.end() && !method->is_null() && textForm(*method) == QLatin1String("Premium");
+}
+} // namespace
+
+RecordedVideoItem::RecordedVideoItem(QObject *parent)
+    : QObject(parent), m_auth(StoreRegistry::instance().authState()), m_store(StoreRegistry::instance().contentState())
+{
+    m_auth->checkIsAuthenticated();
+}
+
+void RecordedVideoItem::setContent(const QVariant &content)
+{
+    setContent(content.value<ContentModel>());
+}
+
+void RecordedVideoItem::setContent(const ContentModel &content)
+{
+    m_content = content;
+    m_duration.reset();
+    m_videoStatus.reset();
+    try {
+        const Json extra = decodedObject(content.extraProperties);
+        if (const auto d = extra.find("Duration"); d != extra.end() && d->is_number())
+            m_duration = d->get<double>();
+        if (const auto s = extra.find("Status"); s != extra.end() && s->is_string())
+            m_videoStatus = QString::fromStdString(s->get<std::string>());
+    } catch (const std::exception &e) {
+        Logger::Log("RecordedVideoItem.extraProperties", QString::fromUtf8(e.what()));
+    }
+    emit contentChanged();
+}
+
+bool RecordedVideoItem::hidden() const
+{
+    const QString status = m_videoStatus.value_or(QString()).toLower();
+    return status == QLatin1String("processing") || status == QLatin1String("notuploaded");
+}
+
+QString RecordedVideoItem::minutesToTime(double seconds)
+{
+    const auto hours = qint64(std::floor(seconds / 3600));
+    const auto minutes = qint64(std::ceil((seconds - double(hours) * 3600) / 60));
+    QString text;
+    if (hours >= 1)
+        text += QString::number(hours) + " h ";
+    if (minutes >= 1)
+        text += QString::number(minutes) + " min ";
+    return text;
+}
+
+QString RecordedVideoItem::watermarkText(const AuthState *auth)
+{
+    const std::optional<UserModel> &user = auth->user();
+    const QString null = QStringLiteral("null");
+    return (user && user->id ? *user->id : null) + "_" + (user && user->email ? *user->email : null);
+}
+
+void RecordedVideoItem::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void RecordedVideoItem::tap()
+{
+    if (!m_loading)
+        performAction();
+}
+
+QCoro::Task<void> RecordedVideoItem::performAction()
+{
+    QPointer<RecordedVideoItem> self = this;
+    QPointer<ContentState> store = m_store;
+    setLoading(true);
+    const qint64 id = m_content.id.value_or(QString()).toLongLong();
+    // Always a fresh fetch: the addresses in `data` may have expired.
+    store->removeCachedContent(id);
+    const std::optional<ContentModel> content = co_await store->getContentByID(id);
+    if (!self)
+        co_return;
+    if (!content || !content->data.is_object()) {
+        CustomToast::ShowMessage("Content access not allowed");
+        setLoading(false);
+        co_return;
+    }
+    try {
+        const Json service = content->externalService;
+        const Json serviceData =
+            decodedObject(service.is_object() && service.contains("serviceData") ? service.at("serviceData") : Json());
+        bool numeric = false;
+        const double frequency = textOf(serviceData, "LogsFrequency").toDouble(&numeric);
+        m_logsFrequency = numeric ? frequency : kDefaultLogsFrequency;
+        const bool premium = isPremium(decodedObject(content->extraProperties));
+        m_viewUrl = textOf(content->data, "viewUrl");
+        m_logsUrl = textOf(content->data, "logsURL");
+        m_playbackId = textOf(content->data, "playbackId");
+
+        if (DevicePlatform::isAndroid()) {
+            m_holdSpinner = false;
+            if (premium)
+                playPremiumVideo(*content);
+            else
+                playVideoInWebiewPlayer();
+        } else {
+            // iOS and every desktop platform.
+            m_holdSpinner = premium;
+            if (premium)
+                playPremiumVideo(*content);
+            else
+                playVideoInWebiewPlayer();
+        }
+    } catch (const std::exception &e) {
+        Logger::Log("RecordedVideoItem.performAction", QString::fromUtf8(e.what()));
+        m_holdSpinner = false;
+    }
+    if (m_holdSpinner)
+        QTimer::singleShot(kHoldSpinnerMs, this, [this] { setLoading(false); });
+    else
+        setLoading(false);
+}
+
+void RecordedVideoItem::playVideoInWebiewPlayer()
+{
+    if (m_viewUrl.isEmpty()) {
+        CustomToast::ShowMessage("Mode not found");
+        return;
+    }
+    Navigator::instance()->push(RouteGenerator::pageUrl("content/WebviewVideoPlayerPage.qml"),
+                                {{"viewUrl", m_viewUrl}, {"title", m_content.title.value_or(QString())}},
+                                "WebviewVideoPlayerPage");
+}
+
+QCoro::Task<void> RecordedVideoItem::playPremiumVideo(ContentModel content)
+{
+    QPointer<RecordedVideoItem> self = this;
+    try {
+        const ApiReply reply = co_await APIHelper::getPlain(textOf(content.data, "url"));
+        if (!self)
+            co_return;
+        if (reply.status != 200)
+            throw std::runtime_error("Failed to load URLs");
+        const Json urls = parseJson(reply.body.toStdString());
+        if (!urls.is_object())
+            throw std::runtime_error("Failed to load URLs");
+        const QString dashMaster = textOf(urls, "dashMaster");
+        const QString hlsMaster = textOf(urls, "hlsMaster");
+        const QString watermark = watermarkText(m_auth);
+        if (DevicePlatform::isIOS()) {
+            co_await Playerplugin::instance().launchIosPlayer(watermark, hlsMaster);
+            if (!self)
+                co_return;
+            Playerplugin::instance().timeStream(this, [this](qint64 second) {
+                m_currentPlaybackTime = second;
+                handleLogs(second);
+            });
+        } else if (DevicePlatform::isMacOS()) {
+            Navigator::instance()->push(RouteGenerator::pageUrl("content/WebviewVideoPlayerPage.qml"),
+                                        {{"viewUrl", textOf(content.data, "viewUrl")},
+                                         {"title", content.title.value_or(QString())}},
+                                        "WebviewVideoPlayerPage");
+        } else {
+            // Android, and the desktops, which have no native player: the in-app stream player.
+            Navigator::instance()->push(RouteGenerator::pageUrl("content/InAppVideoPlayer.qml"),
+                                        {{"streamUrl", dashMaster},
+                                         {"watermarkText", watermark},
+                                         {"videoData", QJsonDocument::fromJson(QByteArray::fromStdString(content.data.dump())).toVariant()}},
+                                        "InAppVideoPlayer");
+        }
+    } catch (const std::exception &e) {
+        Logger::Log("RecordedVideoItem.playPremiumVideo", QString::fromUtf8(e.what()));
+    }
+}
+
+void RecordedVideoItem::handleLogs(qint64 second)
+{
+    const qint64 us = second * 1000000;
+    m_played.report(us, us);
+    // A zero interval leaves the remainder undefined (NaN), so nothing is ever sent.
+    if (second != 0 && std::fmod(double(second), m_logsFrequency) == 0)
+        logVideo();
+}
+
+QCoro::Task<bool> RecordedVideoItem::logVideo()
+{
+    co_return co_await ContentService::logRecordedVideo(m_logsUrl, m_playbackId, m_played.toJson(), m_currentPlaybackTime);
+}
