@@ -314,9 +314,11 @@ private slots:
         QVERIFY(send->isEnabled());
         press(host->screen(), "sendReplyButton");
         QVERIFY(waitFor([&] { return backend.requestsTo("/support/ticket/7/reply").size() == 3; }));
-        const auto sent = backend.requestsTo("/support/ticket/7/reply")[1];
-        QCOMPARE(sent.method, QString("POST"));
-        QCOMPARE(sent.body, QByteArray(R"({"reply":"abc"})"));
+        QList<QByteArray> posted;
+        for (const auto &r : backend.requestsTo("/support/ticket/7/reply"))
+            if (r.method == "POST")
+                posted << r.body;
+        QCOMPARE(posted, QList<QByteArray>{R"({"reply":"abc"})"});
         QVERIFY(waitFor([&] { return field->property("text").toString().isEmpty(); }));
         QVERIFY(!send->isEnabled());
     }
@@ -378,6 +380,8 @@ private slots:
         auto host = openDetail(ticket(R"({"id":7,"status":"Opened"})"));
         QVERIFY2(host->screen(), qPrintable(host->error()));
         auto *controller = controllerOf<SupportTicketDetailController>(*host);
+        // The replies' first load ends any spinner: let it land first.
+        QVERIFY(waitFor([&] { return controller->replyCount() == 3; }));
         controller->setReplyText("typed");
         press(host->screen(), "closeTicketButton");
         QVERIFY(controller->isLoading());

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillbrook
 
@@ -57,6 +58,7 @@ ScreenScaffold {
                 FieldLabel { Layout.topMargin: 8; text: "SUBJECT (REQUIRED)" }
                 TextField {
                     id: subjectField
+                    Material.accent: Theme.primary
                     objectName: "subjectField"
                     Layout.fillWidth: true
                     placeholderText: "Enter Subject here..."
@@ -69,6 +71,7 @@ ScreenScaffold {
                 FieldLabel { Layout.topMargin: 8; text: "BODY (REQUIRED)" }
                 TextArea {
                     id: bodyField
+                    Material.accent: Theme.primary
                     objectName: "bodyField"
                     Layout.fillWidth: true
                     Layout.minimumHeight: 3 * font.pixelSize * 1.5 + topPadding + bottomPadding

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillbrook
 
@@ -135,6 +136,7 @@ ScreenScaffold {
                 Heading { text: "Reply" }
                 TextArea {
                     id: replyField
+                    Material.accent: Theme.primary
                     objectName: "replyField"
                     Layout.fillWidth: true
                     Layout.minimumHeight: 96
@@ -143,7 +145,8 @@ ScreenScaffold {
                     text: controller.replyText
                     onTextChanged: controller.replyText = text
                     KeyNavigation.priority: KeyNavigation.BeforeItem
-                    KeyNavigation.tab: sendButton
+                    // "Send Reply" takes no focus while it is disabled.
+                    KeyNavigation.tab: controller.replyEmpty ? closeButton : sendButton
                     Accessible.role: Accessible.EditableText
                     Accessible.name: text === "" ? placeholderText : text
                     Accessible.description: "Reply"
@@ -167,6 +170,7 @@ ScreenScaffold {
                         onClicked: controller.send()
                     }
                     Button {
+                        id: closeButton
                         objectName: "closeTicketButton"
                         text: "Close the Ticket"
                         onClicked: controller.close()
