@@ -309,9 +309,15 @@ private slots:
         QQuickItem *send = findItem(host->screen(), "sendReplyButton");
         QVERIFY(!send->isEnabled());
         QQuickItem *field = findItem(host->screen(), "replyField");
+        // Tab leaves the field for the next button that takes focus.
+        field->forceActiveFocus();
+        QTest::keyClick(&host->window(), Qt::Key_Tab);
+        QVERIFY(findItem(host->screen(), "closeTicketButton")->hasActiveFocus());
         field->forceActiveFocus();
         typeText(&host->window(), "abc");
         QVERIFY(send->isEnabled());
+        QTest::keyClick(&host->window(), Qt::Key_Tab);
+        QVERIFY(send->hasActiveFocus());
         press(host->screen(), "sendReplyButton");
         QVERIFY(waitFor([&] { return backend.requestsTo("/support/ticket/7/reply").size() == 3; }));
         QList<QByteArray> posted;
