@@ -203,7 +203,7 @@ private slots:
         QTest::newRow("edit") << "editProfileRow"
                               << "EditProfilePage";
         QTest::newRow("tickets") << "supportTicketsRow"
-                                 << "SupportTicketList";
+                                 << "SupportTicket";
         QTest::newRow("privacy") << "privacyPolicyRow"
                                  << "PrivacyPolicy";
         QTest::newRow("settings") << "settingsRow"

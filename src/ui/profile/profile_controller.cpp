@@ -101,8 +101,7 @@ void ProfileController::editProfile()
 
 void ProfileController::openSupportTickets()
 {
-    Navigator::instance()->push(RouteGenerator::pageUrl("router/PlaceholderPage.qml"),
-                                {{"screenName", "SupportTicketList"}}, "SupportTicketList");
+    Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicket.qml"), {}, "SupportTicket");
 }
 
 void ProfileController::openPrivacyPolicy()

@@ -1,0 +1,169 @@
+#include "services/support_ticket.service.h"
+#include "exceptions/generic_message_exception.h"
+#include "models/json_fields.h"
+#include "services/auth.service.h"
+#include "utils/Logger.h"
+#include "utils/api.h"
+#include <stdexcept>
+
+namespace {
+
+const QString kTickets = QStringLiteral("/support/ticket");
+
+QString ticketPath(const QString &ticketId, const char *tail)
+{
+    return APIHelper::url(kTickets + u'/' + APIHelper::pathSegment(ticketId) + QLatin1String(tail));
+}
+
+// The payload of a reply without "error" read as a list of records; nothing when there is no
+// such payload. Throws when the payload is no list or an element cannot be read.
+template <typename T> std::optional<QList<T>> readList(const std::optional<Json> &reply)
+{
+    if (!reply || !reply->is_object() || reply->contains("error") || !reply->contains("payload"))
+        return std::nullopt;
+    const Json &payload = (*reply)["payload"];
+    if (!payload.is_array())
+        throw std::invalid_argument("the payload is not a JSON array");
+    QList<T> list;
+    list.reserve(qsizetype(payload.size()));
+    for (const Json &element : payload)
+        list.append(T::fromJson(element));
+    return list;
+}
+
+bool accepted(const std::optional<Json> &reply)
+{
+    return reply && reply->is_object() && !reply->contains("error") && reply->contains("payload");
+}
+
+// Built outside the coroutines (the rule at ApiCallOptions).
+ApiCallOptions postOptions(const Json &body, bool authorized)
+{
+    if (authorized)
+        return ApiCallOptions::authorized(QStringLiteral("POST"), toQ(body.dump()));
+    return ApiCallOptions::post(toQ(body.dump()));
+}
+
+ApiCallOptions closeOptions()
+{
+    return ApiCallOptions::authorized(QStringLiteral("POST"));
+}
+
+ApiCallOptions getOptions()
+{
+    return ApiCallOptions::authorized();
+}
+
+Json replyBody(const QString &reply)
+{
+    Json body = Json::object();
+    body["reply"] = toStd(reply);
+    return body;
+}
+
+Json ticketBody(const QString &serviceId, const QString &subject, const QString &text)
+{
+    Json body = Json::object();
+    body["subject"] = toStd(subject);
+    body["serviceID"] = toStd(serviceId);
+    body["body"] = toStd(text);
+    return body;
+}
+
+void logFailure(const char *label, const std::exception &e)
+{
+    Logger::Log(QString::fromLatin1(label), QString::fromUtf8(e.what()));
+}
+
+} // namespace
+
+QString SupportTicketService::ticketListPath(const std::optional<QString> &status,
+                                             const std::optional<QString> &ticketServiceId)
+{
+    QList<QPair<QString, QString>> query;
+    if (ticketServiceId)
+        query.append({QStringLiteral("TicketServiceID"), *ticketServiceId});
+    if (status)
+        query.append({QStringLiteral("Status"), *status});
+    return AuthService::withQuery(kTickets, query);
+}
+
+QCoro::Task<std::optional<QList<SupportTicketModel>>>
+SupportTicketService::getSupportTicketList(std::optional<QString> status, std::optional<QString> ticketServiceId)
+{
+    try {
+        auto request = APIHelper::makeAPICall(APIHelper::url(ticketListPath(status, ticketServiceId)), getOptions());
+        const auto reply = co_await std::move(request);
+        co_return readList<SupportTicketModel>(reply);
+    } catch (const std::exception &e) {
+        logFailure("SupportTicketService.getSupportTicketList", e);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QList<SupportTicketReplyModel>>> SupportTicketService::getSupportReplyList(QString ticketId)
+{
+    try {
+        auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/reply"), getOptions());
+        const auto reply = co_await std::move(request);
+        co_return readList<SupportTicketReplyModel>(reply);
+    } catch (const std::exception &e) {
+        logFailure("SupportTicketService.getSupportReplyList", e);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QList<SupportTicketServiceModel>>> SupportTicketService::getSupportServiceList()
+{
+    try {
+        auto request = APIHelper::makeAPICall(APIHelper::url(kTickets + QStringLiteral("/service")), getOptions());
+        const auto reply = co_await std::move(request);
+        co_return readList<SupportTicketServiceModel>(reply);
+    } catch (const std::exception &e) {
+        logFailure("SupportTicketService.getSupportServiceList", e);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> SupportTicketService::closeSupportTicket(QString ticketId)
+{
+    try {
+        auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/closed"), closeOptions());
+        const auto reply = co_await std::move(request);
+        co_return accepted(reply);
+    } catch (const GenericMessageException &) {
+        throw;
+    } catch (const std::exception &e) {
+        logFailure("SupportTicketService.closeSupportTicket", e);
+        throw;
+    }
+}
+
+QCoro::Task<bool> SupportTicketService::createSupportTicketReply(QString ticketId, QString reply)
+{
+    try {
+        auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/reply"), postOptions(replyBody(reply), false));
+        const auto answer = co_await std::move(request);
+        co_return accepted(answer);
+    } catch (const GenericMessageException &) {
+        throw;
+    } catch (const std::exception &e) {
+        logFailure("SupportTicketService.createSupportTicketReply", e);
+        throw;
+    }
+}
+
+QCoro::Task<bool> SupportTicketService::createSupportTicket(QString serviceId, QString subject, QString body)
+{
+    try {
+        auto request = APIHelper::makeAPICall(APIHelper::url(kTickets),
+                                              postOptions(ticketBody(serviceId, subject, body), true));
+        const auto reply = co_await std::move(request);
+        co_return accepted(reply);
+    } catch (const GenericMessageException &) {
+        throw;
+    } catch (const std::exception &e) {
+        logFailure("SupportTicketService.createSupportTicket", e);
+        throw;
+    }
+}

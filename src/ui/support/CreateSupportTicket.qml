@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quillbrook
+
+// "Add New Ticket": a service, a subject and a body, sent with "Submit".
+ScreenScaffold {
+    id: page
+    objectName: "CreateSupportTicket"
+    title: "Add New Ticket"
+    roundedAppBar: true
+    property alias controller: controller
+
+    CreateSupportTicketController { id: controller }
+    Component.onCompleted: controller.start()
+
+    component FieldLabel: Label {
+        font.bold: true
+        font.pixelSize: 13
+        color: "#333333"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 12
+        radius: 8
+        color: "white"
+
+        ScrollView {
+            id: scroll
+            anchors.fill: parent
+            contentWidth: availableWidth
+            clip: true
+
+            ColumnLayout {
+                width: scroll.availableWidth - 32
+                x: 16
+                spacing: 8
+
+                FieldLabel { Layout.topMargin: 16; text: "SERVICES (REQUIRED)" }
+                ComboBox {
+                    id: serviceFilterForCreation
+                    objectName: "serviceFilterForCreation"
+                    Layout.fillWidth: true
+                    focus: true
+                    model: controller.services
+                    textRole: "title"
+                    valueRole: "id"
+                    // The hint shows until the student chooses: the box may preselect its first entry.
+                    displayText: controller.selectedTitle === "" ? controller.serviceHint : controller.selectedTitle
+                    onActivated: (index) => controller.selectService(index)
+                    Accessible.role: Accessible.ComboBox
+                    Accessible.name: controller.selectedTitle === "" ? "Select Service..." : "Service " + controller.selectedTitle
+                }
+                FieldLabel { Layout.topMargin: 8; text: "SUBJECT (REQUIRED)" }
+                TextField {
+                    id: subjectField
+                    Material.accent: Theme.primary
+                    objectName: "subjectField"
+                    Layout.fillWidth: true
+                    placeholderText: "Enter Subject here..."
+                    text: controller.subject
+                    onTextChanged: controller.subject = text
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: text === "" ? placeholderText : text
+                    Accessible.description: "Subject"
+                }
+                FieldLabel { Layout.topMargin: 8; text: "BODY (REQUIRED)" }
+                TextArea {
+                    id: bodyField
+                    Material.accent: Theme.primary
+                    objectName: "bodyField"
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 3 * font.pixelSize * 1.5 + topPadding + bottomPadding
+                    placeholderText: "Enter here..."
+                    wrapMode: TextEdit.Wrap
+                    text: controller.body
+                    onTextChanged: controller.body = text
+                    KeyNavigation.priority: KeyNavigation.BeforeItem
+                    KeyNavigation.tab: cancelButton
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: text === "" ? placeholderText : text
+                    Accessible.description: "Body"
+                }
+                Label {
+                    objectName: "createError"
+                    Layout.fillWidth: true
+                    visible: controller.hasError
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Error"
+                    color: "red"
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+                Loading {
+                    objectName: "createLoading"
+                    Layout.fillWidth: true
+                    implicitHeight: 48
+                    visible: controller.isLoading
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.bottomMargin: 16
+                    visible: !controller.isLoading
+                    spacing: 16
+                    Button {
+                        id: cancelButton
+                        objectName: "cancelButton"
+                        text: "Cancel"
+                        onClicked: controller.cancel()
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.onPressAction: clicked()
+                    }
+                    PrimaryButton {
+                        objectName: "submitButton"
+                        text: "Submit"
+                        onClicked: controller.send()
+                    }
+                }
+            }
+        }
+    }
+}

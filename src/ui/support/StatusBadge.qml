@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+
+// A ticket's status in capitals: white bold type on orange while open, on green otherwise.
+Rectangle {
+    id: badge
+    property string text
+    property bool open: false
+    objectName: "statusBadge"
+    implicitWidth: badgeLabel.implicitWidth + 16
+    implicitHeight: badgeLabel.implicitHeight + 8
+    radius: 4
+    color: open ? "#FF9800" : "#4CAF50"
+
+    Label {
+        id: badgeLabel
+        objectName: "statusBadgeText"
+        anchors.centerIn: parent
+        text: badge.text
+        color: "white"
+        font.bold: true
+        font.pixelSize: 12
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Status " + text
+    }
+}

@@ -1,0 +1,143 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quillbrook
+
+// "My Support Tickets": the student's tickets, filtered by service and status.
+ScreenScaffold {
+    id: page
+    objectName: "SupportTicket"
+    title: "My Support Tickets"
+    roundedAppBar: true
+    property alias controller: controller
+
+    SupportTicketController { id: controller }
+    Component.onCompleted: controller.start()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 10
+
+        Label {
+            objectName: "ticketsIntro"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: "Create and track support requests as needed. You can view and access requests"
+            color: Theme.onBackground
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Label {
+            objectName: "filtersHeading"
+            text: "Filters"
+            font.bold: true
+            font.pixelSize: 16
+            color: Theme.onBackground
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            ComboBox {
+                id: serviceFilter
+                objectName: "serviceFilter"
+                Layout.fillWidth: true
+                focus: true
+                model: controller.services
+                textRole: "title"
+                valueRole: "id"
+                currentIndex: controller.serviceIndex
+                onActivated: controller.setServiceFilter(currentValue)
+                Accessible.role: Accessible.ComboBox
+                Accessible.name: "Service " + displayText
+            }
+            ComboBox {
+                id: statusFilter
+                objectName: "statusFilter"
+                Layout.fillWidth: true
+                model: controller.statuses
+                currentIndex: controller.statusIndex
+                onActivated: controller.setStatusFilter(currentText)
+                Accessible.role: Accessible.ComboBox
+                Accessible.name: "Status " + displayText
+            }
+        }
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Loading {
+                objectName: "ticketsLoading"
+                anchors.fill: parent
+                visible: controller.body === SupportTicketController.Body.Loading
+            }
+            Column {
+                objectName: "noTickets"
+                anchors.centerIn: parent
+                spacing: 8
+                visible: controller.body === SupportTicketController.Body.Empty
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "\uD83C\uDFAB"
+                    font.pixelSize: 48
+                    color: "grey"
+                    opacity: 0.6
+                    Accessible.ignored: true
+                }
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "No tickets found"
+                    color: "grey"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            ListView {
+                id: list
+                objectName: "ticketList"
+                anchors.fill: parent
+                clip: true
+                spacing: 10
+                visible: controller.body === SupportTicketController.Body.Tickets
+                model: controller.tickets
+                Accessible.role: Accessible.List
+                Accessible.name: "Tickets"
+                ScrollBar.vertical: ScrollBar {}
+                delegate: SupportTicketItemWidget {
+                    required property int index
+                    required title
+                    required service
+                    required status
+                    required open
+                    required lastAction
+                    required lastReplyTime
+                    required createdTime
+                    width: list.width
+                    onClicked: controller.openTicket(index)
+                }
+            }
+        }
+    }
+
+    RoundButton {
+        objectName: "addTicketButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        width: 56; height: 56
+        text: "+"
+        font.pixelSize: 28
+        highlighted: true
+        Material.accent: Theme.primary
+        onClicked: controller.addTicket()
+        Accessible.role: Accessible.Button
+        Accessible.name: "Add ticket"
+        Accessible.onPressAction: clicked()
+    }
+}

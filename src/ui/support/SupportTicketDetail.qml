@@ -1,0 +1,203 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quillbrook
+
+// "Ticket Details": one ticket, its correspondence, and while it is open the reply field with
+// "Send Reply" and "Close the Ticket".
+ScreenScaffold {
+    id: page
+    objectName: "SupportTicketDetail"
+    title: "Ticket Details"
+    roundedAppBar: true
+    property var argument
+    property alias controller: controller
+
+    SupportTicketDetailController {
+        id: controller
+        argument: page.argument
+    }
+    Component.onCompleted: controller.start()
+
+    actions: [
+        ToolButton {
+            objectName: "refreshButton"
+            text: "\u21BB"
+            font.pixelSize: 20
+            onClicked: controller.refresh()
+            Accessible.role: Accessible.Button
+            Accessible.name: "Refresh"
+            Accessible.onPressAction: clicked()
+        }
+    ]
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Theme.outline
+    }
+    component Heading: Label {
+        font.bold: true
+        font.pixelSize: 16
+        color: Theme.onBackground
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            width: scroll.availableWidth - 32
+            x: 16
+            spacing: 10
+
+            Label {
+                objectName: "ticketHeading"
+                Layout.topMargin: 16
+                Layout.fillWidth: true
+                text: controller.heading
+                font.bold: true
+                font.pixelSize: 18
+                color: Theme.onBackground
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            RowLayout {
+                spacing: 8
+                StatusBadge {
+                    text: controller.badgeText
+                    open: controller.open
+                }
+                Rectangle { width: 6; height: 6; radius: 3; color: Theme.onBackground }
+                Label {
+                    objectName: "ticketService"
+                    text: controller.serviceText
+                    color: Theme.onBackground
+                    Accessible.name: text
+                }
+            }
+            Label {
+                objectName: "ticketCreated"
+                text: controller.createdText
+                color: Theme.onBackground
+                Accessible.name: text
+            }
+            Label {
+                objectName: "ticketLastModification"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: controller.lastModificationText
+                color: Theme.onBackground
+                wrapMode: Text.Wrap
+                Accessible.name: text
+            }
+            Divider {}
+            Heading { text: "Description" }
+            Label {
+                objectName: "ticketBody"
+                Layout.fillWidth: true
+                text: controller.bodyText
+                color: Theme.onBackground
+                wrapMode: Text.Wrap
+                Accessible.name: text
+            }
+            Divider {}
+
+            Heading {
+                objectName: "correspondenceHeading"
+                visible: controller.replyCount > 0
+                text: "Correspondence"
+            }
+            Repeater {
+                model: controller.replies
+                delegate: SupportTicketReplyItemWidget {
+                    required from
+                    required reply
+                    required time
+                    required management
+                    Layout.fillWidth: true
+                }
+            }
+            Divider { visible: controller.replyCount > 0 }
+
+            ColumnLayout {
+                objectName: "replySection"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 24
+                visible: controller.open
+                spacing: 10
+                Heading { text: "Reply" }
+                TextArea {
+                    id: replyField
+                    Material.accent: Theme.primary
+                    objectName: "replyField"
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 96
+                    placeholderText: "Enter here..."
+                    wrapMode: TextEdit.Wrap
+                    text: controller.replyText
+                    onTextChanged: controller.replyText = text
+                    KeyNavigation.priority: KeyNavigation.BeforeItem
+                    // "Send Reply" takes no focus while it is disabled.
+                    KeyNavigation.tab: controller.replyEmpty ? closeButton : sendButton
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: text === "" ? placeholderText : text
+                    Accessible.description: "Reply"
+                }
+                Item { implicitHeight: 4 }
+                Loading {
+                    objectName: "replyLoading"
+                    Layout.fillWidth: true
+                    implicitHeight: 48
+                    visible: controller.isLoading
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignRight
+                    visible: !controller.isLoading
+                    spacing: 12
+                    PrimaryButton {
+                        id: sendButton
+                        objectName: "sendReplyButton"
+                        text: "Send Reply"
+                        enabled: !controller.replyEmpty
+                        onClicked: controller.send()
+                    }
+                    Button {
+                        id: closeButton
+                        objectName: "closeTicketButton"
+                        text: "Close the Ticket"
+                        onClicked: controller.close()
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.onPressAction: clicked()
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "snackBar"
+        visible: controller.snackBarText !== ""
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+        height: 48
+        radius: 4
+        color: "#323232"
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            text: controller.snackBarText
+            color: "white"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+    }
+}

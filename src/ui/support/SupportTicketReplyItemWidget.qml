@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One reply: who wrote it, the text and its time; a reply by staff is tinted.
+Rectangle {
+    id: item
+    property string from
+    property string reply
+    property string time
+    property bool management: false
+    objectName: "SupportTicketReplyItemWidget"
+    implicitHeight: replyColumn.implicitHeight + 24
+    radius: 8
+    color: management ? "#DFEEF3" : "white"
+    border.color: "#D0D0D0"
+
+    ColumnLayout {
+        id: replyColumn
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+        spacing: 6
+        Label {
+            objectName: "replyFrom"
+            Layout.fillWidth: true
+            text: item.from
+            font.bold: true
+            color: "black"
+            wrapMode: Text.Wrap
+            Accessible.name: text
+        }
+        Label {
+            objectName: "replyText"
+            Layout.fillWidth: true
+            text: item.reply
+            color: "black"
+            wrapMode: Text.Wrap
+            Accessible.name: text
+        }
+        Label {
+            objectName: "replyTime"
+            Layout.alignment: Qt.AlignRight
+            text: item.time
+            color: "grey"
+            font.pixelSize: 12
+            Accessible.name: text
+        }
+    }
+}
