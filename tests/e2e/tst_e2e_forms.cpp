@@ -1,4 +1,5 @@
 #include "auth/post_sign_in.h"
+#include "demo_data.h"
 #include "demo_keys.h"
 #include "forms/dynamic_form_controller.h"
 #include "quick_items.h"
