@@ -46,8 +46,11 @@ Page {
                         Layout.preferredHeight: 40
                         radius: 10
                         padding: 0
+                        topInset: 0; bottomInset: 0; leftInset: 0; rightInset: 0
+                        font.pixelSize: 20
+                        Material.foreground: Theme.onPrimary
                         text: "\uD83D\uDC64"
-                        Material.background: Qt.rgba(1, 1, 1, 0.2)
+                        Material.background: Qt.rgba(1, 1, 1, 0.25)
                         Accessible.role: Accessible.Button
                         Accessible.name: "Profile"
                         Accessible.onPressAction: clicked()
@@ -59,8 +62,11 @@ Page {
                         Layout.preferredHeight: 40
                         radius: 10
                         padding: 0
+                        topInset: 0; bottomInset: 0; leftInset: 0; rightInset: 0
+                        font.pixelSize: 20
+                        Material.foreground: Theme.onPrimary
                         text: "\uD83D\uDED2"
-                        Material.background: Qt.rgba(1, 1, 1, 0.2)
+                        Material.background: Qt.rgba(1, 1, 1, 0.25)
                         Accessible.role: Accessible.Button
                         Accessible.name: "Cart"
                         Accessible.onPressAction: clicked()
@@ -112,6 +118,7 @@ Page {
                         Layout.preferredHeight: 45
                         radius: 12
                         padding: 0
+                        topInset: 0; bottomInset: 0; leftInset: 0; rightInset: 0
                         text: "\u2261"
                         font.pixelSize: 20
                         Material.background: "white"

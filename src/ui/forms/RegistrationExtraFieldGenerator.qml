@@ -134,12 +134,11 @@ Column {
                                 text: radioButton.modelData.text
                                 flat: !radioButton.modelData.checked
                                 highlighted: radioButton.modelData.checked
-                                checkable: true
-                                checked: radioButton.modelData.checked
                                 Material.accent: Theme.primary
                                 onClicked: generator.controller.pressRadio(entry.index, radioButton.index)
                                 Accessible.role: Accessible.RadioButton
                                 Accessible.name: radioButton.text
+                                Accessible.checkable: true
                                 Accessible.checked: radioButton.modelData.checked
                                 Accessible.onPressAction: radioButton.clicked()
                             }
