@@ -50,3 +50,52 @@ SystemParameters SystemParameters::parse(const Json &payload)
     p.supportTicketsMenuLabel = optString(payload, "SupportTicketsMenuLabel");
     return p;
 }
+
+QString jsonTextForm(const Json &value)
+{
+    return value.is_string() ? toQ(value.get<std::string>()) : toQ(value.dump());
+}
+
+namespace {
+
+std::optional<QString> fieldText(const Json &fields, const char *key)
+{
+    auto it = fields.find(key);
+    if (it == fields.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw std::invalid_argument(std::string(key) + " is not a text");
+    return toQ(it->get<std::string>());
+}
+
+} // namespace
+
+RegistrationExtraField RegistrationExtraField::fromJson(const Json &json)
+{
+    if (!json.is_object())
+        throw std::invalid_argument("a form field is not a JSON object");
+    Json lowered = Json::object();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string key = toStd(toQ(it.key()).toLower());
+        if (!lowered.contains(key))
+            lowered[key] = it.value();
+    }
+    RegistrationExtraField field;
+    field.key = fieldText(lowered, "key");
+    field.displayName = fieldText(lowered, "displayname");
+    field.type = fieldText(lowered, "type");
+    field.error = fieldText(lowered, "error");
+    auto required = lowered.find("isrequired");
+    if (required != lowered.end())
+        field.isRequired = jsonTextForm(*required);
+    auto properties = lowered.find("properties");
+    if (properties != lowered.end() && !properties->is_null()) {
+        Json decoded = properties->is_string() ? parseJson(properties->get<std::string>()) : *properties;
+        if (decoded.is_null())
+            decoded = Json::object();
+        if (!decoded.is_object())
+            throw std::invalid_argument("properties does not hold a JSON object");
+        field.properties = std::move(decoded);
+    }
+    return field;
+}

@@ -56,6 +56,17 @@ QString ProfileFields::countryName(const QString &region)
     return name + " (" + code + ")";
 }
 
+bool ProfileFields::isPossibleNumber(const QString &region, const QString &digits)
+{
+    if (digits.isEmpty())
+        return false;
+    PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
+    i18n::phonenumbers::PhoneNumber number;
+    if (util->Parse(digits.toStdString(), region.toUpper().toStdString(), &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return false;
+    return util->IsPossibleNumberWithReason(number) == PhoneNumberUtil::IS_POSSIBLE;
+}
+
 QString ProfileFields::fullNumber(const QString &region, const QString &digits)
 {
     return "+" + dialCode(region) + digits;

@@ -40,6 +40,9 @@ public:
     static QString countryName(const QString &region);
     // "+", the region's dial code, the digits.
     static QString fullNumber(const QString &region, const QString &digits);
+    // Whether `digits` (national, without the dial code) have a length that a number of the
+    // region can have.
+    static bool isPossibleNumber(const QString &region, const QString &digits);
     // Year (not padded), "-", two-digit month, "-", two-digit day.
     static QString formatDate(const QDate &date);
     static QString formatDate(int year, int month, int day);
@@ -50,6 +53,10 @@ public:
     Q_INVOKABLE QString phoneNumberOf(const QString &region, const QString &digits) const
     {
         return fullNumber(region, digits);
+    }
+    Q_INVOKABLE bool isPossibleNumberOf(const QString &region, const QString &digits) const
+    {
+        return isPossibleNumber(region, digits);
     }
     Q_INVOKABLE QString dateText(int year, int month, int day) const { return formatDate(year, month, day); }
     // Every region the phone library knows, by name.

@@ -5,23 +5,23 @@ struct RouteEntry
 {
     const char *name;
     const char *screen;
-    const char *qmlFile; // nullptr: the screen's own issue has not landed, show a placeholder
+    const char *qmlFile;
     bool takesArgument;
 };
 
 // The route table, in the order names are compared.
 const RouteEntry kRoutes[] = {
     {"/splash", "Splash", "auth/Splash.qml", false},
-    {"/onboarding", "Onboarding", nullptr, false},
-    {"/login", "Login", nullptr, false},
-    {"/register", "Register", nullptr, false},
+    {"/onboarding", "Onboarding", "auth/Onboarding.qml", false},
+    {"/login", "Login", "auth/Login.qml", false},
+    {"/register", "Register", "auth/Register.qml", false},
     {"/signinwithemail", "SignInWithEmail", "auth/SignInWithEmail.qml", false},
-    {"/home", "Home", nullptr, false},
+    {"/home", "Home", "courses/Home.qml", false},
     {"/mycourses", "MyCourses", "courses/MyCourses.qml", false},
     {"/course", "CourseDetail", "course_detail/CourseDetail.qml", true},
     {"/deviceslist", "DevicesList", "devices/DevicesList.qml", true},
     {"/editprofile", "EditProfilePage", "profile/EditProfilePage.qml", false},
-    {"/dynamicform", "DynamicForm", nullptr, true},
+    {"/dynamicform", "DynamicForm", "forms/DynamicForm.qml", true},
     {"/forgetpassword", "ForgetPassword", "auth/ForgetPassword.qml", false},
 };
 } // namespace
@@ -36,13 +36,7 @@ PageRoute RouteGenerator::onGenerateRoute(const QString &name, const QVariant &a
     for (const RouteEntry &route : kRoutes) {
         if (name != QLatin1String(route.name))
             continue;
-        PageRoute result{route.screen, {}, {}};
-        if (route.qmlFile) {
-            result.page = pageUrl(route.qmlFile);
-        } else {
-            result.page = pageUrl("router/PlaceholderPage.qml");
-            result.properties.insert("screenName", route.screen);
-        }
+        PageRoute result{route.screen, pageUrl(route.qmlFile), {}};
         if (route.takesArgument)
             result.properties.insert("argument", argument);
         return result;

@@ -1,0 +1,173 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Quillbrook
+
+// The registration form. Nothing typed here is kept or sent: "Sign Up" tells the student that
+// accounts come from their institution, "Login Here" opens the sign-in screen.
+Page {
+    id: page
+    objectName: "Register"
+    title: "Register Student"
+    background: Rectangle { color: Theme.background }
+    property alias controller: registration
+
+    RegisterController { id: registration }
+    Component.onCompleted: registration.start()
+
+    header: ToolBar {
+        Material.background: Theme.primary
+        Material.foreground: Theme.onPrimary
+        ToolButton {
+            objectName: "backButton"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: Navigator.depth > 1
+            text: "\u2190"
+            font.pixelSize: 20
+            onClicked: Navigator.pop()
+            Accessible.name: "Back"
+            Accessible.onPressAction: clicked()
+        }
+        Label {
+            objectName: "registerTitle"
+            anchors.centerIn: parent
+            text: page.title
+            font.pixelSize: 20
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        contentHeight: registerBox.height + 48
+
+        Rectangle {
+            id: registerBox
+            objectName: "registerBox"
+            width: Math.min(500, scroll.availableWidth - 32)
+            x: (scroll.availableWidth - width) / 2
+            y: 24
+            height: fields.implicitHeight + 48
+            radius: 12
+            color: "white"
+
+            Column {
+                id: fields
+                x: 24; y: 24
+                width: parent.width - 48
+                spacing: 14
+
+                Label {
+                    text: "Register Your Account"
+                    font.pixelSize: 22
+                    font.bold: true
+                    color: "black"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                IconTextField {
+                    objectName: "firstNameField"
+                    width: parent.width
+                    iconKind: "person"
+                    placeholderText: "Enter Your First Name"
+                }
+                IconTextField {
+                    objectName: "lastNameField"
+                    width: parent.width
+                    iconKind: "person"
+                    placeholderText: "Enter Your Last Name"
+                }
+                Column {
+                    width: parent.width
+                    spacing: 2
+                    ProfileEditTextbox {
+                        id: phoneBox
+                        objectName: "phoneBox"
+                        width: parent.width
+                        label: "Phone"
+                        hint: "Enter Your Phone"
+                        isPhone: true
+                        property bool typed: false
+                        onEdited: phoneBox.typed = true
+                    }
+                    Label {
+                        objectName: "phoneError"
+                        visible: phoneBox.typed && !ProfileFields.isPossibleNumberOf(phoneBox.phoneRegion, phoneBox.text)
+                        text: "Invalid Mobile Number"
+                        color: Theme.error
+                        font.pixelSize: 12
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+                IconTextField {
+                    objectName: "emailField"
+                    width: parent.width
+                    iconKind: "email"
+                    placeholderText: "Enter Your Email"
+                    inputMethodHints: Qt.ImhEmailCharactersOnly
+                }
+                PasswordField {
+                    objectName: "passwordField"
+                    width: parent.width
+                    placeholderText: "Enter Password"
+                }
+                PasswordField {
+                    objectName: "confirmPasswordField"
+                    width: parent.width
+                    placeholderText: "Enter Confirm Password"
+                }
+                IconTextField {
+                    objectName: "cityField"
+                    width: parent.width
+                    iconKind: "location"
+                    placeholderText: "Enter City"
+                }
+                // Where extra registration fields would go.
+                Item { objectName: "extraFields"; width: parent.width; height: 0 }
+                CheckBox {
+                    id: termsBox
+                    objectName: "termsBox"
+                    width: parent.width
+                    checked: true
+                    text: "I agree to the Terms of use and Privacy Policy."
+                    // The box stays ticked.
+                    onToggled: termsBox.checked = true
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: termsBox.text
+                }
+                PrimaryButton {
+                    objectName: "signUpButton"
+                    width: parent.width
+                    text: "Sign Up"
+                    onClicked: registration.signUp()
+                }
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Already Have An Account?"
+                    color: "black"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Label {
+                    objectName: "loginHereLink"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Login Here"
+                    color: Theme.primary
+                    font.bold: true
+                    font.underline: activeFocus
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: registration.loginHere()
+                    Keys.onSpacePressed: registration.loginHere()
+                    TapHandler { onTapped: registration.loginHere() }
+                    Accessible.role: Accessible.Link
+                    Accessible.name: text
+                    Accessible.onPressAction: registration.loginHere()
+                }
+            }
+        }
+    }
+}

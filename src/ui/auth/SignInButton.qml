@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A full-width sign-in choice of the landing screen: a logo or icon, then the label.
+Button {
+    id: button
+    property url logo
+    height: 52
+    icon.source: logo
+    icon.color: "transparent"
+    icon.width: 24
+    icon.height: 24
+    display: AbstractButton.TextBesideIcon
+    font.capitalization: Font.MixedCase
+    Material.background: "white"
+    Material.foreground: "#202124"
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: button.clicked()
+}

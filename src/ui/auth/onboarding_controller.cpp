@@ -1,0 +1,76 @@
+#include "auth/onboarding_controller.h"
+#include "router/navigator.h"
+#include "utils/ticker.h"
+#include <array>
+
+namespace {
+struct OnboardingPage
+{
+    int id;
+    const char *title;
+};
+
+const std::array<OnboardingPage, 4> kPages{{
+    {1, "Explore your\nnew skill today"},
+    {2, "Setup your own\nE-learning Space"},
+    {3, "Choose a way to\nStudy information"},
+    {4, "Start Learning from\nThe best platform"},
+}};
+} // namespace
+
+OnboardingController::OnboardingController(QObject *parent) : ScreenController(parent)
+{}
+
+int OnboardingController::currentId() const
+{
+    return kPages.at(std::size_t(m_currentPage)).id;
+}
+
+QString OnboardingController::currentTitle() const
+{
+    return QString::fromUtf8(kPages.at(std::size_t(m_currentPage)).title);
+}
+
+QVariantList OnboardingController::pages() const
+{
+    QVariantList out;
+    for (const OnboardingPage &page : kPages)
+        out << QVariantMap{{"id", page.id}, {"title", QString::fromUtf8(page.title)}};
+    return out;
+}
+
+void OnboardingController::onStart()
+{
+    m_ticker = Ticker::create(this);
+    connect(m_ticker, &Ticker::tick, this, &OnboardingController::nextPage);
+    m_ticker->start(kPageIntervalMs);
+}
+
+void OnboardingController::nextPage()
+{
+    m_currentPage = (m_currentPage + 1) % int(kPages.size());
+    emit changed();
+}
+
+void OnboardingController::showPage(int index)
+{
+    if (index < 0 || index >= int(kPages.size()) || index == m_currentPage)
+        return;
+    m_currentPage = index;
+    emit changed();
+}
+
+void OnboardingController::login()
+{
+    Navigator::instance()->pushNamedAndRemoveAll("/login");
+}
+
+void LoginLandingController::signInWithEmail()
+{
+    Navigator::instance()->pushNamed("/signinwithemail");
+}
+
+void LoginLandingController::createAccount()
+{
+    Navigator::instance()->pushNamed("/register");
+}

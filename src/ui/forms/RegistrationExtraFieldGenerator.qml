@@ -1,0 +1,151 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Quillbrook
+
+// One control per field of a backend-defined form, one under the other; every answer goes
+// into the controller. Text-like fields use the profile's input box; checkbox and radio
+// groups redraw from their items whenever the controller's revision moves. A field type
+// without a control leaves an empty space.
+Column {
+    id: generator
+    property RegistrationExtraFieldGeneratorController controller: null
+    spacing: 12
+
+    Repeater {
+        model: generator.controller ? generator.controller.fieldCount : 0
+        delegate: Item {
+            id: entry
+            required property int index
+            readonly property string kind: generator.controller.kind(entry.index)
+            readonly property string caption: generator.controller.displayName(entry.index)
+            readonly property bool textLike: entry.kind === "text" || entry.kind === "textarea" || entry.kind === "number"
+                                             || entry.kind === "date" || entry.kind === "tel"
+            readonly property var items: entry.itemsAt(generator.controller.revision)
+            function itemsAt(revision: int): var {
+                return revision >= 0 && (entry.kind === "checkbox" || entry.kind === "radio")
+                        ? generator.controller.items(entry.index) : []
+            }
+            objectName: "field_" + entry.index
+            width: generator.width
+            height: entry.textLike ? box.height
+                                   : entry.kind === "checkbox" ? checkGroup.implicitHeight
+                                   : entry.kind === "radio" ? radioGroup.implicitHeight : 8
+
+            ProfileEditTextbox {
+                id: box
+                objectName: "fieldBox"
+                visible: entry.textLike
+                width: parent.width
+                height: entry.kind === "textarea" ? 96 : 72
+                icon: entry.kind === "number" ? "#"
+                    : entry.kind === "date" ? "\uD83D\uDCC5"
+                    : entry.kind === "tel" ? "\u260E" : "\u270E"
+                label: entry.caption
+                hint: "Enter " + entry.caption
+                isNumeric: entry.kind === "number"
+                isMultiline: entry.kind === "textarea"
+                isDate: entry.kind === "date"
+                isPhone: entry.kind === "tel"
+                onEdited: function(value) { generator.controller.setText(entry.index, value) }
+                Component.onCompleted: if (entry.textLike && !box.isPhone) box.setText(generator.controller.textOf(entry.index))
+            }
+
+            Column {
+                id: checkGroup
+                objectName: "checkboxGroup"
+                visible: entry.kind === "checkbox"
+                width: parent.width
+                spacing: 4
+                Label {
+                    text: entry.caption
+                    font.pixelSize: 14
+                    font.bold: true
+                    color: Theme.onBackground
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Rectangle {
+                    objectName: "checkboxOutline"
+                    width: parent.width
+                    height: checkRows.implicitHeight + 8
+                    radius: 8
+                    color: "transparent"
+                    border.width: entry.items.length >= 2 ? 1 : 0
+                    border.color: Theme.outline
+                    Column {
+                        id: checkRows
+                        x: 4; y: 4
+                        width: parent.width - 8
+                        Repeater {
+                            model: entry.kind === "checkbox" ? entry.items : []
+                            delegate: CheckBox {
+                                id: checkRow
+                                required property var modelData
+                                required property int index
+                                objectName: "checkbox_" + checkRow.index
+                                width: checkRows.width
+                                text: checkRow.modelData.text
+                                checked: checkRow.modelData.checked
+                                onToggled: generator.controller.toggleCheckbox(entry.index, checkRow.index, checkRow.checked)
+                                Accessible.role: Accessible.CheckBox
+                                Accessible.name: checkRow.text
+                            }
+                        }
+                    }
+                }
+            }
+
+            Column {
+                id: radioGroup
+                objectName: "radioGroup"
+                visible: entry.kind === "radio"
+                width: parent.width
+                spacing: 4
+                Label {
+                    text: entry.caption
+                    font.pixelSize: 14
+                    font.bold: true
+                    color: Theme.onBackground
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Rectangle {
+                    id: radioBox
+                    objectName: "radioOutline"
+                    width: parent.width
+                    height: 56
+                    radius: 8
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Theme.outline
+                    Row {
+                        x: 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        Repeater {
+                            model: entry.kind === "radio" ? entry.items : []
+                            delegate: Button {
+                                id: radioButton
+                                required property var modelData
+                                required property int index
+                                objectName: "radio_" + radioButton.index
+                                width: generator.controller.radioButtonWidth(radioBox.width, entry.items.length)
+                                text: radioButton.modelData.text
+                                flat: !radioButton.modelData.checked
+                                highlighted: radioButton.modelData.checked
+                                Material.accent: Theme.primary
+                                onClicked: generator.controller.pressRadio(entry.index, radioButton.index)
+                                Accessible.role: Accessible.RadioButton
+                                Accessible.name: radioButton.text
+                                Accessible.checkable: true
+                                Accessible.checked: radioButton.modelData.checked
+                                Accessible.onPressAction: radioButton.clicked()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
