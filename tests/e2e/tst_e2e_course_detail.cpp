@@ -1,5 +1,5 @@
 #include "course_detail/course_detail_controller.h"
-#include "demo_keys.h"
+#include "demo_session.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -86,9 +86,7 @@ private slots:
         env = std::make_unique<TestEnv>(server->baseUrl(), "linux");
         useDemoKeys(settings);
 
-        AuthState *auth = StoreRegistry::instance().authState();
-        awaitTask(auth->login("student", "demo1234"));
-        QCOMPARE(auth->status(), QString("Authenticated"));
+        QVERIFY(signInToDemo("student"));
 
         // The course record as the course list holds it, passed the way the card passes it.
         ProductVariantState *courses = StoreRegistry::instance().productVariantState();

@@ -1,5 +1,5 @@
 #include "components/dialog_host.h"
-#include "demo_keys.h"
+#include "demo_session.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -45,16 +45,9 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle("Material");
-        demo::DemoSettings settings;
-        settings.echo = false;
-        m_server = std::make_unique<demo::DemoServer>(settings);
-        QVERIFY(m_server->listen());
-        m_env = std::make_unique<TestEnv>(m_server->baseUrl(), "linux");
-        useDemoKeys(settings);
+        QVERIFY(startDemo(m_server, m_env));
 
-        AuthState *auth = StoreRegistry::instance().authState();
-        awaitTask(auth->login("student", "demo1234"));
-        QCOMPARE(auth->status(), QString("Authenticated"));
+        QVERIFY(signInToDemo("student"));
 
         Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
         m_host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(640, 900));

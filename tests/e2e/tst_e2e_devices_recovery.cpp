@@ -1,5 +1,5 @@
 #include "components/toaster.h"
-#include "demo_keys.h"
+#include "demo_session.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "test_support.h"

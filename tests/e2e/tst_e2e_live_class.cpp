@@ -1,7 +1,7 @@
 #include "components/url_launcher.h"
 #include "content/live_class_item.h"
 #include "demo_data.h"
-#include "demo_keys.h"
+#include "demo_session.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -32,19 +32,6 @@ class TestE2ELiveClass : public QObject
     QHash<QString, QList<Json>> m_replies;
     std::function<void(const Json &)> m_events;
 
-    static void tap(ScreenHost &host, QQuickItem *item)
-    {
-        QTest::mouseClick(&host.window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-    static void shoot(ScreenHost &host, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        settle(800);
-        QVERIFY(host.window().grabWindow().save(dir + "/" + name + ".png"));
-    }
     // My Courses on its Reminders destination.
     std::unique_ptr<ScreenHost> openReminders(int width)
     {
@@ -73,21 +60,14 @@ private slots:
             g_opened << url;
             return true;
         });
-        demo::DemoSettings settings;
-        settings.echo = false;
-        m_server = std::make_unique<demo::DemoServer>(settings);
-        QVERIFY(m_server->listen());
-        m_env = std::make_unique<TestEnv>(m_server->baseUrl(), "linux");
-        useDemoKeys(settings);
+        QVERIFY(startDemo(m_server, m_env));
         auto channel = std::make_unique<ScriptedChannel>();
         channel->calls = &m_calls;
         channel->replies = &m_replies;
         channel->events = &m_events;
         ZoomMeetingSdkPlatform::setInstance(std::make_unique<ZoomMeetingSdkChannel>(std::move(channel)));
 
-        AuthState *auth = StoreRegistry::instance().authState();
-        awaitTask(auth->login("student", "demo1234"));
-        QCOMPARE(auth->status(), QString("Authenticated"));
+        QVERIFY(signInToDemo("student"));
     }
     void cleanupTestCase() { ZoomMeetingSdkPlatform::setInstance(nullptr); }
 

@@ -1,4 +1,4 @@
-#include "demo_keys.h"
+#include "demo_session.h"
 #include "profile/edit_profile_controller.h"
 #include "quick_items.h"
 #include "router/navigator.h"
@@ -26,19 +26,6 @@ class TestE2EProfile : public QObject
     std::unique_ptr<demo::DemoServer> m_server;
     std::unique_ptr<TestEnv> m_env;
 
-    static void tap(ScreenHost &host, QQuickItem *item)
-    {
-        QTest::mouseClick(&host.window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-    static void shoot(ScreenHost &host, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        settle(800);
-        QVERIFY(host.window().grabWindow().save(dir + "/" + name + ".png"));
-    }
     // The My Courses frame on its Profile destination.
     std::unique_ptr<ScreenHost> openProfile(int width)
     {
@@ -62,17 +49,10 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle("Material");
-        demo::DemoSettings settings;
-        settings.echo = false;
-        m_server = std::make_unique<demo::DemoServer>(settings);
-        QVERIFY(m_server->listen());
-        m_env = std::make_unique<TestEnv>(m_server->baseUrl(), "linux");
-        useDemoKeys(settings);
+        QVERIFY(startDemo(m_server, m_env));
         Theme::instance()->follow(StoreRegistry::instance().settingsState());
 
-        AuthState *auth = StoreRegistry::instance().authState();
-        awaitTask(auth->login("student", "demo1234"));
-        QCOMPARE(auth->status(), QString("Authenticated"));
+        QVERIFY(signInToDemo("student"));
     }
 
     void profileShowsTheStudent()

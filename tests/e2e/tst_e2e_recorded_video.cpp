@@ -1,6 +1,6 @@
 #include "content/recorded_video_item.h"
 #include "demo_data.h"
-#include "demo_keys.h"
+#include "demo_session.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -27,15 +27,8 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle("Material");
-        demo::DemoSettings settings;
-        settings.echo = false;
-        m_server = std::make_unique<demo::DemoServer>(settings);
-        QVERIFY(m_server->listen());
-        m_env = std::make_unique<TestEnv>(m_server->baseUrl(), "linux");
-        useDemoKeys(settings);
-        AuthState *auth = StoreRegistry::instance().authState();
-        awaitTask(auth->login("student", "demo1234"));
-        QCOMPARE(auth->status(), QString("Authenticated"));
+        QVERIFY(startDemo(m_server, m_env));
+        QVERIFY(signInToDemo("student"));
     }
 
     // The Premium row asks for the stream addresses and opens the player with the DASH master.

@@ -91,6 +91,21 @@ private slots:
         QCOMPARE(Json::parse(toStd(*env.preferences()->getString(ProductVariantState::kCacheKey))).size(), size_t(1));
     }
 
+    // A list that arrives after sign-out is not written: the copy would outlive the session.
+    void noCopyAfterSignOut()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        awaitTask(env.preferences()->setString("token", "tok1"));
+        backend.on("GET", "/user/me", user(threeCourses(), 300));
+        ProductVariantState store;
+        auto loading = store.getCurrentUserProductVariants();
+        QTRY_COMPARE(backend.requests().size(), 1);
+        awaitTask(env.preferences()->clear());
+        awaitTask(std::move(loading));
+        QVERIFY(!env.preferences()->containsKey(ProductVariantState::kCacheKey));
+    }
+
     void failedLoadKeepsTheCachedList_data()
     {
         QTest::addColumn<Reply>("reply");

@@ -51,11 +51,6 @@ SystemParameters SystemParameters::parse(const Json &payload)
     return p;
 }
 
-QString jsonTextForm(const Json &value)
-{
-    return value.is_string() ? toQ(value.get<std::string>()) : toQ(value.dump());
-}
-
 namespace {
 
 std::optional<QString> fieldText(const Json &fields, const char *key)

@@ -41,5 +41,3 @@ struct RegistrationExtraField
     static RegistrationExtraField fromJson(const Json &json);
 };
 
-// A JSON value as text: a text as it stands, null as "null", anything else as its JSON text.
-QString jsonTextForm(const Json &value);

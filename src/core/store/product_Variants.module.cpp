@@ -85,6 +85,10 @@ QCoro::Task<void> ProductVariantState::setlocalStorage()
         if (!self || ticket != m_cacheWrites)
             co_return; // a later load writes its own list
         PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+        // Signed out while the list was on its way: it belongs to nobody now, and the next
+        // student must not be shown it.
+        if (!preferences->getString(PreferenceStore::kTokenKey))
+            co_return;
         co_await preferences->setString(kCacheKey, text);
     } catch (...) {
         // A copy that cannot be saved only costs the quick start of the next run.

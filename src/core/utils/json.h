@@ -22,6 +22,12 @@ inline QString toQ(const std::string &s)
 }
 
 // Reads a text member: absent or null gives std::nullopt; any other non-text type throws.
+// A JSON value as text: a text as it stands, null as "null", anything else as its JSON text.
+inline QString jsonTextForm(const Json &value)
+{
+    return value.is_string() ? toQ(value.get<std::string>()) : toQ(value.dump());
+}
+
 inline std::optional<QString> optString(const Json &obj, const char *key)
 {
     auto it = obj.find(key);

@@ -15,12 +15,6 @@
 #include <QUrlQuery>
 
 namespace {
-// A member's text form: a string as it stands, anything else as JSON text.
-QString textForm(const Json &value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-}
-
 std::optional<QString> textMember(const Json &map, const char *key, const QString &absent)
 {
     if (!map.contains(key))
@@ -33,7 +27,7 @@ std::optional<QString> textMember(const Json &map, const char *key, const QStrin
 
 QString flag(const Json &map, const char *key)
 {
-    return map.contains(key) && textForm(map.at(key)) == QLatin1String("true") ? "true" : "false";
+    return map.contains(key) && jsonTextForm(map.at(key)) == QLatin1String("true") ? "true" : "false";
 }
 
 QString localTime(const DateTime &value)
@@ -86,15 +80,15 @@ std::optional<ZoomMeetingOptions> LiveClassItem::meetingOptions(const Json &sett
     if (!meetingId || !password || !user.is_object())
         return std::nullopt;
     const auto userText = [&](const char *key) {
-        return user.contains(key) && !user.at(key).is_null() ? textForm(user.at(key)) : QString();
+        return user.contains(key) && !user.at(key).is_null() ? jsonTextForm(user.at(key)) : QString();
     };
     ZoomMeetingOptions options;
     options.userId = userText("id");
     options.displayName = userText("firstName") + ' ' + userText("lastName");
     options.waterMark = userText("email");
     options.meetingId = *meetingId;
-    const QString joiningUrl = settings.contains("joining_Url") ? textForm(settings.at("joining_Url")) : QString();
-    if (settings.contains("registrantAllow") && textForm(settings.at("registrantAllow")).toLower() == "true"
+    const QString joiningUrl = settings.contains("joining_Url") ? jsonTextForm(settings.at("joining_Url")) : QString();
+    if (settings.contains("registrantAllow") && jsonTextForm(settings.at("registrantAllow")).toLower() == "true"
         && !joiningUrl.isEmpty()) {
         const QHash<QString, QString> credentials = getRegistrantCredentials(joiningUrl);
         password = credentials.value("pwd", *password);
@@ -155,7 +149,7 @@ QCoro::Task<void> LiveClassItem::performAction()
         for (const auto &[key, value] : extra.items())
             settings[key] = value;
         const Json &data = content->data;
-        if (data.contains("openInSDK") && textForm(data.at("openInSDK")) == QLatin1String("true")) {
+        if (data.contains("openInSDK") && jsonTextForm(data.at("openInSDK")) == QLatin1String("true")) {
             if (DevicePlatform::isMobile())
                 joinLiveClass_SDK(settings, *content);
             else
@@ -175,7 +169,7 @@ QCoro::Task<void> LiveClassItem::performAction()
 
 QCoro::Task<void> LiveClassItem::launchZoom(Json settings)
 {
-    const QString url = settings.contains("joining_Url") ? textForm(settings.at("joining_Url")) : QString();
+    const QString url = settings.contains("joining_Url") ? jsonTextForm(settings.at("joining_Url")) : QString();
     if (url.isEmpty())
         co_return;
     if (!UrlLauncher::open(url))

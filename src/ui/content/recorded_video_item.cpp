@@ -15,15 +15,9 @@
 #include <cmath>
 
 namespace {
-// A member's text form: a string as it stands, anything else as JSON text.
-QString textForm(const Json &value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-}
-
 QString textOf(const Json &map, const char *key)
 {
-    return map.is_object() && map.contains(key) ? textForm(map.at(key)) : QString();
+    return map.is_object() && map.contains(key) ? jsonTextForm(map.at(key)) : QString();
 }
 
 // A member that holds a JSON object written as text (or the object itself); absent is {}.
@@ -39,7 +33,7 @@ Json decodedObject(const Json &value)
 bool isPremium(const Json &extra)
 {
     const auto method = extra.find("Method");
-    return method != extra.end() && !method->is_null() && textForm(*method) == QLatin1String("Premium");
+    return method != extra.end() && !method->is_null() && jsonTextForm(*method) == QLatin1String("Premium");
 }
 } // namespace
 
@@ -113,12 +107,11 @@ void RecordedVideoItem::tap()
 QCoro::Task<void> RecordedVideoItem::performAction()
 {
     QPointer<RecordedVideoItem> self = this;
-    QPointer<ContentState> store = m_store;
     setLoading(true);
     const qint64 id = m_content.id.value_or(QString()).toLongLong();
     // Always a fresh fetch: the addresses in `data` may have expired.
-    store->removeCachedContent(id);
-    const std::optional<ContentModel> content = co_await store->getContentByID(id);
+    m_store->removeCachedContent(id);
+    const std::optional<ContentModel> content = co_await m_store->getContentByID(id);
     if (!self)
         co_return;
     if (!content || !content->data.is_object()) {
@@ -138,20 +131,12 @@ QCoro::Task<void> RecordedVideoItem::performAction()
         m_logsUrl = textOf(content->data, "logsURL");
         m_playbackId = textOf(content->data, "playbackId");
 
-        if (DevicePlatform::isAndroid()) {
-            m_holdSpinner = false;
-            if (premium)
-                playPremiumVideo(*content);
-            else
-                playVideoInWebiewPlayer();
-        } else {
-            // iOS and every desktop platform.
-            m_holdSpinner = premium;
-            if (premium)
-                playPremiumVideo(*content);
-            else
-                playVideoInWebiewPlayer();
-        }
+        // Off Android a Premium start keeps the spinner a moment while its page comes up.
+        m_holdSpinner = premium && !DevicePlatform::isAndroid();
+        if (premium)
+            playPremiumVideo(*content);
+        else
+            playVideoInWebiewPlayer();
     } catch (const std::exception &e) {
         Logger::Log("RecordedVideoItem.performAction", QString::fromUtf8(e.what()));
         m_holdSpinner = false;
