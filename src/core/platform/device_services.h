@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
 
-// Screen orientation and keep-awake, as the phone platforms offer them. A desktop window has
-// neither, so here the requests are only kept (and readable by tests and the debug log).
+// Screen orientation and keep-awake, as the phone platforms offer them. A desktop window has no
+// orientation, so those requests are only kept (and readable by tests and the debug log). On
+// Linux keep-awake asks the desktop's screen saver over D-Bus to stay off, where a screen saver
+// service answers; where none does, nothing more happens.
 class DeviceServices : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,10 @@ signals:
 
 private:
     using QObject::QObject;
+    void inhibitScreenSaver();
+    void releaseScreenSaver();
+
     Orientation m_orientation = Orientation::Any;
     bool m_keepAwake = false;
+    uint m_inhibitCookie = 0; // the screen saver's handle while it is held off
 };

@@ -9,12 +9,9 @@ ScreenScaffold {
     property bool loading: false
     fullWidth: true
 
-    ProgressBar {
-        objectName: "viewerProgress"
+    MyLinearProgressIndicator {
         z: 1
         width: parent.width
         visible: viewer.loading
-        indeterminate: true
-        Accessible.name: "Loading"
     }
 }

@@ -38,21 +38,14 @@ QString localTime(const DateTime &value)
 } // namespace
 
 LiveClassItem::LiveClassItem(QObject *parent)
-    : QObject(parent), m_auth(new AuthState(this)), m_store(new ContentState(this))
+    : ContentRowItem(parent), m_auth(new AuthState(this)), m_store(new ContentState(this))
 {
     m_auth->checkIsAuthenticated();
 }
 
-void LiveClassItem::setContent(const QVariant &content)
+void LiveClassItem::readContent()
 {
-    setContent(content.value<ContentModel>());
-}
-
-void LiveClassItem::setContent(const ContentModel &content)
-{
-    m_content = content;
-    m_timeText = formatTime(content);
-    emit contentChanged();
+    m_timeText = formatTime(m_content);
 }
 
 std::optional<QString> LiveClassItem::formatTime(const ContentModel &content)
@@ -111,17 +104,9 @@ Json LiveClassItem::attendanceRecord(const QString &contentId, const QString &us
             {"isLeftEarly", false}};
 }
 
-void LiveClassItem::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
-}
-
 void LiveClassItem::tap()
 {
-    if (!m_loading)
+    if (!isLoading())
         performAction();
 }
 
@@ -130,7 +115,7 @@ QCoro::Task<void> LiveClassItem::performAction()
     QPointer<LiveClassItem> self = this;
     setLoading(true);
     try {
-        const qint64 id = m_content.id.value_or(QString()).toLongLong();
+        const qint64 id = contentId();
         const std::optional<ContentModel> content = co_await m_store->getContentByID(id);
         if (!self)
             co_return;

@@ -1,5 +1,5 @@
 #pragma once
-#include "models/content_model.h"
+#include "content/content_row_item.h"
 #include "utils/json.h"
 #include <QCoroTask>
 #include <QHash>
@@ -14,27 +14,18 @@ struct ZoomMeetingOptions;
 // One live class row (a chapter of a course, or the upcoming list): its time window, and on tap
 // the join, through the joining address outside the app or through the meeting SDK on the
 // phones, followed there by the attendance. The row keeps its own auth and content stores.
-class LiveClassItem : public QObject
+class LiveClassItem : public ContentRowItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant content READ contentValue WRITE setContent NOTIFY contentChanged)
-    Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     Q_PROPERTY(QString detailText READ detailText NOTIFY contentChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
 public:
     static constexpr int kHoldSpinnerMs = 1200;
 
     explicit LiveClassItem(QObject *parent = nullptr);
 
-    QVariant contentValue() const { return QVariant::fromValue(m_content); }
-    void setContent(const QVariant &content);
-    void setContent(const ContentModel &content);
-    // "null" for a content without a title, as the row has always shown it.
-    QString title() const { return m_content.title.value_or(QStringLiteral("null")); }
     // The time window, or "Live Class" without one.
     QString detailText() const { return m_timeText.value_or(QStringLiteral("Live Class")); }
-    bool isLoading() const { return m_loading; }
 
     // "dd-MMM-yy hh:mmAP - dd-MMM-yy hh:mmAP": the written fields read as UTC, shown in local time.
     static std::optional<QString> formatTime(const ContentModel &content);
@@ -50,18 +41,12 @@ public:
     QCoro::Task<void> performAction();
     QCoro::Task<bool> markLiveClassAttendance(QString contentId, QString userId);
 
-signals:
-    void contentChanged();
-    void loadingChanged();
-
 private:
-    void setLoading(bool loading);
+    void readContent() override;
     QCoro::Task<void> launchZoom(Json settings);
     QCoro::Task<void> joinLiveClass_SDK(Json settings, ContentModel content);
 
-    ContentModel m_content;
     std::optional<QString> m_timeText;
-    bool m_loading = false;
     AuthState *m_auth;
     ContentState *m_store;
 };

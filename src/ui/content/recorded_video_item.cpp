@@ -15,11 +15,6 @@
 #include <cmath>
 
 namespace {
-QString textOf(const Json &map, const char *key)
-{
-    return map.is_object() && map.contains(key) ? jsonTextForm(map.at(key)) : QString();
-}
-
 // A member that holds a JSON object written as text (or the object itself); absent is {}.
 // Throws when it is neither.
 Json decodedObject(const Json &value)
@@ -38,23 +33,17 @@ bool isPremium(const Json &extra)
 } // namespace
 
 RecordedVideoItem::RecordedVideoItem(QObject *parent)
-    : QObject(parent), m_auth(StoreRegistry::instance().authState()), m_store(StoreRegistry::instance().contentState())
+    : ContentRowItem(parent), m_auth(StoreRegistry::instance().authState()), m_store(StoreRegistry::instance().contentState())
 {
     m_auth->checkIsAuthenticated();
 }
 
-void RecordedVideoItem::setContent(const QVariant &content)
+void RecordedVideoItem::readContent()
 {
-    setContent(content.value<ContentModel>());
-}
-
-void RecordedVideoItem::setContent(const ContentModel &content)
-{
-    m_content = content;
     m_duration.reset();
     m_videoStatus.reset();
     try {
-        const Json extra = decodedObject(content.extraProperties);
+        const Json extra = decodedObject(m_content.extraProperties);
         if (const auto d = extra.find("Duration"); d != extra.end() && d->is_number())
             m_duration = d->get<double>();
         if (const auto s = extra.find("Status"); s != extra.end() && s->is_string())
@@ -62,7 +51,6 @@ void RecordedVideoItem::setContent(const ContentModel &content)
     } catch (const std::exception &e) {
         Logger::Log("RecordedVideoItem.extraProperties", QString::fromUtf8(e.what()));
     }
-    emit contentChanged();
 }
 
 bool RecordedVideoItem::hidden() const
@@ -90,17 +78,9 @@ QString RecordedVideoItem::watermarkText(const AuthState *auth)
     return (user && user->id ? *user->id : null) + "_" + (user && user->email ? *user->email : null);
 }
 
-void RecordedVideoItem::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
-}
-
 void RecordedVideoItem::tap()
 {
-    if (!m_loading)
+    if (!isLoading())
         performAction();
 }
 
@@ -108,7 +88,7 @@ QCoro::Task<void> RecordedVideoItem::performAction()
 {
     QPointer<RecordedVideoItem> self = this;
     setLoading(true);
-    const qint64 id = m_content.id.value_or(QString()).toLongLong();
+    const qint64 id = contentId();
     // Always a fresh fetch: the addresses in `data` may have expired.
     m_store->removeCachedContent(id);
     const std::optional<ContentModel> content = co_await m_store->getContentByID(id);
@@ -124,12 +104,12 @@ QCoro::Task<void> RecordedVideoItem::performAction()
         const Json serviceData =
             decodedObject(service.is_object() && service.contains("serviceData") ? service.at("serviceData") : Json());
         bool numeric = false;
-        const double frequency = textOf(serviceData, "LogsFrequency").toDouble(&numeric);
+        const double frequency = memberText(serviceData, "LogsFrequency").toDouble(&numeric);
         m_logsFrequency = numeric ? frequency : kDefaultLogsFrequency;
         const bool premium = isPremium(decodedObject(content->extraProperties));
-        m_viewUrl = textOf(content->data, "viewUrl");
-        m_logsUrl = textOf(content->data, "logsURL");
-        m_playbackId = textOf(content->data, "playbackId");
+        m_viewUrl = memberText(content->data, "viewUrl");
+        m_logsUrl = memberText(content->data, "logsURL");
+        m_playbackId = memberText(content->data, "playbackId");
 
         // Off Android a Premium start keeps the spinner a moment while its page comes up.
         m_holdSpinner = premium && !DevicePlatform::isAndroid();
@@ -162,7 +142,7 @@ QCoro::Task<void> RecordedVideoItem::playPremiumVideo(ContentModel content)
 {
     QPointer<RecordedVideoItem> self = this;
     try {
-        const ApiReply reply = co_await APIHelper::getPlain(textOf(content.data, "url"));
+        const ApiReply reply = co_await APIHelper::getPlain(memberText(content.data, "url"));
         if (!self)
             co_return;
         if (reply.status != 200)
@@ -170,8 +150,8 @@ QCoro::Task<void> RecordedVideoItem::playPremiumVideo(ContentModel content)
         const Json urls = parseJson(reply.body.toStdString());
         if (!urls.is_object())
             throw std::runtime_error("Failed to load URLs");
-        const QString dashMaster = textOf(urls, "dashMaster");
-        const QString hlsMaster = textOf(urls, "hlsMaster");
+        const QString dashMaster = memberText(urls, "dashMaster");
+        const QString hlsMaster = memberText(urls, "hlsMaster");
         const QString watermark = watermarkText(m_auth);
         if (DevicePlatform::isIOS()) {
             co_await Playerplugin::instance().launchIosPlayer(watermark, hlsMaster);
@@ -183,7 +163,7 @@ QCoro::Task<void> RecordedVideoItem::playPremiumVideo(ContentModel content)
             });
         } else if (DevicePlatform::isMacOS()) {
             Navigator::instance()->push(RouteGenerator::pageUrl("content/WebviewVideoPlayerPage.qml"),
-                                        {{"viewUrl", textOf(content.data, "viewUrl")},
+                                        {{"viewUrl", memberText(content.data, "viewUrl")},
                                          {"title", content.title.value_or(QString())}},
                                         "WebviewVideoPlayerPage");
         } else {

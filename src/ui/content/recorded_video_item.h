@@ -1,5 +1,5 @@
 #pragma once
-#include "models/content_model.h"
+#include "content/content_row_item.h"
 #include "models/played_ranges.h"
 #include <QCoroTask>
 #include <QObject>
@@ -14,30 +14,22 @@ class ContentState;
 // being processed; on tap a fresh fetch of the content and the playback by method and platform:
 // the web page of the video, the in-app stream player, or the native player on iOS, whose
 // position reports become the played ranges sent to the content's logs address.
-class RecordedVideoItem : public QObject
+class RecordedVideoItem : public ContentRowItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant content READ contentValue WRITE setContent NOTIFY contentChanged)
-    Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     Q_PROPERTY(QString lengthText READ lengthText NOTIFY contentChanged)
     Q_PROPERTY(bool hidden READ hidden NOTIFY contentChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
 public:
     static constexpr int kHoldSpinnerMs = 3000;
     static constexpr double kDefaultLogsFrequency = 5;
 
     explicit RecordedVideoItem(QObject *parent = nullptr);
 
-    QVariant contentValue() const { return QVariant::fromValue(m_content); }
-    void setContent(const QVariant &content);
-    void setContent(const ContentModel &content);
-    QString title() const { return m_content.title.value_or(QStringLiteral("null")); }
     // The length, or "" when the duration is not known.
     QString lengthText() const { return m_duration ? minutesToTime(*m_duration) : QString(); }
     // While the backend is still processing the upload ("processing", "notuploaded").
     bool hidden() const;
-    bool isLoading() const { return m_loading; }
     double logsFrequency() const { return m_logsFrequency; }
     const PlayedRanges &playedRanges() const { return m_played; }
 
@@ -53,19 +45,13 @@ public:
     void handleLogs(qint64 second);
     QCoro::Task<bool> logVideo();
 
-signals:
-    void contentChanged();
-    void loadingChanged();
-
 private:
-    void setLoading(bool loading);
+    void readContent() override;
     void playVideoInWebiewPlayer();
     QCoro::Task<void> playPremiumVideo(ContentModel content);
 
-    ContentModel m_content;
     std::optional<double> m_duration;
     std::optional<QString> m_videoStatus;
-    bool m_loading = false;
     AuthState *m_auth;
     ContentState *m_store;
     QString m_viewUrl, m_logsUrl, m_playbackId;

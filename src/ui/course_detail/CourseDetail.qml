@@ -86,11 +86,21 @@ Page {
                     id: recordedVideoRow
                     RecordedVideoRow { width: screen.listWidth; content: row.content }
                 }
+                Component {
+                    id: studyMaterialRow
+                    StudyMaterialRow { width: screen.listWidth; content: row.content }
+                }
+                Component {
+                    id: examRow
+                    ExamRow { width: screen.listWidth; content: row.content }
+                }
                 // A content row by its kind; kinds without a component of their own use the plain row.
                 function contentComponent() {
                     switch (row.contentKind) {
                     case CourseDetailRows.ContentKind.RecordedVideo: return recordedVideoRow
                     case CourseDetailRows.ContentKind.LiveClass: return liveClassRow
+                    case CourseDetailRows.ContentKind.StudyMaterial: return studyMaterialRow
+                    case CourseDetailRows.ContentKind.Exam: return examRow
                     default: return contentRow
                     }
                 }

@@ -1,0 +1,16 @@
+import QtQuick
+import QtWebEngine
+
+// The web view of a course material's page (study material, exam): scripts on, media only
+// after the student's gesture, pop-up windows denied, a light-grey background. Its `loading`
+// follows the page's start and finish; the progress reaches the debug log.
+WebEngineView {
+    objectName: "contentWebView"
+    backgroundColor: "#FFEBEBEB"
+    settings.javascriptEnabled: true
+    settings.playbackRequiresUserGesture: true
+    // A request nobody opens is dropped.
+    onNewWindowRequested: function(request) {}
+    onLoadProgressChanged: console.debug("WebView is loading (progress : " + loadProgress + "%)")
+    Accessible.name: title
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Quillbrook
+
+// The frame of a content row in a chapter: a thin top divider, a round badge of the kind's
+// colour holding its mark (the default content), the title, a smaller line under it, and a
+// spinner at the right end while `busy`. The row's `text` is the title.
+ItemDelegate {
+    id: row
+    property color badgeColor
+    default property alias badge: badgeArea.data
+    property string subtitle
+    property color subtitleColor: "grey"
+    property bool busy: false
+    // What the spinner says to a screen reader, and the names tests find the parts by.
+    property string busyText: "Opening"
+    property string subtitleName: "contentSubtitle"
+    property string spinnerName: "contentSpinner"
+    height: 64
+    padding: 0
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: subtitle.trim() === "" ? text : text + ", " + subtitle.trim()
+    Accessible.onPressAction: clicked()
+
+    background: Rectangle {
+        color: row.hovered ? Theme.secondaryContainer : "transparent"
+        Rectangle { width: parent.width; height: 1; color: Theme.outline; opacity: 0.4 }
+    }
+    contentItem: Item {}
+
+    Rectangle {
+        id: badgeArea
+        x: 40
+        anchors.verticalCenter: parent.verticalCenter
+        width: 32; height: 32; radius: 16
+        color: row.badgeColor
+        Accessible.ignored: true
+    }
+    Column {
+        anchors.left: badgeArea.right; anchors.leftMargin: 12
+        anchors.right: spinner.visible ? spinner.left : parent.right; anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Label {
+            width: parent.width
+            text: row.text
+            font.pixelSize: 14
+            elide: Text.ElideRight
+            color: Theme.onBackground
+        }
+        Label {
+            objectName: row.subtitleName
+            width: parent.width
+            visible: text !== ""
+            text: row.subtitle
+            font.pixelSize: 12
+            color: row.subtitleColor
+            elide: Text.ElideRight
+        }
+    }
+    BusyIndicator {
+        id: spinner
+        objectName: row.spinnerName
+        anchors.right: parent.right; anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 24; height: 24
+        visible: row.busy
+        running: visible
+        Material.accent: Theme.primary
+        Accessible.name: row.busyText
+    }
+}

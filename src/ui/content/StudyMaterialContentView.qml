@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Quillbrook
+
+// The web view is loaded by address, so that the PDF viewer does not load the web engine, and
+// it is typed only at run time; qmllint 6.4 cannot follow it.
+// qmllint disable
+
+// A study material's page: the title, a thin progress line while the page loads, the download
+// button where downloads are allowed, and the material: in the in-app PDF viewer (a PDF on
+// Android) or in the web view. The screen stays awake while the page is open.
+ViewerPage {
+    id: screen
+    objectName: "StudyMaterialContentView"
+    property string sourceUrl
+    property bool allowDownload: false
+    property string type
+    readonly property Item viewer: body.item
+    loading: !controller.pdfViewer && body.item !== null && body.item.loading
+
+    StudyMaterialViewController {
+        id: controller
+        sourceUrl: screen.sourceUrl
+        type: screen.type
+    }
+
+    actions: ToolButton {
+        objectName: "downloadButton"
+        visible: screen.allowDownload
+        text: "\u2B07"
+        font.pixelSize: 20
+        Material.foreground: "white"
+        onClicked: controller.launchUrl()
+        Accessible.role: Accessible.Button
+        Accessible.name: "Download"
+        Accessible.onPressAction: clicked()
+    }
+
+    Component.onCompleted: {
+        if (!DeviceServices.keepAwake)
+            DeviceServices.setKeepAwake(true)
+        if (controller.pdfViewer)
+            body.sourceComponent = pdfViewer
+        else
+            body.setSource("qrc:/qt/qml/Quillbrook/components/ContentWebView.qml", {"url": controller.pageUrl})
+    }
+    Component.onDestruction: {
+        if (DeviceServices.keepAwake)
+            DeviceServices.setKeepAwake(false)
+    }
+
+    Loader {
+        id: body
+        anchors.fill: parent
+    }
+    Component {
+        id: pdfViewer
+        StudyMaterialPdfViewer { source: screen.sourceUrl }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import Quillbrook
+
+// A study material: a black badge with a list mark, the title, "Study Material", and a spinner
+// while the material is being opened. Taps open it again even while one is running.
+ContentItemRow {
+    id: row
+    property var content
+    objectName: "studyMaterialRow"
+    text: item.title
+    badgeColor: "black"
+    subtitle: "Study Material"
+    busy: item.isLoading
+    onClicked: item.tap()
+
+    StudyMaterialItem {
+        id: item
+        content: row.content
+        onLaunchUrlInSheet: function(url) { sheet.launch(url) }
+    }
+    WebViewSheetLauncher { id: sheet }
+
+    Label {
+        anchors.centerIn: parent
+        text: "\u2630"
+        color: "white"
+        font.pixelSize: 14
+    }
+}

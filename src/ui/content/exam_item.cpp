@@ -1,0 +1,32 @@
+#include "content/exam_item.h"
+#include "components/toaster.h"
+#include "router/navigator.h"
+#include "store/content.module.h"
+#include "utils/device_platform.h"
+#include <QPointer>
+
+ExamItem::ExamItem(QObject *parent) : ContentRowItem(parent), m_store(new ContentState(this)) {}
+
+QCoro::Task<void> ExamItem::performAction(QString action)
+{
+    QPointer<ExamItem> self = this;
+    setLoading(true);
+    const std::optional<ContentModel> content = co_await m_store->fetchContentByIDFromAPI(contentId(), action);
+    if (!self)
+        co_return;
+    if (!content || !content->data.is_object()) {
+        CustomToast::ShowMessage("Content access not allowed");
+        setLoading(false);
+        co_return;
+    }
+    const QString redirectUrl = memberText(content->data, "redirectUrl");
+    if (DevicePlatform::isMacOS()) {
+        emit launchUrlInSheet(redirectUrl);
+    } else {
+        emit closeChoiceSheet();
+        Navigator::instance()->push(RouteGenerator::pageUrl("content/ExamContentView.qml"),
+                                    {{"redirectUrl", redirectUrl}, {"title", m_content.title.value_or(QString())}},
+                                    "ExamContentView");
+    }
+    setLoading(false);
+}

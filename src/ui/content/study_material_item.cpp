@@ -1,0 +1,90 @@
+#include "content/study_material_item.h"
+#include "components/toaster.h"
+#include "components/url_launcher.h"
+#include "router/navigator.h"
+#include "store/content.module.h"
+#include "utils/Logger.h"
+#include "utils/app_config.h"
+#include "utils/device_platform.h"
+#include <QPointer>
+
+namespace {
+QString officeViewer(const QString &source)
+{
+    return AppConfig::current().officeViewerUrl + "/op/embed.aspx?src=" + source;
+}
+} // namespace
+
+StudyMaterial StudyMaterial::fromContent(const ContentModel &content)
+{
+    if (!content.externalService.is_object())
+        throw std::runtime_error("no external service");
+    StudyMaterial material;
+    material.source = ContentRowItem::memberText(content.data, "Source");
+    material.allowDownload = ContentRowItem::memberText(content.data, "AllowDownload").toLower() == QLatin1String("true");
+    material.type = ContentRowItem::memberText(content.data, "Type");
+    material.serviceProvider = ContentRowItem::memberText(content.externalService, "serviceProvider");
+    if (material.serviceProvider == QLatin1String("VSS"))
+        material.source = ContentRowItem::memberText(content.data, "viewUrl");
+    return material;
+}
+
+StudyMaterialItem::StudyMaterialItem(QObject *parent) : ContentRowItem(parent), m_store(new ContentState(this)) {}
+
+QString StudyMaterialItem::parseByType(const QString &source, const QString &type, bool allowDownload)
+{
+    const QString kind = type.toLower();
+    if (kind == QLatin1String("document"))
+        return officeViewer(source);
+    if (kind == QLatin1String("pdf") && !allowDownload)
+        return AppConfig::current().pdfViewerUrl + "/pdf_application/web/viewer.html?pdfUrl=" + source;
+    return source;
+}
+
+QCoro::Task<void> StudyMaterialItem::performAction()
+{
+    QPointer<StudyMaterialItem> self = this;
+    setLoading(true);
+    const qint64 id = contentId();
+    m_store->removeCachedContent(id);
+    const std::optional<ContentModel> content = co_await m_store->getContentByID(id);
+    if (!self)
+        co_return;
+    if (!content || !content->data.is_object()) {
+        CustomToast::ShowMessage("Content access not allowed");
+        setLoading(false);
+        co_return;
+    }
+    try {
+        const StudyMaterial material = StudyMaterial::fromContent(*content);
+        if (DevicePlatform::isMacOS()) {
+            emit launchUrlInSheet(parseByType(material.source, material.type, material.allowDownload));
+        } else {
+            Navigator::instance()->push(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
+                                        {{"sourceUrl", material.source},
+                                         {"allowDownload", material.allowDownload},
+                                         {"type", material.type},
+                                         {"title", m_content.title.value_or(QString())}},
+                                        "StudyMaterialContentView");
+        }
+    } catch (const std::exception &e) {
+        Logger::Log("StudyMaterialItem.performAction", QString::fromUtf8(e.what()));
+    }
+    setLoading(false);
+}
+
+QString StudyMaterialViewController::parseByType(const QString &source, const QString &type)
+{
+    return type.toLower() == QLatin1String("document") ? officeViewer(source) : source;
+}
+
+bool StudyMaterialViewController::pdfViewer() const
+{
+    return DevicePlatform::isAndroid() && m_type.toLower() == QLatin1String("pdf");
+}
+
+void StudyMaterialViewController::launchUrl() const
+{
+    if (!UrlLauncher::open(m_sourceUrl))
+        Logger::Log("StudyMaterialContentView", "Could not launch " + m_sourceUrl);
+}

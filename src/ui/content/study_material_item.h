@@ -1,0 +1,75 @@
+#pragma once
+#include "content/content_row_item.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+
+class ContentState;
+
+// What a fetched study material opens: its address, whether it may be downloaded, and its kind
+// ("pdf", "document", or anything else for a web page).
+struct StudyMaterial
+{
+    QString source;
+    bool allowDownload = false;
+    QString type;
+    QString serviceProvider;
+
+    // Reads the content's `data` and `externalService`; a "VSS" material is shown from its
+    // "viewUrl". Throws when `externalService` is not an object.
+    static StudyMaterial fromContent(const ContentModel &content);
+};
+
+// One study material row of a chapter: on tap (also while a tap is still running) a fresh fetch,
+// then the viewer page, or on macOS the web view sheet with the address `parseByType` gives.
+// The row keeps a content store of its own.
+class StudyMaterialItem : public ContentRowItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit StudyMaterialItem(QObject *parent = nullptr);
+
+    // The address the macOS sheet opens: a document through the office viewer, a PDF that may not
+    // be downloaded through the PDF viewer page, anything else as it is. The source is appended
+    // as it is, unencoded: the viewers read it from the rest of the address.
+    static QString parseByType(const QString &source, const QString &type, bool allowDownload);
+
+    Q_INVOKABLE void tap() { performAction(); }
+    QCoro::Task<void> performAction();
+
+signals:
+    // macOS: the row opens `url` in the web view sheet.
+    void launchUrlInSheet(const QString &url);
+
+private:
+    ContentState *m_store;
+};
+
+// The viewer page of a study material: the address its web view loads, whether the in-app PDF
+// viewer shows it instead (Android, for a PDF), and the download button.
+class StudyMaterialViewController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString sourceUrl MEMBER m_sourceUrl NOTIFY changed)
+    Q_PROPERTY(QString type MEMBER m_type NOTIFY changed)
+    Q_PROPERTY(QString pageUrl READ pageUrl NOTIFY changed)
+    Q_PROPERTY(bool pdfViewer READ pdfViewer NOTIFY changed)
+public:
+    using QObject::QObject;
+
+    // A document through the office viewer; anything else as it is.
+    static QString parseByType(const QString &source, const QString &type);
+    QString pageUrl() const { return parseByType(m_sourceUrl, m_type); }
+    bool pdfViewer() const;
+    // The download button: the source opened outside the app. A refusal only reaches the debug log.
+    Q_INVOKABLE void launchUrl() const;
+
+signals:
+    void changed();
+
+private:
+    QString m_sourceUrl;
+    QString m_type;
+};
