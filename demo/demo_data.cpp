@@ -164,9 +164,11 @@ void DemoData::seedContents()
     material(5301, "Reading list", 1, "web", base + "/pages/material/unused", false, "VSS");
     contents[5301].data["viewUrl"] = s(base + "/pages/material/5301");
     dir(6000, "Practice", 2, {6100});
-    dir(6100, "Problem sets", 1, {6101, 6102});
+    dir(6100, "Problem sets", 1, {6101, 6102, 6103});
     exam(6101, "Problem set 1", 1);
     material(6102, "Problem set 1 (PDF)", 2, "pdf", media + "handbook.pdf", false);
+    // A material whose file is gone from the server: the viewers' failure path.
+    material(6103, "Problem set 2 (PDF, missing file)", 3, "pdf", media + "problem-set-2.pdf", true);
     dir(7000, "Live sessions", 3, {7100});
     dir(7100, "This week", 1, {7101});
     live(7101, "Algebra workshop", 1, 3 * hour, hour, true);

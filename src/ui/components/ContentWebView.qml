@@ -9,6 +9,9 @@ WebEngineView {
     backgroundColor: "#FFEBEBEB"
     settings.javascriptEnabled: true
     settings.playbackRequiresUserGesture: true
+    // The engine's own PDF viewer shows PDFs (it needs plug-ins on).
+    settings.pluginsEnabled: true
+    settings.pdfViewerEnabled: true
     // A request nobody opens is dropped.
     onNewWindowRequested: function(request) {}
     onLoadProgressChanged: console.debug("WebView is loading (progress : " + loadProgress + "%)")

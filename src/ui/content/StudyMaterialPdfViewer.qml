@@ -33,7 +33,13 @@ Item {
         anchors.fill: parent
         visible: viewer.pageCount > 0 && !viewer.failed
         document: document
-        onVisibleChanged: if (visible) { scaleToWidth(width, height); goToPage(0) }
+        // Once the view knows the first page's size (it learns it after the document is ready).
+        onVisibleChanged: if (visible) Qt.callLater(fit)
+        onWidthChanged: if (visible) fit()
+        function fit() {
+            scaleToWidth(width, height)
+            goToPage(0)
+        }
     }
     Label {
         objectName: "pdfPageNumber"
