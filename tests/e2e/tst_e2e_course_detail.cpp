@@ -138,26 +138,25 @@ private slots:
 
         // Chapter 2 holds every kind; chapter 1 adds a nested folder, which shows no row.
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
-        // Videos and live classes have rows of their own.
-        QTRY_COMPARE(visibleItems(root(), "contentRow").size() + visibleItems(root(), "liveClassRow").size()
-                         + visibleItems(root(), "recordedVideoRow").size(),
+        // Every kind has a row of its own.
+        QTRY_COMPARE(visibleItems(root(), "studyMaterialRow").size() + visibleItems(root(), "examRow").size()
+                         + visibleItems(root(), "liveClassRow").size() + visibleItems(root(), "recordedVideoRow").size(),
                      6);
-        QSet<QString> kinds;
-        for (QQuickItem *row : visibleItems(root(), "contentRow"))
-            kinds << row->property("kind").toString();
-        QCOMPARE(kinds, (QSet<QString>{"studymaterial", "exam"}));
+        QVERIFY(visibleItems(root(), "contentRow").isEmpty());
         QCOMPARE(visibleItems(root(), "liveClassRow").size(), 2);
+        QCOMPARE(visibleItems(root(), "studyMaterialRow").size(), 2);
         QVERIFY(itemWith(root(), "recordedVideoRow", "text", "Factoring quadratics"));
+        QVERIFY(itemWith(root(), "examRow", "text", "Midterm exam"));
 
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 1: Linear equations"));
-        QTRY_VERIFY(itemWith(root(), "contentRow", "title", "Linear equations handbook"));
+        QTRY_VERIFY(itemWith(root(), "studyMaterialRow", "text", "Linear equations handbook"));
         // A video still being processed shows no row.
         QStringList videos;
         for (QQuickItem *row : visibleItems(root(), "recordedVideoRow"))
             videos << row->property("text").toString();
         QVERIFY(videos.contains("Solving linear equations"));
         QVERIFY(!videos.contains("Slopes explained (uploading)"));
-        QVERIFY(!itemWith(root(), "contentRow", "title", "Extra practice"));
+        QVERIFY(!itemWith(root(), "studyMaterialRow", "text", "Extra practice"));
         QVERIFY(!itemWith(root(), "chapterTile", "title", "Extra practice"));
     }
 
@@ -178,7 +177,7 @@ private slots:
         QTRY_VERIFY(itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
         QTRY_VERIFY(root()->findChild<QQuickItem *>("trainersRow")->isVisible());
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
-        QTRY_COMPARE(visibleItems(root(), "contentRow").size() + visibleItems(root(), "liveClassRow").size(), 6);
+        QTRY_COMPARE(visibleItems(root(), "studyMaterialRow").size() + visibleItems(root(), "examRow").size(), 3);
         QTest::qWait(1500); // pictures and the entrance animation
         QVERIFY(window->grabWindow().save(QString("/tmp/detail-%1.png").arg(width)));
     }

@@ -377,7 +377,8 @@ private slots:
             QVERIFY2(host.screen(), qPrintable(host.error()));
             QQuickItem *viewer = nullptr;
             QVERIFY(waitFor([&] { return (viewer = findItem(host.screen(), "pdfViewer")) != nullptr; }));
-            QVERIFY(waitFor([&] { return viewer->property("pageCount").toInt() == 12; }));
+            QVERIFY2(waitFor([&] { return viewer->property("pageCount").toInt() == 12; }),
+                     qPrintable(QString("open %1: %2 pages").arg(open).arg(viewer->property("pageCount").toInt())));
             QVERIFY(waitFor([&] { return findItem(viewer, "pdfPageNumber")->property("text").toString() == "1 / 12"; }));
             QVERIFY(!findItem(viewer, "pdfError")->isVisible());
         }

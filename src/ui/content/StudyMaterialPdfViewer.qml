@@ -9,22 +9,14 @@ import Quillbrook
 Item {
     id: viewer
     property string source
-    readonly property int pageCount: document.status === PdfDocument.Ready ? document.pageCount : 0
+    readonly property int pageCount: controller.pageCount
     readonly property bool failed: controller.state === PdfViewerController.State.Failed
     objectName: "pdfViewer"
 
     PdfViewerController {
         id: controller
         source: viewer.source
-    }
-    PdfDocument {
-        id: document
-        source: controller.localFile
-        onStatusChanged: {
-            // Later: the file's address is cleared, which this handler must not see as it runs.
-            if (document.status === PdfDocument.Error)
-                Qt.callLater(controller.documentUnreadable)
-        }
+        document: PdfDocument {}
     }
 
     PdfMultiPageView {
@@ -32,14 +24,12 @@ Item {
         objectName: "pdfPages"
         anchors.fill: parent
         visible: viewer.pageCount > 0 && !viewer.failed
-        document: document
-        // Once the view knows the first page's size (it learns it after the document is ready).
-        onVisibleChanged: if (visible) Qt.callLater(fit)
-        onWidthChanged: if (visible) fit()
-        function fit() {
-            scaleToWidth(width, height)
-            goToPage(0)
-        }
+        // The controller holds the document (see there); the lint knows it only as an object.
+        // qmllint disable
+        document: controller.document
+        // qmllint enable
+        // The first page fills the width, from the first pages drawn.
+        renderScale: controller.firstPageWidth > 0 ? width / controller.firstPageWidth : 1
     }
     Label {
         objectName: "pdfPageNumber"

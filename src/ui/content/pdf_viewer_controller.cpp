@@ -1,6 +1,23 @@
 #include "content/pdf_viewer_controller.h"
 #include "services/document_cache.h"
-#include <QPointer>
+#include <QMetaProperty>
+#include <QSizeF>
+#include <QTimer>
+
+namespace {
+// QPdfDocument::Status, as the document reports it.
+enum DocumentStatus { Null, Loading, Ready, Unloading, Error };
+constexpr int kDocumentGraceMs = 3000;
+} // namespace
+
+PdfViewerController::~PdfViewerController()
+{
+    if (!m_document)
+        return;
+    m_document->disconnect(this);
+    m_document->setParent(nullptr);
+    QTimer::singleShot(kDocumentGraceMs, m_document, &QObject::deleteLater);
+}
 
 void PdfViewerController::setSource(const QString &source)
 {
@@ -8,9 +25,28 @@ void PdfViewerController::setSource(const QString &source)
         return;
     m_source = source;
     emit sourceChanged();
-    m_localFile.clear();
+    open({});
     setState(State::Downloading);
     download(source);
+}
+
+void PdfViewerController::setDocument(QObject *document)
+{
+    if (m_document == document)
+        return;
+    if (m_document)
+        m_document->disconnect(this);
+    m_document = document;
+    if (document) {
+        QQmlEngine::setObjectOwnership(document, QQmlEngine::CppOwnership);
+        const QMetaObject *type = document->metaObject();
+        const QMetaProperty status = type->property(type->indexOfProperty("status"));
+        connect(document, status.notifySignal(), this,
+                metaObject()->method(metaObject()->indexOfSlot("documentStatusChanged()")));
+        if (!m_localFile.isEmpty())
+            document->setProperty("source", m_localFile);
+    }
+    emit documentChanged();
 }
 
 QCoro::Task<void> PdfViewerController::download(QString source)
@@ -23,15 +59,45 @@ QCoro::Task<void> PdfViewerController::download(QString source)
         setState(State::Failed);
         co_return;
     }
-    m_localFile = QUrl::fromLocalFile(*file);
-    setState(State::Ready);
+    open(QUrl::fromLocalFile(*file));
 }
 
-void PdfViewerController::documentUnreadable()
+void PdfViewerController::open(const QUrl &file)
 {
-    DocumentCache::forget(m_source);
-    m_localFile.clear();
-    setState(State::Failed);
+    m_localFile = file;
+    m_pageCount = 0;
+    m_firstPageWidth = 0;
+    if (m_document)
+        m_document->setProperty("source", file);
+}
+
+void PdfViewerController::documentStatusChanged()
+{
+    if (!m_document || m_localFile.isEmpty())
+        return;
+    const int status = m_document->property("status").toInt();
+    if (status == Ready) {
+        m_pageCount = m_document->property("pageCount").toInt();
+        QSizeF firstPage;
+        QMetaObject::invokeMethod(m_document, "pagePointSize", Q_RETURN_ARG(QSizeF, firstPage), Q_ARG(int, 0));
+        m_firstPageWidth = firstPage.width();
+        setState(State::Ready);
+        emit stateChanged();
+    } else if (status == Error) {
+        DocumentCache::forget(m_source);
+        // Not while the document is still reporting its failure: closing the file it reads from
+        // would change its source inside that report.
+        const QUrl file = m_localFile;
+        QMetaObject::invokeMethod(
+            this,
+            [this, file] {
+                if (file != m_localFile)
+                    return;
+                open({});
+                setState(State::Failed);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void PdfViewerController::setState(State state)

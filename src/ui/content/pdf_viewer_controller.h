@@ -1,40 +1,57 @@
 #pragma once
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 
-// The in-app PDF viewer's file: downloaded once into the document cache, then read from there.
-// A file that cannot be had, or that the viewer cannot read, ends in Failed (and an unreadable
-// copy leaves the cache, so the next open downloads it again).
+// The in-app PDF viewer's file: downloaded once into the document cache, then opened in the
+// viewer's `document` (a PdfDocument). A file that cannot be had, or that the document cannot
+// read, ends in Failed (and an unreadable copy leaves the cache, so the next open downloads it
+// again).
 class PdfViewerController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QObject *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    Q_PROPERTY(QUrl localFile READ localFile NOTIFY stateChanged)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY stateChanged)
+    // The first page's width in points, once the document is read (0 before).
+    Q_PROPERTY(double firstPageWidth READ firstPageWidth NOTIFY stateChanged)
 public:
     enum class State { Downloading, Ready, Failed };
     Q_ENUM(State)
     using QObject::QObject;
+    // The page images are drawn on a worker from the document: it outlives the viewer a moment,
+    // so that no drawing still under way reads a deleted document.
+    ~PdfViewerController() override;
 
     QString source() const { return m_source; }
     void setSource(const QString &source);
+    QObject *document() const { return m_document; }
+    void setDocument(QObject *document);
     State state() const { return m_state; }
-    QUrl localFile() const { return m_localFile; }
-    // The viewer could not read the file.
-    Q_INVOKABLE void documentUnreadable();
+    int pageCount() const { return m_pageCount; }
+    double firstPageWidth() const { return m_firstPageWidth; }
 
 signals:
     void sourceChanged();
+    void documentChanged();
     void stateChanged();
+
+private slots:
+    void documentStatusChanged();
 
 private:
     QCoro::Task<void> download(QString source);
     void setState(State state);
+    void open(const QUrl &file);
 
     QString m_source;
+    QPointer<QObject> m_document;
     State m_state = State::Downloading;
     QUrl m_localFile;
+    int m_pageCount = 0;
+    double m_firstPageWidth = 0;
 };

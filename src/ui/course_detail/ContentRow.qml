@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Quillbrook
 
-// One content under a chapter: its kind mark and title. Kept light: a chapter may hold
-// thousands of these and each one scrolled into view is created anew.
+// A content of a kind the app has no row for: its title beside a neutral mark. Kept light: a
+// chapter may hold thousands of rows and each one scrolled into view is created anew.
 Item {
     id: row
     property string title
@@ -13,11 +13,13 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: title
 
-    ContentKindIcon {
+    Rectangle {
         id: mark
         x: 40
         anchors.verticalCenter: parent.verticalCenter
-        kind: row.kind
+        width: 28; height: 28; radius: 6
+        color: Theme.secondaryContainer
+        Accessible.ignored: true
     }
     Label {
         anchors.left: mark.right; anchors.leftMargin: 12

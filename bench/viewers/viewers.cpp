@@ -1,0 +1,278 @@
+// bench-viewers [runs]   (under Xvfb)
+//  PDF, in this process, interleaved run by run: a generated 200-page PDF shown by a bare
+//  PdfMultiPageView from its file, and by the study material page's in-app PDF viewer (first
+//  open downloading it from a local server into the cache, then opening the cached copy), each
+//  until the first page is painted.
+//  Web, one fresh process per run (the engine not yet loaded), interleaved: a bare WebEngineView
+//  loading a local page, and the study material page loading the same page, then closed and
+//  opened again; each until the page has loaded and a frame is shown, from the process's main().
+#include "bench_support.h"
+#include "fake_backend.h"
+#include "screen_host.h"
+#include "services/document_cache.h"
+#include "test_support.h"
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+
+namespace {
+QElapsedTimer g_sinceMain;
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+QString spread(const QList<double> &v)
+{
+    return QString("[%1 .. %2]")
+        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 2)
+        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 2);
+}
+
+QQuickItem *findByClass(QQuickItem *root, const char *name, bool (*accept)(QQuickItem *))
+{
+    if (!root)
+        return nullptr;
+    if (root->inherits(name) && accept(root))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findByClass(child, name, accept))
+            return found;
+    return nullptr;
+}
+
+// Waits until `shown` holds, then for the window's next frame; false after 30 s.
+template <typename F> bool waitShown(ScreenHost &host, F shown)
+{
+    QDeadlineTimer deadline(30000);
+    spin([&] { return shown() || deadline.hasExpired(); });
+    if (!shown()) {
+        std::fprintf(stderr, "not shown after %lld ms\n", 30000 - deadline.remainingTime());
+        return false;
+    }
+    bool swapped = false;
+    // The connection to the local ends with this function.
+    const QMetaObject::Connection swaps =
+        QObject::connect(&host.window(), &QQuickWindow::frameSwapped, &host.window(), [&] { swapped = true; });
+    host.window().update();
+    spin([&] { return swapped || deadline.hasExpired(); });
+    QObject::disconnect(swaps);
+    return swapped;
+}
+
+bool pagePainted(ScreenHost &host)
+{
+    return waitShown(host, [&] {
+        return findByClass(host.screen(), "QQuickPdfPageImage", [](QQuickItem *i) { return i->property("status").toInt() == 1; });
+    });
+}
+bool webPageShown(ScreenHost &host)
+{
+    return waitShown(host, [&] {
+        return findByClass(host.screen(), "QQuickWebEngineView", [](QQuickItem *i) {
+            return i->property("loadProgress").toInt() == 100 && !i->property("loading").toBool();
+        });
+    });
+}
+
+QByteArray makePdf(int pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPointSize(14);
+    painter.setFont(font);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.fillRect(QRect(0, 0, writer.width(), 900), QColor("#1E5AA8"));
+        for (int line = 0; line < 30; ++line)
+            painter.drawText(400, 1400 + line * 300, QString("Page %1, line %2 of the generated handbook").arg(page + 1).arg(line + 1));
+    }
+    painter.end();
+    return bytes;
+}
+
+const char *kBarePdf = R"(import QtQuick
+import QtQuick.Pdf
+PdfMultiPageView {
+    property alias file: doc.source
+    document: PdfDocument { id: doc }
+})";
+const char *kBareWeb = R"(import QtQuick
+import QtWebEngine
+WebEngineView {})";
+
+// The QML text as a file of its own (the engine loads data: addresses asynchronously).
+QUrl qmlData(const char *qml)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString("bare%1.qml").arg(qHash(QByteArray(qml))));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(qml);
+    return QUrl::fromLocalFile(path);
+}
+
+// One child run of the web part: prints the milliseconds from main() to the page shown (and,
+// for the app, those of a second open).
+int webChild(const QString &mode, const QString &page)
+{
+    const QSize size(1000, 720);
+    if (mode == "bare") {
+        ScreenHost host(qmlData(kBareWeb), {}, size);
+        host.screen()->setProperty("url", QUrl(page));
+        if (!webPageShown(host))
+            return 1;
+        std::printf("%.2f\n", g_sinceMain.nsecsElapsed() / 1e6);
+        return 0;
+    }
+    const QVariantMap properties{{"sourceUrl", page}, {"type", "web"}, {"title", "Bench"}};
+    {
+        ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"), properties, size);
+        if (!host.screen())
+            std::fprintf(stderr, "%s\n", qPrintable(host.error()));
+        if (!webPageShown(host))
+            return 1;
+        std::printf("%.2f ", g_sinceMain.nsecsElapsed() / 1e6);
+    }
+    pump(200);
+    QElapsedTimer second;
+    second.start();
+    ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"), properties, size);
+    if (!webPageShown(host))
+        return 1;
+    std::printf("%.2f\n", second.nsecsElapsed() / 1e6);
+    return 0;
+}
+
+QList<double> runChild(const QString &self, const QString &mode, const QString &page)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, {"--web", mode, page});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return {};
+    QList<double> out;
+    for (const QByteArray &field : child.readAllStandardOutput().simplified().split(' '))
+        out << field.toDouble();
+    return out;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    g_sinceMain.start();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle("Material");
+    qputenv("QT_LOGGING_RULES", "quillbrook*=false;js=false");
+    if (argc == 4 && QByteArray(argv[1]) == "--web") {
+        AppConfig::setCurrent(AppConfig{});
+        return webChild(argv[2], argv[3]);
+    }
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+
+    // The PDF viewers.
+    FakeBackend backend;
+    TestEnv env(backend.baseUrl(), "android");
+    QTemporaryDir dir;
+    DocumentCache::setFolderForTests(dir.filePath("cache"));
+    const QByteArray pdf = makePdf(200);
+    const QString file = dir.filePath("handbook.pdf");
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(pdf);
+    }
+    FakeBackend::Reply reply;
+    reply.body = pdf;
+    reply.headers = {{"Content-Type", "application/pdf"}};
+    backend.on("GET", "/files/handbook.pdf", reply);
+    const QString url = backend.baseUrl() + "/files/handbook.pdf";
+    const QSize size(1000, 720);
+    auto bare = [&]() -> double {
+        QElapsedTimer clock;
+        clock.start();
+        ScreenHost host(qmlData(kBarePdf), {}, size);
+        host.screen()->setProperty("file", QUrl::fromLocalFile(file));
+        return pagePainted(host) ? clock.nsecsElapsed() / 1e6 : -1;
+    };
+    auto viewer = [&]() -> double {
+        QElapsedTimer clock;
+        clock.start();
+        ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
+                        {{"sourceUrl", url}, {"type", "pdf"}, {"title", "Handbook"}}, size);
+        return pagePainted(host) ? clock.nsecsElapsed() / 1e6 : -1;
+    };
+    bare();
+    viewer();
+    QList<double> bareMs, firstMs, cachedMs, firstRatio, cachedRatio;
+    for (int i = 0; i < runs; ++i) {
+        DocumentCache::forget(url);
+        const double b = bare(), f = viewer(), c = viewer();
+        if (b <= 0 || f <= 0 || c <= 0) {
+            std::fprintf(stderr, "A PDF page was not painted within 30 s\n");
+            return 1;
+        }
+        bareMs << b;
+        firstMs << f;
+        cachedMs << c;
+        firstRatio << f / b;
+        cachedRatio << c / b;
+    }
+    std::printf("PDF, 200 pages (%lld KiB), first page painted, median of %d interleaved runs:\n", qlonglong(pdf.size() / 1024), runs);
+    std::printf("  bare PdfMultiPageView %7.1f ms\n", median(bareMs));
+    std::printf("  in-app viewer, cached %7.1f ms   ratio %.2fx %s (goal <= 1.5x)\n", median(cachedMs),
+                median(cachedRatio), qPrintable(spread(cachedRatio)));
+    std::printf("  in-app viewer, download first %7.1f ms   ratio %.2fx %s\n", median(firstMs), median(firstRatio),
+                qPrintable(spread(firstRatio)));
+
+    // The web viewer, one fresh process per run.
+    const QString page = dir.filePath("page.html");
+    {
+        QFile out(page);
+        out.open(QIODevice::WriteOnly);
+        out.write("<!doctype html><html><head><title>Course guide</title></head><body style=\"font-family:sans-serif\">"
+                  "<h1>Course guide</h1><p>Welcome to the course. Read the chapters in order.</p></body></html>");
+    }
+    const QString pageUrl = QUrl::fromLocalFile(page).toString();
+    const QString self = QCoreApplication::applicationFilePath();
+    runChild(self, "bare", pageUrl);
+    runChild(self, "app", pageUrl);
+    QList<double> bareWeb, firstWeb, secondWeb, webRatio, secondRatio;
+    for (int i = 0; i < runs; ++i) {
+        const QList<double> b = runChild(self, "bare", pageUrl), a = runChild(self, "app", pageUrl);
+        if (b.size() != 1 || a.size() != 2) {
+            std::fprintf(stderr, "A web page was not shown\n");
+            return 1;
+        }
+        bareWeb << b[0];
+        firstWeb << a[0];
+        secondWeb << a[1];
+        webRatio << a[0] / b[0];
+        secondRatio << a[1] / a[0];
+    }
+    std::printf("Web viewer, fresh process (engine not loaded), page shown from main(), median of %d interleaved runs:\n", runs);
+    std::printf("  bare WebEngineView %7.1f ms\n", median(bareWeb));
+    std::printf("  study material page, first open %7.1f ms   ratio %.2fx %s (goal <= 1.3x)\n", median(firstWeb),
+                median(webRatio), qPrintable(spread(webRatio)));
+    std::printf("  second open %7.1f ms   second / first %.2fx %s (goal <= 0.5x)\n", median(secondWeb),
+                median(secondRatio), qPrintable(spread(secondRatio)));
+    return 0;
+}
