@@ -28,8 +28,15 @@ Item {
         // qmllint disable
         document: controller.document
         // qmllint enable
-        // The first page fills the width, from the first pages drawn.
-        renderScale: controller.firstPageWidth > 0 ? width / controller.firstPageWidth : 1
+        onVisibleChanged: if (visible) fitLater.start()
+        onWidthChanged: if (visible) fit()
+        function fit() {
+            scaleToWidth(width, height)
+            goToPage(0)
+        }
+        // The view learns the first page's size, and sets its own scale, just after the document
+        // is ready; the width-fitting scale is set after that.
+        Timer { id: fitLater; interval: 0; onTriggered: pages.fit() }
     }
     Label {
         objectName: "pdfPageNumber"

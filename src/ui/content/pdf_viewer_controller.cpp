@@ -1,7 +1,6 @@
 #include "content/pdf_viewer_controller.h"
 #include "services/document_cache.h"
 #include <QMetaProperty>
-#include <QSizeF>
 #include <QTimer>
 
 namespace {
@@ -66,7 +65,6 @@ void PdfViewerController::open(const QUrl &file)
 {
     m_localFile = file;
     m_pageCount = 0;
-    m_firstPageWidth = 0;
     if (m_document)
         m_document->setProperty("source", file);
 }
@@ -78,9 +76,6 @@ void PdfViewerController::documentStatusChanged()
     const int status = m_document->property("status").toInt();
     if (status == Ready) {
         m_pageCount = m_document->property("pageCount").toInt();
-        QSizeF firstPage;
-        QMetaObject::invokeMethod(m_document, "pagePointSize", Q_RETURN_ARG(QSizeF, firstPage), Q_ARG(int, 0));
-        m_firstPageWidth = firstPage.width();
         setState(State::Ready);
         emit stateChanged();
     } else if (status == Error) {

@@ -17,8 +17,6 @@ class PdfViewerController : public QObject
     Q_PROPERTY(QObject *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY stateChanged)
-    // The first page's width in points, once the document is read (0 before).
-    Q_PROPERTY(double firstPageWidth READ firstPageWidth NOTIFY stateChanged)
 public:
     enum class State { Downloading, Ready, Failed };
     Q_ENUM(State)
@@ -33,7 +31,6 @@ public:
     void setDocument(QObject *document);
     State state() const { return m_state; }
     int pageCount() const { return m_pageCount; }
-    double firstPageWidth() const { return m_firstPageWidth; }
 
 signals:
     void sourceChanged();
@@ -53,5 +50,4 @@ private:
     State m_state = State::Downloading;
     QUrl m_localFile;
     int m_pageCount = 0;
-    double m_firstPageWidth = 0;
 };
