@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QQuickWindow>
 #include <ctime>
 
 // CPU time of the calling thread: the work done, whatever else the machine runs meanwhile.
@@ -28,4 +29,18 @@ inline void pump(int ms)
 {
     const QDeadlineTimer deadline(ms);
     spin([&] { return deadline.hasExpired(); });
+}
+
+// Asks `window` for a frame and runs events until it has been shown; false when `deadline`
+// passes first.
+inline bool nextFrameShown(QQuickWindow &window, const QDeadlineTimer &deadline)
+{
+    bool swapped = false;
+    // The connection to the local ends with this function.
+    const QMetaObject::Connection swaps =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; });
+    window.update();
+    spin([&] { return swapped || deadline.hasExpired(); });
+    QObject::disconnect(swaps);
+    return swapped;
 }

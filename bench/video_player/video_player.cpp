@@ -66,13 +66,7 @@ bool waitForFirstFrame(ScreenHost &host)
     QObject::disconnect(frames);
     if (!framed)
         return false;
-    bool swapped = false;
-    const QMetaObject::Connection swaps =
-        QObject::connect(&host.window(), &QQuickWindow::frameSwapped, &host.window(), [&] { swapped = true; });
-    host.window().update();
-    spin([&] { return swapped || deadline.hasExpired(); });
-    QObject::disconnect(swaps);
-    return swapped;
+    return nextFrameShown(host.window(), deadline);
 }
 
 double median(QList<double> v)

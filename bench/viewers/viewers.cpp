@@ -57,18 +57,9 @@ template <typename F> bool waitShown(ScreenHost &host, F shown)
 {
     QDeadlineTimer deadline(30000);
     spin([&] { return shown() || deadline.hasExpired(); });
-    if (!shown()) {
-        std::fprintf(stderr, "not shown after %lld ms\n", 30000 - deadline.remainingTime());
+    if (!shown())
         return false;
-    }
-    bool swapped = false;
-    // The connection to the local ends with this function.
-    const QMetaObject::Connection swaps =
-        QObject::connect(&host.window(), &QQuickWindow::frameSwapped, &host.window(), [&] { swapped = true; });
-    host.window().update();
-    spin([&] { return swapped || deadline.hasExpired(); });
-    QObject::disconnect(swaps);
-    return swapped;
+    return nextFrameShown(host.window(), deadline);
 }
 
 bool pagePainted(ScreenHost &host)
@@ -144,8 +135,6 @@ int webChild(const QString &mode, const QString &page)
     const QVariantMap properties{{"sourceUrl", page}, {"type", "web"}, {"title", "Bench"}};
     {
         ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"), properties, size);
-        if (!host.screen())
-            std::fprintf(stderr, "%s\n", qPrintable(host.error()));
         if (!webPageShown(host))
             return 1;
         std::printf("%.2f ", g_sinceMain.nsecsElapsed() / 1e6);

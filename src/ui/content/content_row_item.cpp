@@ -1,4 +1,7 @@
 #include "content/content_row_item.h"
+#include "components/toaster.h"
+#include "store/content.module.h"
+#include <QPointer>
 
 void ContentRowItem::setContent(const ContentModel &content)
 {
@@ -18,4 +21,27 @@ void ContentRowItem::setLoading(bool loading)
 QString ContentRowItem::memberText(const Json &map, const char *key)
 {
     return map.is_object() && map.contains(key) ? jsonTextForm(map.at(key)) : QString();
+}
+
+QCoro::Task<std::optional<ContentModel>> ContentRowItem::fetchForTap(ContentState *store, QString action)
+{
+    QPointer<ContentRowItem> self = this;
+    setLoading(true);
+    const qint64 id = contentId();
+    std::optional<ContentModel> content;
+    if (action.isEmpty()) {
+        // The addresses in `data` may have expired: never the cached copy.
+        store->removeCachedContent(id);
+        content = co_await store->getContentByID(id);
+    } else {
+        content = co_await store->fetchContentByIDFromAPI(id, action);
+    }
+    if (!self)
+        co_return std::nullopt;
+    if (!content || !content->data.is_object()) {
+        CustomToast::ShowMessage("Content access not allowed");
+        setLoading(false);
+        co_return std::nullopt;
+    }
+    co_return content;
 }

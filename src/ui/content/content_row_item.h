@@ -1,9 +1,13 @@
 #pragma once
 #include "models/content_model.h"
 #include "utils/json.h"
+#include <QCoroTask>
+#include <optional>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
+
+class ContentState;
 
 // What every content row of a chapter has: its content, the title shown ("null" for a content
 // without one, as the rows have always shown it) and the spinner's flag while a tap's action runs.
@@ -33,6 +37,11 @@ protected:
     // Reads what the row shows from the new content, before contentChanged.
     virtual void readContent() {}
     void setLoading(bool loading);
+    // A tap's fetch: the spinner on, the content fetched anew through `store` (with `action` in
+    // the query when one is given). Nothing, with the spinner off and the toast "Content access
+    // not allowed", when it cannot be had or has no `data` map; nothing as well when the row
+    // went away meanwhile (the caller checks its own pointer after the await).
+    QCoro::Task<std::optional<ContentModel>> fetchForTap(ContentState *store, QString action = {});
     // The content's id as the requests take it.
     qint64 contentId() const { return m_content.id.value_or(QString()).toLongLong(); }
 

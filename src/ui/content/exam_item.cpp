@@ -1,7 +1,5 @@
 #include "content/exam_item.h"
-#include "components/toaster.h"
 #include "router/navigator.h"
-#include "store/content.module.h"
 #include "utils/device_platform.h"
 #include <QPointer>
 
@@ -10,15 +8,9 @@ ExamItem::ExamItem(QObject *parent) : ContentRowItem(parent), m_store(new Conten
 QCoro::Task<void> ExamItem::performAction(QString action)
 {
     QPointer<ExamItem> self = this;
-    setLoading(true);
-    const std::optional<ContentModel> content = co_await m_store->fetchContentByIDFromAPI(contentId(), action);
-    if (!self)
+    const std::optional<ContentModel> content = co_await fetchForTap(m_store, action);
+    if (!self || !content)
         co_return;
-    if (!content || !content->data.is_object()) {
-        CustomToast::ShowMessage("Content access not allowed");
-        setLoading(false);
-        co_return;
-    }
     const QString redirectUrl = memberText(content->data, "redirectUrl");
     if (DevicePlatform::isMacOS()) {
         emit launchUrlInSheet(redirectUrl);

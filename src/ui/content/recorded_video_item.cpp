@@ -87,18 +87,9 @@ void RecordedVideoItem::tap()
 QCoro::Task<void> RecordedVideoItem::performAction()
 {
     QPointer<RecordedVideoItem> self = this;
-    setLoading(true);
-    const qint64 id = contentId();
-    // Always a fresh fetch: the addresses in `data` may have expired.
-    m_store->removeCachedContent(id);
-    const std::optional<ContentModel> content = co_await m_store->getContentByID(id);
-    if (!self)
+    const std::optional<ContentModel> content = co_await fetchForTap(m_store);
+    if (!self || !content)
         co_return;
-    if (!content || !content->data.is_object()) {
-        CustomToast::ShowMessage("Content access not allowed");
-        setLoading(false);
-        co_return;
-    }
     try {
         const Json service = content->externalService;
         const Json serviceData =

@@ -1,5 +1,4 @@
 #include "content/study_material_item.h"
-#include "components/toaster.h"
 #include "components/url_launcher.h"
 #include "router/navigator.h"
 #include "store/content.module.h"
@@ -44,17 +43,9 @@ QString StudyMaterialItem::parseByType(const QString &source, const QString &typ
 QCoro::Task<void> StudyMaterialItem::performAction()
 {
     QPointer<StudyMaterialItem> self = this;
-    setLoading(true);
-    const qint64 id = contentId();
-    m_store->removeCachedContent(id);
-    const std::optional<ContentModel> content = co_await m_store->getContentByID(id);
-    if (!self)
+    const std::optional<ContentModel> content = co_await fetchForTap(m_store);
+    if (!self || !content)
         co_return;
-    if (!content || !content->data.is_object()) {
-        CustomToast::ShowMessage("Content access not allowed");
-        setLoading(false);
-        co_return;
-    }
     try {
         const StudyMaterial material = StudyMaterial::fromContent(*content);
         if (DevicePlatform::isMacOS()) {
