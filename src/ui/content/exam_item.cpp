@@ -1,5 +1,6 @@
 #include "content/exam_item.h"
 #include "router/navigator.h"
+#include "store/content.module.h"
 #include "utils/device_platform.h"
 #include <QPointer>
 
