@@ -11,7 +11,6 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -156,14 +155,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QGuiApplication app(argc, argv);
-    TestE2EProfile test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+LMS_WEB_ENGINE_TEST_MAIN(TestE2EProfile)
 #include "tst_e2e_profile.moc"

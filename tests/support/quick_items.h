@@ -3,7 +3,9 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QQuickItem>
+#include <QGuiApplication>
 #include <QTest>
+#include <unistd.h>
 
 // Finding items of a rendered scene by objectName through the visual tree (list delegates have
 // no QObject parent, so QObject::findChild misses them).
@@ -48,3 +50,17 @@ inline void typeText(QWindow *window, const QString &text)
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
 }
+
+// A test main for tests that open web views: the web engine needs shared GL contexts before the
+// application object (as the app sets them), and no sandbox when run as root.
+#define LMS_WEB_ENGINE_TEST_MAIN(TestClass)                                                                        \
+    int main(int argc, char **argv)                                                                                \
+    {                                                                                                              \
+        if (geteuid() == 0)                                                                                        \
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                                           \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                \
+        QGuiApplication app(argc, argv);                                                                           \
+        TestClass test;                                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                                    \
+    }

@@ -13,7 +13,6 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -167,15 +166,5 @@ private slots:
     }
 };
 
-// The web engine needs shared GL contexts before the application object, as the app sets them.
-int main(int argc, char **argv)
-{
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QGuiApplication app(argc, argv);
-    TestSettingsPrivacy test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+LMS_WEB_ENGINE_TEST_MAIN(TestSettingsPrivacy)
 #include "tst_settings_privacy.moc"

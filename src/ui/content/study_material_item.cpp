@@ -22,8 +22,7 @@ StudyMaterial StudyMaterial::fromContent(const ContentModel &content)
     material.source = ContentRowItem::memberText(content.data, "Source");
     material.allowDownload = ContentRowItem::memberText(content.data, "AllowDownload").toLower() == QLatin1String("true");
     material.type = ContentRowItem::memberText(content.data, "Type");
-    material.serviceProvider = ContentRowItem::memberText(content.externalService, "serviceProvider");
-    if (material.serviceProvider == QLatin1String("VSS"))
+    if (ContentRowItem::memberText(content.externalService, "serviceProvider") == QLatin1String("VSS"))
         material.source = ContentRowItem::memberText(content.data, "viewUrl");
     return material;
 }

@@ -13,7 +13,6 @@ struct StudyMaterial
     QString source;
     bool allowDownload = false;
     QString type;
-    QString serviceProvider;
 
     // Reads the content's `data` and `externalService`; a "VSS" material is shown from its
     // "viewUrl". Throws when `externalService` is not an object.

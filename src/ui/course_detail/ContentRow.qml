@@ -7,7 +7,6 @@ import Quillbrook
 Item {
     id: row
     property string title
-    property string kind
     objectName: "contentRow"
     height: 52
     Accessible.role: Accessible.ListItem

@@ -57,7 +57,6 @@ Page {
                 required property int index
                 required property int rowType
                 required property string title
-                required property string kind
                 required property bool expanded
                 required property int chapter
                 required property var content
@@ -76,7 +75,7 @@ Page {
                 }
                 Component {
                     id: contentRow
-                    ContentRow { width: screen.listWidth; title: row.title; kind: row.kind }
+                    ContentRow { width: screen.listWidth; title: row.title }
                 }
                 Component {
                     id: liveClassRow
