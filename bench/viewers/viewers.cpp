@@ -8,6 +8,7 @@
 //  opened again; each until the page has loaded and a frame is shown, from the process's main().
 #include "bench_support.h"
 #include "fake_backend.h"
+#include "quick_items.h"
 #include "screen_host.h"
 #include "services/document_cache.h"
 #include "test_support.h"
@@ -40,18 +41,6 @@ QString spread(const QList<double> &v)
         .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 2);
 }
 
-QQuickItem *findByClass(QQuickItem *root, const char *name, bool (*accept)(QQuickItem *))
-{
-    if (!root)
-        return nullptr;
-    if (root->inherits(name) && accept(root))
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findByClass(child, name, accept))
-            return found;
-    return nullptr;
-}
-
 // Waits until `shown` holds, then for the window's next frame; false after 30 s.
 template <typename F> bool waitShown(ScreenHost &host, F shown)
 {
@@ -65,7 +54,7 @@ template <typename F> bool waitShown(ScreenHost &host, F shown)
 bool pagePainted(ScreenHost &host)
 {
     return waitShown(host, [&] {
-        return findByClass(host.screen(), "QQuickPdfPageImage", [](QQuickItem *i) { return i->property("status").toInt() == 1; });
+        return renderedPdfPage(host.screen()) != nullptr;
     });
 }
 bool webPageShown(ScreenHost &host)

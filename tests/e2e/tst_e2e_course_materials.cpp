@@ -14,19 +14,6 @@ Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 // material and each exam action loads its page in the web view; as on Android, a PDF opens in
 // the in-app PDF viewer and a missing one shows the error. With LMS_SCREENSHOT_DIR set, each
 // page is saved there.
-// Whether a page of the PDF under `root` has been rendered (its page image is ready).
-bool pdfPageRendered(QQuickItem *root)
-{
-    if (!root)
-        return false;
-    if (QByteArray(root->metaObject()->className()).contains("PdfPageImage") && root->property("status").toInt() == 1)
-        return true;
-    for (QQuickItem *child : root->childItems())
-        if (pdfPageRendered(child))
-            return true;
-    return false;
-}
-
 class TestE2ECourseMaterials : public QObject
 {
     Q_OBJECT
@@ -134,7 +121,7 @@ private slots:
         QQuickItem *viewer = nullptr;
         QVERIFY(waitFor([&] { return (viewer = findItem(host->screen(), "pdfViewer")) != nullptr; }));
         QVERIFY(waitFor([&] { return viewer->property("pageCount").toInt() > 0; }));
-        QVERIFY(waitFor([&] { return pdfPageRendered(viewer); }));
+        QVERIFY(waitFor([&] { return renderedPdfPage(viewer) != nullptr; }));
         shoot(*host, "material-android-pdf");
 
         auto missing = opened<StudyMaterialItem>("6103", [](StudyMaterialItem &item) { return item.performAction(); });

@@ -21,6 +21,26 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The first item under `root` (in item-tree order) of C++ class `className` (or a subclass)
+// that `accept` takes.
+template <typename F> QQuickItem *findByClass(QQuickItem *root, const char *className, F accept)
+{
+    if (!root)
+        return nullptr;
+    if (root->inherits(className) && accept(root))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findByClass(child, className, accept))
+            return found;
+    return nullptr;
+}
+
+// A page image of a PDF under `root` whose page has been drawn.
+inline QQuickItem *renderedPdfPage(QQuickItem *root)
+{
+    return findByClass(root, "QQuickPdfPageImage", [](QQuickItem *i) { return i->property("status").toInt() == 1; });
+}
+
 // Visible items of that name under `root`, in item-tree order.
 inline QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
 {

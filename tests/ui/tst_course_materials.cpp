@@ -382,6 +382,17 @@ private slots:
             QVERIFY(waitFor([&] { return findItem(viewer, "pdfPageNumber")->property("text").toString() == "1 / 12"; }));
             QVERIFY(!findItem(viewer, "pdfError")->isVisible());
         }
+        // The pages are drawn at the viewer's width, and the number follows the scrolling.
+        ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
+                        {{"sourceUrl", pdfUrl()}, {"type", "pdf"}, {"title", "Handbook"}}, QSize(649, 800));
+        QQuickItem *pages = nullptr;
+        QVERIFY(waitFor([&] { return (pages = findItem(host.screen(), "pdfPages")) && pages->isVisible(); }));
+        QQuickItem *image = nullptr;
+        QVERIFY(waitFor([&] { return (image = renderedPdfPage(pages)) != nullptr; }));
+        QCOMPARE(image->width(), pages->width());
+        QCOMPARE(image->property("sourceSize").toSize().width(), qRound(pages->width()));
+        QVERIFY(QMetaObject::invokeMethod(pages, "positionViewAtEnd"));
+        QVERIFY(waitFor([&] { return findItem(host.screen(), "pdfPageNumber")->property("text").toString() == "12 / 12"; }));
         QCOMPARE(backend->requestsTo("/files/handbook.pdf").size(), 1);
     }
 

@@ -38,11 +38,19 @@ void DocumentCache::forget(const QString &url)
     QFile::remove(pathFor(url));
 }
 
-QCoro::Task<std::optional<QString>> DocumentCache::fetch(QString url)
+std::optional<QString> DocumentCache::cached(const QString &url)
 {
     const QString path = pathFor(url);
     if (QFile::exists(path))
-        co_return path;
+        return path;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> DocumentCache::fetch(QString url)
+{
+    if (const std::optional<QString> copy = cached(url))
+        co_return copy;
+    const QString path = pathFor(url);
     try {
         const ApiReply reply = co_await APIHelper::getPlain(url);
         if (reply.status != 200) {

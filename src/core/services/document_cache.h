@@ -12,6 +12,8 @@ public:
     // The local file for `url`: the cached copy, else a fresh download without the API client's
     // headers. Nothing when the download fails or the server does not answer 200.
     static QCoro::Task<std::optional<QString>> fetch(QString url);
+    // The cached copy of `url`, if there is one; no download.
+    static std::optional<QString> cached(const QString &url);
     // Drops the copy of `url` (a file the viewer could not read).
     static void forget(const QString &url);
     // Where the copy of `url` is (or would be) kept.

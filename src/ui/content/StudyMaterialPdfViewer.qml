@@ -4,7 +4,7 @@ import QtQuick.Pdf
 import Quillbrook
 
 // The in-app PDF viewer: the file downloaded into the cache (the loading indicator meanwhile),
-// its pages fitted to the width from the first one, and the page number over them. A file that
+// its pages fitted to the width one under the other, and the page number over them. A file that
 // cannot be downloaded or read shows an error mark and "Error reading file.".
 Item {
     id: viewer
@@ -19,24 +19,36 @@ Item {
         document: PdfDocument {}
     }
 
-    PdfMultiPageView {
+    // The pages one under the other, each drawn once at the width of the viewer.
+    ListView {
         id: pages
         objectName: "pdfPages"
         anchors.fill: parent
         visible: viewer.pageCount > 0 && !viewer.failed
-        // The controller holds the document (see there); the lint knows it only as an object.
-        // qmllint disable
-        document: controller.document
-        // qmllint enable
-        onVisibleChanged: if (visible) fitLater.start()
-        onWidthChanged: if (visible) fit()
-        function fit() {
-            scaleToWidth(width, height)
-            goToPage(0)
+        clip: true
+        spacing: 6
+        model: visible ? viewer.pageCount : 0
+        readonly property int currentPage: Math.max(0, indexAt(0, contentY + height / 2))
+        ScrollBar.vertical: ScrollBar {}
+        // The paper is white whatever the page paints.
+        delegate: Rectangle {
+            id: paper
+            required property int index
+            readonly property size pointSize: image.document.pagePointSize(paper.index)
+            width: paper.ListView.view.width
+            height: paper.pointSize.width > 0 ? paper.width * paper.pointSize.height / paper.pointSize.width : 0
+            color: "white"
+            PdfPageImage {
+                id: image
+                anchors.fill: parent
+                // qmllint disable
+                document: controller.document
+                // qmllint enable
+                currentFrame: paper.index
+                asynchronous: true
+                sourceSize.width: paper.width * Screen.devicePixelRatio
+            }
         }
-        // The view learns the first page's size, and sets its own scale, just after the document
-        // is ready; the width-fitting scale is set after that.
-        Timer { id: fitLater; interval: 0; onTriggered: pages.fit() }
     }
     Label {
         objectName: "pdfPageNumber"

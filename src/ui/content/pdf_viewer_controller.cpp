@@ -26,7 +26,11 @@ void PdfViewerController::setSource(const QString &source)
     emit sourceChanged();
     open({});
     setState(State::Downloading);
-    download(source);
+    // A cached copy opens at once: the viewer then draws no frame of the loading indicator.
+    if (const std::optional<QString> copy = DocumentCache::cached(source))
+        open(QUrl::fromLocalFile(*copy));
+    else
+        download(source);
 }
 
 void PdfViewerController::setDocument(QObject *document)
