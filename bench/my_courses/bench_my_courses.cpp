@@ -7,8 +7,9 @@
 //   load:      from that moment to the first frame swapped with the list: JSON parse,
 //              records, tab sort, model reset, view and delegates for the visible rows,
 //              render. First sign-in: no cached list. "wall" is elapsed, "cpu" UI-thread CPU.
+//   network:   without a cached list, from the reload call to the first frame with the list
 //   cached:    a start with last run's list in the cache, from the reload call to the first
-//              frame with the fresh list (cache read and draw, transfer, fresh list and draw)
+//              frame with the cached list (the cache read and the draw)
 //   parse:     the reply bytes read into records alone, for comparison
 //   tab:       UI-thread CPU time from a tab change to the next frame swapped
 //
@@ -138,7 +139,7 @@ struct Mark
 
 struct Figures
 {
-    double transfer, loadWall, loadCpu, cached, parse, tabCpu;
+    double transfer, loadWall, loadCpu, network, cached, parse, tabCpu;
     qint64 bytes;
 };
 
@@ -194,6 +195,7 @@ Figures measure(int count, int width, int runs)
     });
     // One load: its start, the moment the whole reply was readable, and the frame after the
     // fresh list reached the store.
+    Mark cachedFrame; // with a cached list: the first frame after it reached the store
     auto load = [&](Mark &start, Mark &bytes, Mark &frame) {
         const bool withCache = preferences->containsKey(ProductVariantState::kCacheKey);
         pump(20);
@@ -215,6 +217,11 @@ Figures measure(int count, int width, int runs)
         };
         QObject::connect(pending, &QIODevice::readyRead, pending, markIfComplete);
         markIfComplete();
+        if (withCache) {
+            spin([&] { return notifications >= 2; });
+            untilFrame();
+            cachedFrame = Mark::now(clock);
+        }
         spin([&] { return notifications >= (withCache ? 3 : 2); });
         untilFrame();
         frame = Mark::now(clock);
@@ -224,7 +231,7 @@ Figures measure(int count, int width, int runs)
         pump(20);
     };
 
-    QList<double> transfer, loadWall, loadCpu, cached;
+    QList<double> transfer, loadWall, loadCpu, network, cached;
     for (int i = 0; i <= runs; ++i) {
         awaitTask(preferences->remove(ProductVariantState::kCacheKey));
         Mark start, bytes, frame;
@@ -232,6 +239,7 @@ Figures measure(int count, int width, int runs)
         if (i == 0)
             continue;
         transfer << bytes.wall - start.wall;
+        network << frame.wall - start.wall;
         loadWall << frame.wall - bytes.wall;
         loadCpu << frame.cpu - bytes.cpu;
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
@@ -243,7 +251,7 @@ Figures measure(int count, int width, int runs)
         Mark start, bytes, frame;
         load(start, bytes, frame);
         if (i > 0)
-            cached << frame.wall - start.wall;
+            cached << cachedFrame.wall - start.wall;
     }
 
     QList<double> tab;
@@ -255,7 +263,7 @@ Figures measure(int count, int width, int runs)
         if (i > 0)
             tab << threadCpuMs() - cpu0;
     }
-    return {median(transfer), median(loadWall), median(loadCpu), median(cached),
+    return {median(transfer), median(loadWall), median(loadCpu), median(network), median(cached),
             median(parse),    median(tab),      reply.size()};
 }
 } // namespace
@@ -273,14 +281,15 @@ int main(int argc, char **argv)
         counts = {QByteArray(argv[1]).toInt()};
         widths = {QByteArray(argv[2]).toInt()};
     }
-    std::printf("%-7s %-5s %8s %11s %10s %10s %10s %8s %8s\n", "courses", "width", "reply KB", "transfer ms",
-                "load wall", "load cpu", "cached ms", "parse ms", "tab cpu");
+    std::printf("%-7s %-5s %8s %11s %10s %10s %8s %10s %10s %8s %8s\n", "courses", "width", "reply KB", "transfer ms",
+                "load wall", "load cpu", "parse ms", "load/parse", "network ms", "cached ms", "tab cpu");
     for (int width : widths) {
         double load1000 = 0;
         for (int count : counts) {
             const Figures f = measure(count, width, runs);
-            std::printf("%-7d %-5d %8lld %11.1f %10.1f %10.1f %10.1f %8.1f %8.1f\n", count, width, f.bytes / 1024,
-                        f.transfer, f.loadWall, f.loadCpu, f.cached, f.parse, f.tabCpu);
+            std::printf("%-7d %-5d %8lld %11.1f %10.1f %10.1f %8.1f %9.2fx %10.1f %10.1f %8.1f\n", count, width,
+                        f.bytes / 1024, f.transfer, f.loadWall, f.loadCpu, f.parse, f.loadWall / f.parse, f.network,
+                        f.cached, f.tabCpu);
             if (count == 1000)
                 load1000 = f.loadWall;
             else if (load1000 > 0)

@@ -1,4 +1,6 @@
-// Times whole processes from exec to exit-after-first-frame and prints the medians and ratio.
+// Times whole processes from exec to exit-after-first-frame: a bare Material window and the app,
+// interleaved run by run (so drift on a shared machine touches both alike), and prints each
+// one's median, the median of the per-pair ratios and their spread.
 //   bench-startup [runs]   (run under Xvfb or with QT_QPA_PLATFORM=offscreen)
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,31 +11,35 @@
 #include <cstdio>
 #include <vector>
 
-static double medianMs(const QString &program, const QStringList &args, const QProcessEnvironment &env, int runs)
+namespace {
+// Milliseconds from start to exit of one run, or -1 when it failed.
+double runOnce(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, args);
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-            std::fprintf(stderr, "%s failed (exit %d)\n", qPrintable(program), process.exitCode());
-            return -1;
-        }
-        times.push_back(timer.nsecsElapsed() / 1e6);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed (exit %d)\n", qPrintable(program), process.exitCode());
+        return -1;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return timer.nsecsElapsed() / 1e6;
 }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     QTemporaryDir data;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LMS_API_BASE_URL", "http://127.0.0.1:9");
@@ -41,15 +47,26 @@ int main(int argc, char *argv[])
     env.insert("LMS_DATA_DIR", data.path());
     env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     env.insert("QT_LOGGING_RULES", "quillbrook.debug=false");
+    const QStringList appArgs{"--quit-after-first-frame"};
     // One warm-up of each so both start from a warm file cache.
-    medianMs(BARE_WINDOW, {}, env, 1);
-    medianMs(APP, {"--quit-after-first-frame"}, env, 1);
-    const double bare = medianMs(BARE_WINDOW, {}, env, runs);
-    const double lms = medianMs(APP, {"--quit-after-first-frame"}, env, runs);
-    if (bare <= 0 || lms <= 0)
+    if (runOnce(BARE_WINDOW, {}, env) < 0 || runOnce(APP, appArgs, env) < 0)
         return 1;
-    std::printf("bare Material window: %.1f ms (median of %d)\n", bare, runs);
-    std::printf("quillbrook-lms:       %.1f ms (median of %d)\n", lms, runs);
-    std::printf("ratio:                %.2fx (target <= 1.25x)\n", lms / bare);
+    std::vector<double> bare, lms, ratios;
+    for (int i = 0; i < runs; ++i) {
+        // Which program goes first alternates, so neither always follows the other.
+        const bool bareFirst = i % 2 == 0;
+        const double first = bareFirst ? runOnce(BARE_WINDOW, {}, env) : runOnce(APP, appArgs, env);
+        const double second = bareFirst ? runOnce(APP, appArgs, env) : runOnce(BARE_WINDOW, {}, env);
+        if (first <= 0 || second <= 0)
+            return 1;
+        bare.push_back(bareFirst ? first : second);
+        lms.push_back(bareFirst ? second : first);
+        ratios.push_back(lms.back() / bare.back());
+    }
+    std::printf("bare Material window: %.1f ms (median of %d)\n", median(bare), runs);
+    std::printf("quillbrook-lms:       %.1f ms (median of %d)\n", median(lms), runs);
+    std::printf("ratio:                %.2fx, median of %d interleaved pairs [%.2f .. %.2f] (goal <= 1.10x)\n",
+                median(ratios), runs, *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
     return 0;
 }

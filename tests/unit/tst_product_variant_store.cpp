@@ -3,6 +3,7 @@
 #include "services/product_variant.service.h"
 #include "store/product_Variants.module.h"
 #include "test_support.h"
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -131,6 +132,37 @@ private slots:
         awaitTask(store.getCurrentUserProductVariants());
         QCOMPARE(recorder.seen, (QStringList{"Fectching:", "Fectched:c1,c2,c3", status + ":c1,c2,c3"}));
         QCOMPARE(*env.preferences()->getString(ProductVariantState::kCacheKey), copy);
+    }
+
+    // A settings file written before the list had a file of its own: opening it moves the list
+    // out (the other values stay), and the list is read from its new place.
+    void copyInTheSettingsFileMovesOut()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        const QString copy = toQ(Json::parse(threeCourses().toStdString()).dump());
+        {
+            QSettings old(env.settingsFile(), QSettings::IniFormat);
+            old.setValue(ProductVariantState::kCacheKey, copy);
+            old.setValue("auth_user", R"({"id":"u1"})");
+        }
+        PreferenceStore::configure(env.settingsFile(), CredentialStore::memory());
+        PreferenceStore *preferences = env.preferences();
+        QCOMPARE(*preferences->getString(ProductVariantState::kCacheKey), copy);
+        preferences->waitForSaves();
+        const QSettings settings(env.settingsFile(), QSettings::IniFormat);
+        QCOMPARE(settings.allKeys(), QStringList{"auth_user"});
+        QFile own(QFileInfo(env.settingsFile()).dir().filePath(QString(ProductVariantState::kCacheKey) + ".json"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(own.readAll()), copy);
+        QCOMPARE(own.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+
+        backend.on("GET", "/user/me", dropped());
+        ProductVariantState store;
+        Recorder recorder(store);
+        awaitTask(store.getCurrentUserProductVariants());
+        QCOMPARE(recorder.seen, (QStringList{"Fectching:", "Fectched:c1,c2,c3", "Connection Failed:c1,c2,c3"}));
+        QCOMPARE(preferences->getString("auth_user"), QString(R"({"id":"u1"})"));
     }
 
     void failedLoadWithoutCopy_data()

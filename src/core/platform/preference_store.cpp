@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -84,6 +85,29 @@ PreferenceStore::PreferenceStore(const QString &filePath, std::unique_ptr<Creden
     const QSettings file(filePath, QSettings::IniFormat);
     for (const QString &key : file.allKeys())
         m_values.insert(key, file.value(key));
+    bool moved = false;
+    for (const QString &key : ownFileKeys()) {
+        if (m_values.contains(key)) {
+            writeOwnFile(key, m_values.take(key).toString().toUtf8());
+            moved = true;
+        } else {
+            m_ownFiles[key].present = QFileInfo::exists(ownFilePath(key));
+        }
+    }
+    if (moved)
+        save();
+}
+
+const QStringList &PreferenceStore::ownFileKeys()
+{
+    // The course list's cache (ProductVariantState::kCacheKey).
+    static const QStringList keys{QStringLiteral("user_product_variants")};
+    return keys;
+}
+
+QString PreferenceStore::ownFilePath(const QString &key) const
+{
+    return QFileInfo(m_filePath).dir().filePath(key + ".json");
 }
 
 PreferenceStore::~PreferenceStore()
@@ -138,6 +162,8 @@ bool PreferenceStore::containsKey(const QString &key) const
 {
     if (key == kTokenKey)
         return m_token.has_value();
+    if (ownFileKeys().contains(key))
+        return m_ownFiles.value(key).present;
     return m_values.contains(key);
 }
 
@@ -145,6 +171,17 @@ std::optional<QString> PreferenceStore::getString(const QString &key) const
 {
     if (key == kTokenKey)
         return m_token;
+    if (ownFileKeys().contains(key)) {
+        const OwnFile state = m_ownFiles.value(key);
+        if (!state.present)
+            return std::nullopt;
+        if (state.unwritten)
+            return QString::fromUtf8(*state.unwritten);
+        QFile file(ownFilePath(key));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return QString::fromUtf8(file.readAll());
+    }
     if (!m_values.contains(key))
         return std::nullopt;
     return m_values.value(key).toString();
@@ -169,6 +206,9 @@ std::optional<qint64> PreferenceStore::getInt(const QString &key) const
 QStringList PreferenceStore::keys() const
 {
     QStringList all = m_values.keys();
+    for (auto it = m_ownFiles.cbegin(); it != m_ownFiles.cend(); ++it)
+        if (it->present)
+            all.append(it.key());
     if (m_token)
         all.append(kTokenKey);
     return all;
@@ -180,6 +220,8 @@ QCoro::Task<bool> PreferenceStore::setString(const QString &key, const QString &
         m_token = value;
         return saveToken();
     }
+    if (ownFileKeys().contains(key))
+        return writeOwnFile(key, value.toUtf8());
     m_values.insert(key, value);
     return save();
 }
@@ -202,13 +244,63 @@ QCoro::Task<bool> PreferenceStore::remove(const QString &key)
         m_token.reset();
         return saveToken();
     }
+    if (ownFileKeys().contains(key)) {
+        OwnFile &state = m_ownFiles[key];
+        state = {false, std::nullopt, state.writes + 1};
+        return saveOwnFile(key, std::nullopt);
+    }
     m_values.remove(key);
     return save();
+}
+
+QCoro::Task<std::optional<QByteArray>> PreferenceStore::readOwnFile(QString key)
+{
+    const OwnFile state = m_ownFiles.value(key);
+    if (!state.present)
+        co_return std::nullopt;
+    if (state.unwritten)
+        co_return state.unwritten;
+    QFuture<std::optional<QByteArray>> reading = QtConcurrent::run(&m_writer, [path = ownFilePath(key)] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
+    });
+    co_return co_await reading;
+}
+
+QCoro::Task<bool> PreferenceStore::writeOwnFile(QString key, QByteArray utf8)
+{
+    OwnFile &state = m_ownFiles[key];
+    const quint64 number = ++state.writes;
+    state.present = true;
+    state.unwritten = utf8;
+    QPointer<PreferenceStore> self = this;
+    const bool ok = co_await saveOwnFile(key, std::move(utf8));
+    // Once on disk, the text is read from there when asked for, and no longer kept here.
+    if (self && m_ownFiles[key].writes == number)
+        m_ownFiles[key].unwritten.reset();
+    co_return ok;
+}
+
+QCoro::Task<bool> PreferenceStore::saveOwnFile(QString key, std::optional<QByteArray> utf8)
+{
+    QFuture<bool> saved = QtConcurrent::run(&m_writer, [path = ownFilePath(key), utf8 = std::move(utf8)] {
+        if (!utf8)
+            return !QFile::exists(path) || QFile::remove(path);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*utf8) != utf8->size() || !file.commit())
+            return false;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return true;
+    });
+    co_return co_await saved;
 }
 
 QCoro::Task<bool> PreferenceStore::clear()
 {
     m_values.clear();
+    for (const QString &key : ownFileKeys())
+        if (m_ownFiles.value(key).present)
+            remove(key);
     m_token.reset();
     QPointer<PreferenceStore> self = this;
     const bool tokenSaved = co_await saveToken();

@@ -16,6 +16,11 @@
 // file is written on a worker thread, so a large value never stalls the UI (the returned task
 // finishes when the save has been made). The "token" key lives in the OS credential store,
 // cached in memory after the first read; it is never written to the settings file.
+//
+// Large caches (ownFileKeys()) live in a file of their own beside the settings file, written
+// whole on the same worker (a temporary file renamed when complete): a save of a small
+// preference never rewrites them, and they are not held in memory once written. A settings file
+// that still holds such a key has it moved out when it is opened.
 class PreferenceStore : public QObject
 {
     Q_OBJECT
@@ -38,6 +43,9 @@ public:
     // (tests and isolated runs). A null credential store means the OS keychain.
     static void configure(const QString &filePath, std::unique_ptr<CredentialStore> credentials = {});
 
+    // The keys kept in files of their own; each file is named after its key, with ".json".
+    static const QStringList &ownFileKeys();
+
     bool containsKey(const QString &key) const;
     std::optional<QString> getString(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
@@ -48,6 +56,11 @@ public:
     QCoro::Task<bool> setBool(const QString &key, bool value);
     QCoro::Task<bool> setInt(const QString &key, qint64 value);
     QCoro::Task<bool> remove(const QString &key);
+    // The UTF-8 text of a key of ownFileKeys(), read on the worker after the saves asked for so
+    // far; nothing when the key is not set.
+    QCoro::Task<std::optional<QByteArray>> readOwnFile(QString key);
+    // Sets a key of ownFileKeys() from its UTF-8 text.
+    QCoro::Task<bool> writeOwnFile(QString key, QByteArray utf8);
     QCoro::Task<bool> clear();
 
     // Blocks until every save made so far has reached the file (at exit, say).
@@ -64,6 +77,9 @@ private:
     PreferenceStore(const QString &filePath, std::unique_ptr<CredentialStore> credentials);
     QCoro::Task<void> loadToken();
     QCoro::Task<bool> save();
+    QString ownFilePath(const QString &key) const;
+    // Replaces (or, with nothing, removes) the file of `key` on the worker.
+    QCoro::Task<bool> saveOwnFile(QString key, std::optional<QByteArray> utf8);
     QCoro::Task<bool> saveToken();
     void finishTokenRead(const std::optional<QString> &token, bool reachable);
     void markCredentialsUnreachable();
@@ -81,6 +97,14 @@ private:
 
     QString m_filePath;
     QVariantMap m_values; // what the settings file holds once the pending saves are made
+    // Per key of ownFileKeys(): whether it is set, and the text of a write not yet made.
+    struct OwnFile
+    {
+        bool present = false;
+        std::optional<QByteArray> unwritten;
+        quint64 writes = 0; // number of the newest write asked for
+    };
+    QHash<QString, OwnFile> m_ownFiles;
     std::shared_ptr<PendingSaves> m_pending = std::make_shared<PendingSaves>();
     QThreadPool m_writer; // one thread: saves reach the file in the order they were made
     std::unique_ptr<CredentialStore> m_credentials;

@@ -2,6 +2,7 @@
 #include "models/json_fields.h"
 #include "utils/Logger.h"
 #include "utils/api.h"
+#include "utils/worker.h"
 
 namespace {
 
@@ -16,9 +17,14 @@ std::optional<UserModel> userOf(const std::optional<Json> &reply)
 QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 {
     try {
-        auto request = APIHelper::makeAPICall(APIHelper::url("/user/me"), ApiCallOptions::authorized());
-        const auto reply = co_await std::move(request);
-        co_return userOf(reply);
+        // The record holds the student's whole course list: the reply is read into it on worker
+        // threads, where the decoded reply is also freed.
+        ApiCallOptions options = ApiCallOptions::authorized();
+        options.readOnWorker = true;
+        auto request = APIHelper::makeAPICall(APIHelper::url("/user/me"), options);
+        std::optional<Json> reply = co_await std::move(request);
+        auto reading = onWorker([reply = std::move(reply)] { return userOf(reply); });
+        co_return co_await std::move(reading);
     } catch (const std::exception &e) {
         Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
         throw;

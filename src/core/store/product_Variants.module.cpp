@@ -44,12 +44,12 @@ QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     if (!self)
         co_return;
-    const std::optional<QString> stored = preferences->getString(kCacheKey);
-    if (!stored)
+    std::optional<QByteArray> stored = co_await preferences->readOwnFile(kCacheKey);
+    if (!self || !stored)
         co_return;
     // A long list takes a while to read: the text is read into records on a worker thread.
-    auto reading = onWorker([text = *stored] {
-        const Json decoded = parseJson(toStd(text));
+    auto reading = onWorker([text = std::move(*stored)] {
+        const Json decoded = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
         if (decoded.is_null())
             return std::optional<QList<ProductVariantModel>>();
         QList<ProductVariantModel> list;
@@ -79,9 +79,9 @@ QCoro::Task<void> ProductVariantState::setlocalStorage()
             Json list = Json::array();
             for (const ProductVariantModel &course : courses)
                 list.push_back(course.toJson());
-            return toQ(list.dump());
+            return QByteArray::fromStdString(list.dump());
         });
-        const QString text = co_await std::move(writing);
+        QByteArray text = co_await std::move(writing);
         if (!self || ticket != m_cacheWrites)
             co_return; // a later load writes its own list
         PreferenceStore *preferences = co_await PreferenceStore::getInstance();
@@ -89,7 +89,7 @@ QCoro::Task<void> ProductVariantState::setlocalStorage()
         // student must not be shown it.
         if (!preferences->getString(PreferenceStore::kTokenKey))
             co_return;
-        co_await preferences->setString(kCacheKey, text);
+        co_await preferences->writeOwnFile(kCacheKey, std::move(text));
     } catch (...) {
         // A copy that cannot be saved only costs the quick start of the next run.
     }

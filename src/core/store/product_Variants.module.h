@@ -15,6 +15,7 @@ class ProductVariantState : public BaseState
 {
     Q_OBJECT
 public:
+    // Kept by the preference store in a file of its own (PreferenceStore::ownFileKeys()).
     static constexpr const char *kCacheKey = "user_product_variants";
 
     explicit ProductVariantState(QObject *parent = nullptr) : BaseState(Status::None, parent) {}

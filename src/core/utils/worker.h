@@ -9,19 +9,22 @@
 
 // Runs `work` on a worker thread and resumes the caller, on its own thread, with the result.
 // What `work` throws is rethrown to the caller as it was thrown. `work` must own what it reads.
+// The result is moved to the caller, never copied (a future's result() would copy it, a whole
+// decoded reply say, on the caller's thread).
 template <typename F> QCoro::Task<std::invoke_result_t<F>> onWorker(F work)
 {
     using T = std::invoke_result_t<F>;
     using Outcome = std::pair<std::optional<T>, std::exception_ptr>;
-    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)]() mutable {
+    auto outcome = std::make_shared<Outcome>();
+    QFuture<void> future = QtConcurrent::run([work = std::move(work), outcome]() mutable {
         try {
-            return Outcome(std::optional<T>(work()), nullptr);
+            outcome->first.emplace(work());
         } catch (...) {
-            return Outcome(std::nullopt, std::current_exception());
+            outcome->second = std::current_exception();
         }
     });
-    Outcome outcome = co_await future;
-    if (outcome.second)
-        std::rethrow_exception(outcome.second);
-    co_return std::move(*outcome.first);
+    co_await future;
+    if (outcome->second)
+        std::rethrow_exception(outcome->second);
+    co_return std::move(*outcome->first);
 }
