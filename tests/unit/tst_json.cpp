@@ -106,6 +106,22 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Json::parse_error, parseJson(view));
     }
 
+    // Within a scope, the short texts read repeat as one shared copy; long texts and texts read
+    // outside any scope are copies of their own.
+    void sharedTexts()
+    {
+        const Json a = Json::parse(R"({"status":"Active","title":"A title longer than forty characters, say"})");
+        const Json b = Json::parse(R"({"status":"Active","title":"A title longer than forty characters, say"})");
+        {
+            SharedTexts shared;
+            SharedTexts nested;
+            QCOMPARE(optString(a, "status")->constData(), optString(b, "status")->constData());
+            QVERIFY(optString(a, "title")->constData() != optString(b, "title")->constData());
+        }
+        QVERIFY(optString(a, "status")->constData() != optString(b, "status")->constData());
+        QCOMPARE(*optString(b, "status"), QString("Active"));
+    }
+
     void lookupAndEdit()
     {
         Json json = {{"b", 1}, {"a", 2}};

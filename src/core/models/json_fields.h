@@ -74,6 +74,7 @@ template <typename T> std::optional<QList<T>> optList(const Json &obj, const cha
         return std::nullopt;
     if (!v->is_array())
         throw std::invalid_argument(std::string(key) + " is not an array");
+    SharedTexts shared;
     QList<T> list;
     list.reserve(qsizetype(v->size()));
     for (const Json &element : *v) {

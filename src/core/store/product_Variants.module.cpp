@@ -4,6 +4,7 @@
 #include "services/user.service.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
+#include "utils/heap.h"
 #include "utils/worker.h"
 #include <QPointer>
 #include <algorithm>
@@ -52,6 +53,7 @@ QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
         const Json decoded = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
         if (decoded.is_null())
             return std::optional<QList<ProductVariantModel>>();
+        SharedTexts shared;
         QList<ProductVariantModel> list;
         for (const Json &element : decoded.get_ref<const Json::array_t &>())
             list.append(ProductVariantModel::fromJson(element));
@@ -90,6 +92,13 @@ QCoro::Task<void> ProductVariantState::setlocalStorage()
         if (!preferences->getString(PreferenceStore::kTokenKey))
             co_return;
         co_await preferences->writeOwnFile(kCacheKey, std::move(text));
+        // Reading the reply and writing the copy freed megabytes that the allocator would
+        // otherwise keep.
+        auto trimming = onWorker([] {
+            releaseFreedHeap();
+            return true;
+        });
+        co_await std::move(trimming);
     } catch (...) {
         // A copy that cannot be saved only costs the quick start of the next run.
     }

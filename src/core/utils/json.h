@@ -1,6 +1,7 @@
 #pragma once
 #include "utils/json_depth.h"
 #include "utils/ordered_object.h"
+#include <QSet>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -28,12 +29,54 @@ inline QString jsonTextForm(const Json &value)
     return value.is_string() ? toQ(value.get<std::string>()) : toQ(value.dump());
 }
 
+// While one is alive on a thread, the short texts optString reads there share one copy per
+// distinct text: a long list of records repeats its statuses, kinds and dates thousands of
+// times. Scopes nest; the outermost one holds the texts.
+class SharedTexts
+{
+public:
+    SharedTexts() : m_active(current() == nullptr)
+    {
+        if (m_active)
+            current() = this;
+    }
+    ~SharedTexts()
+    {
+        if (m_active)
+            current() = nullptr;
+    }
+    SharedTexts(const SharedTexts &) = delete;
+    SharedTexts &operator=(const SharedTexts &) = delete;
+
+    static QString share(QString text)
+    {
+        SharedTexts *scope = current();
+        if (!scope || text.size() > kLongest)
+            return text;
+        const auto it = scope->m_texts.constFind(text);
+        if (it != scope->m_texts.constEnd())
+            return *it;
+        scope->m_texts.insert(text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kLongest = 40;
+    static SharedTexts *&current()
+    {
+        thread_local SharedTexts *scope = nullptr;
+        return scope;
+    }
+    bool m_active;
+    QSet<QString> m_texts;
+};
+
 inline std::optional<QString> optString(const Json &obj, const char *key)
 {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null())
         return std::nullopt;
-    return toQ(it->get<std::string>());
+    return SharedTexts::share(toQ(it->get<std::string>()));
 }
 
 inline Json optToJson(const std::optional<QString> &v)
