@@ -1,9 +1,9 @@
 // Resident memory of the real My Courses screen with 0, 1,000 and 5,000 courses, beside a bare
 // Material window, in one run. Each figure is the median of several fresh processes (children
 // of this one); the reply is served from this process, so its bytes are not counted. A child
-// reads its resident memory once the list is drawn and the cache copy written, as it stands
-// ("resident") and after handing freed heap back to the system ("trimmed": glibc keeps what
-// the reply's decoding freed in its arenas).
+// reads its resident memory once the list is drawn, the cache copy written and the screen idle
+// long enough for the app to hand freed heap back ("resident"), and after trimming the heap
+// itself ("trimmed").
 // Usage: bench-my-courses-memory [runs]   (under Xvfb)
 #include "bench_support.h"
 #include "course_reply.h"
@@ -39,7 +39,7 @@ double residentMiB()
 void report(QQuickWindow &window)
 {
     nextFrameShown(window, QDeadlineTimer(30000));
-    pump(500);
+    pump(6000);
     const double resident = residentMiB();
     malloc_trim(0);
     std::printf("%.2f %.2f\n", resident, residentMiB());

@@ -94,11 +94,7 @@ QCoro::Task<void> ProductVariantState::setlocalStorage()
         co_await preferences->writeOwnFile(kCacheKey, std::move(text));
         // Reading the reply and writing the copy freed megabytes that the allocator would
         // otherwise keep.
-        auto trimming = onWorker([] {
-            releaseFreedHeap();
-            return true;
-        });
-        co_await std::move(trimming);
+        releaseFreedHeapWhenIdle();
     } catch (...) {
         // A copy that cannot be saved only costs the quick start of the next run.
     }

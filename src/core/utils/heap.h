@@ -1,4 +1,7 @@
 #pragma once
+#include <QFuture>
+#include <QTimer>
+#include <QtConcurrent>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -10,4 +13,20 @@ inline void releaseFreedHeap()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// The same, on a worker, once `idleMs` have passed without another call (call it from the UI
+// thread): a reload soon after reuses the freed memory instead of faulting it in again.
+inline void releaseFreedHeapWhenIdle(int idleMs = 5000)
+{
+    static QTimer *const timer = [] {
+        auto *t = new QTimer;
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, [] {
+            QFuture<void> release = QtConcurrent::run(releaseFreedHeap);
+            Q_UNUSED(release);
+        });
+        return t;
+    }();
+    timer->start(idleMs);
 }
