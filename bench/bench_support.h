@@ -1,4 +1,5 @@
 #pragma once
+#include <QFile>
 // Timing and event helpers shared by the screen benchmarks.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -43,4 +44,15 @@ inline bool nextFrameShown(QQuickWindow &window, const QDeadlineTimer &deadline)
     spin([&] { return swapped || deadline.hasExpired(); });
     QObject::disconnect(swaps);
     return swapped;
+}
+
+// The process's resident memory (VmRSS), in MiB.
+inline double residentMiB()
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
 }

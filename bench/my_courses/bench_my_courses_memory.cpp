@@ -25,16 +25,6 @@
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
 namespace {
-double residentMiB()
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return -1;
-}
-
 // Prints "<resident> <trimmed>" in MiB once the screen is drawn and settled.
 void report(QQuickWindow &window)
 {

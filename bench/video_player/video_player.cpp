@@ -26,16 +26,6 @@
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
 namespace {
-double residentMiB()
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 QQuickItem *findVideoOutput(QQuickItem *root)
 {
     if (!root)
