@@ -10,6 +10,7 @@
 #include "courses/my_courses_controller.h"
 #include "screen_host.h"
 #include "store/product_Variants.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include <QFile>
 #include <QGuiApplication>
@@ -60,7 +61,7 @@ int child(const QString &mode, const QString &baseUrl)
     // Shown, and the cache copy written (it ends the load).
     spin([&] {
         return deadline.hasExpired()
-            || (store->status() == QLatin1String("Fectched") && preferences->containsKey(ProductVariantState::kCacheKey));
+            || (store->status() == Status::Fetched && preferences->containsKey(ProductVariantState::kCacheKey));
     });
     preferences->waitForSaves();
     report(host.window());

@@ -28,7 +28,9 @@ Item {
         clip: true
         spacing: 6
         model: visible ? viewer.pageCount : 0
-        readonly property int currentPage: Math.max(0, indexAt(0, contentY + height / 2))
+        // The page at the middle of the view (or just below, where the middle falls between two).
+        readonly property int currentPage: Math.max(0, indexAt(0, contentY + height / 2),
+                                                    indexAt(0, contentY + height / 2 + spacing))
         ScrollBar.vertical: ScrollBar {}
         // The paper is white whatever the page paints.
         delegate: Rectangle {
