@@ -1,3 +1,4 @@
+#include "app_translations.h"
 #include "platform/preference_store.h"
 #include "store/store_registry.h"
 #include "utils/app_config.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName("quillbrook-lms");
     QGuiApplication::setOrganizationName("Quillbrook");
     QGuiApplication::setApplicationVersion(LMS_VERSION);
+    AppTranslations::install(app);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle("Material");
 

@@ -34,7 +34,7 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
         }
         if (auth->user->role.value_or(QString()).toLower() != u"student") {
             setStatus(Status::Failed);
-            m_message = "Incorrect user credential provided";
+            m_message = tr("Incorrect user credential provided");
             notifyListeners();
             co_return;
         }
@@ -82,7 +82,7 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
         if (!self)
             co_return;
         setStatus(Status::Failed);
-        m_message = "Some error occurred" + textOf(e);
+        m_message = tr("Some error occurred") + textOf(e);
         notifyListeners();
         Logger::Log("Error", textOf(e));
     }

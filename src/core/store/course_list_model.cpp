@@ -125,7 +125,7 @@ QVariant CourseListModel::data(const QModelIndex &index, int role) const
     case ExpiryLabelRole:
         if (!course->getExpiryDate())
             return none;
-        return course->isProductVariantExpired() ? QStringLiteral("Expired At: ") : QStringLiteral("Expires At: ");
+        return course->isProductVariantExpired() ? tr("Expired At: ") : tr("Expires At: ");
     case IsExpiredRole: return course->isProductVariantExpired();
     case IsEndedRole: return course->isProductEnded();
     case IsBlockedRole: return course->isProductBlocked();

@@ -33,7 +33,7 @@ Page {
             font.pixelSize: 22
             Material.foreground: Theme.onBackground
             onClicked: controller.leaveVerification()
-            Accessible.name: "Back"
+            Accessible.name: qsTr("Back")
             Accessible.onPressAction: clicked()
         }
     }

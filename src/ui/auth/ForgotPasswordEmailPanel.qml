@@ -17,12 +17,12 @@ ColumnLayout {
     }
     Component.onCompleted: controller.start()
 
-    PanelHeading { Layout.fillWidth: true; title: "Forgot Password" }
+    PanelHeading { Layout.fillWidth: true; title: qsTr("Forgot Password") }
     IconTextField {
         id: emailField
         objectName: "emailField"
         Layout.fillWidth: true
-        placeholderText: "Enter Your Email"
+        placeholderText: qsTr("Enter Your Email")
         iconKind: "person"
         enabled: !controller.fetching
         focus: true
@@ -36,14 +36,14 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         visible: controller.fetching
         running: visible
-        Accessible.name: "Sending"
+        Accessible.name: qsTr("Sending")
     }
     PrimaryButton {
         id: submitButton
         objectName: "submitButton"
         Layout.fillWidth: true
         visible: !controller.fetching
-        text: "Submit"
+        text: qsTr("Submit")
         onClicked: controller.submit()
         KeyNavigation.tab: backButton
     }
@@ -52,7 +52,7 @@ ColumnLayout {
         objectName: "panelBackButton"
         Layout.fillWidth: true
         visible: !controller.fetching
-        text: "Back"
+        text: qsTr("Back")
         onClicked: panel.back()
         Accessible.role: Accessible.Button
         Accessible.name: text

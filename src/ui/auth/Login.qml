@@ -25,7 +25,7 @@ Page {
 
             Label {
                 width: parent.width
-                text: "Take the world\u2019s best courses online from top DIVE industry partner"
+                text: qsTr("Take the world\u2019s best courses online from top DIVE industry partner")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 24
@@ -35,7 +35,7 @@ Page {
             }
             Item { width: 1; height: 16 }
             Label {
-                text: "Sign In"
+                text: qsTr("Sign In")
                 font.pixelSize: 28
                 font.bold: true
                 color: Theme.onPrimary
@@ -45,35 +45,35 @@ Page {
             SignInButton {
                 objectName: "signInWithEmail"
                 width: parent.width
-                text: "Sign In With Email"
+                text: qsTr("Sign In With Email")
                 logo: page.images + "email_icon.png"
                 onClicked: landing.signInWithEmail()
             }
             SignInButton {
                 objectName: "signInWithGoogle"
                 width: parent.width
-                text: "Sign In With Google"
+                text: qsTr("Sign In With Google")
                 logo: page.images + "google_logo.png"
                 onClicked: landing.signInWithProvider("google")
             }
             SignInButton {
                 objectName: "signInWithFacebook"
                 width: parent.width
-                text: "Sign In With Facebook"
+                text: qsTr("Sign In With Facebook")
                 logo: page.images + "facebook_logo.png"
                 onClicked: landing.signInWithProvider("facebook")
             }
             SignInButton {
                 objectName: "signInWithApple"
                 width: parent.width
-                text: "Sign In With Apple"
+                text: qsTr("Sign In With Apple")
                 logo: page.images + "apple_logo.png"
                 onClicked: landing.signInWithProvider("apple")
             }
             Item { width: 1; height: 8 }
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Don't Have An Account?"
+                text: qsTr("Don't Have An Account?")
                 color: Theme.onPrimary
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -81,7 +81,7 @@ Page {
             Label {
                 objectName: "createAccountLink"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Create An Accpunt"
+                text: qsTr("Create An Accpunt")
                 font.underline: true
                 font.bold: true
                 color: Theme.onPrimary

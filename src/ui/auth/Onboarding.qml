@@ -36,7 +36,7 @@ Page {
                         required property int index
                         objectName: "animation_" + placeholder.modelData.id
                         anchors.centerIn: parent
-                        text: "Animation " + placeholder.modelData.id
+                        text: qsTr("Animation %1").arg(placeholder.modelData.id)
                         font.pixelSize: 28
                         color: Theme.onBackground
                         opacity: placeholder.index === carousel.currentPage ? 1 : 0
@@ -79,7 +79,7 @@ Page {
                     focusPolicy: Qt.StrongFocus
                     onClicked: carousel.showPage(bar.modelData.id - 1)
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Page " + bar.modelData.id
+                    Accessible.name: qsTr("Page %1").arg(bar.modelData.id)
                     Accessible.onPressAction: bar.clicked()
                     Behavior on width { NumberAnimation { duration: 200 } }
                     Rectangle {
@@ -106,14 +106,14 @@ Page {
                 objectName: "browseButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: "Browse"
+                text: qsTr("Browse")
                 onClicked: carousel.browse()
             }
             PrimaryButton {
                 objectName: "loginButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: "Login"
+                text: qsTr("Login")
                 onClicked: carousel.login()
             }
         }

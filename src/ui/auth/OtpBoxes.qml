@@ -25,7 +25,7 @@ Item {
         cursorVisible: false
         Accessible.role: Accessible.EditableText
         Accessible.name: boxes.accessibleName
-        Accessible.description: "Verification code, " + boxes.length + " characters"
+        Accessible.description: qsTr("Verification code, %1 characters").arg(boxes.length)
     }
     Row {
         id: row
@@ -61,6 +61,6 @@ Item {
     }
     Menu {
         id: menu
-        MenuItem { text: "Paste"; onTriggered: input.paste() }
+        MenuItem { text: qsTr("Paste"); onTriggered: input.paste() }
     }
 }

@@ -8,7 +8,7 @@ import Quillbrook
 Page {
     id: page
     objectName: "Register"
-    title: "Register Student"
+    title: qsTr("Register Student")
     background: Rectangle { color: Theme.background }
     property alias controller: registration
 
@@ -25,7 +25,7 @@ Page {
             text: "\u2190"
             font.pixelSize: 20
             onClicked: Navigator.pop()
-            Accessible.name: "Back"
+            Accessible.name: qsTr("Back")
             Accessible.onPressAction: clicked()
         }
         Label {
@@ -61,7 +61,7 @@ Page {
                 spacing: 14
 
                 Label {
-                    text: "Register Your Account"
+                    text: qsTr("Register Your Account")
                     font.pixelSize: 22
                     font.bold: true
                     color: "black"
@@ -72,13 +72,13 @@ Page {
                     objectName: "firstNameField"
                     width: parent.width
                     iconKind: "person"
-                    placeholderText: "Enter Your First Name"
+                    placeholderText: qsTr("Enter Your First Name")
                 }
                 IconTextField {
                     objectName: "lastNameField"
                     width: parent.width
                     iconKind: "person"
-                    placeholderText: "Enter Your Last Name"
+                    placeholderText: qsTr("Enter Your Last Name")
                 }
                 Column {
                     width: parent.width
@@ -87,8 +87,8 @@ Page {
                         id: phoneBox
                         objectName: "phoneBox"
                         width: parent.width
-                        label: "Phone"
-                        hint: "Enter Your Phone"
+                        label: qsTr("Phone")
+                        hint: qsTr("Enter Your Phone")
                         isPhone: true
                         property bool typed: false
                         onEdited: phoneBox.typed = true
@@ -96,7 +96,7 @@ Page {
                     Label {
                         objectName: "phoneError"
                         visible: phoneBox.typed && !ProfileFields.isPossibleNumberOf(phoneBox.phoneRegion, phoneBox.text)
-                        text: "Invalid Mobile Number"
+                        text: qsTr("Invalid Mobile Number")
                         color: Theme.error
                         font.pixelSize: 12
                         Accessible.role: Accessible.StaticText
@@ -107,24 +107,24 @@ Page {
                     objectName: "emailField"
                     width: parent.width
                     iconKind: "email"
-                    placeholderText: "Enter Your Email"
+                    placeholderText: qsTr("Enter Your Email")
                     inputMethodHints: Qt.ImhEmailCharactersOnly
                 }
                 PasswordField {
                     objectName: "passwordField"
                     width: parent.width
-                    placeholderText: "Enter Password"
+                    placeholderText: qsTr("Enter Password")
                 }
                 PasswordField {
                     objectName: "confirmPasswordField"
                     width: parent.width
-                    placeholderText: "Enter Confirm Password"
+                    placeholderText: qsTr("Enter Confirm Password")
                 }
                 IconTextField {
                     objectName: "cityField"
                     width: parent.width
                     iconKind: "location"
-                    placeholderText: "Enter City"
+                    placeholderText: qsTr("Enter City")
                 }
                 // Where extra registration fields would go.
                 Item { objectName: "extraFields"; width: parent.width; height: 0 }
@@ -133,7 +133,7 @@ Page {
                     objectName: "termsBox"
                     width: parent.width
                     checked: true
-                    text: "I agree to the Terms of use and Privacy Policy."
+                    text: qsTr("I agree to the Terms of use and Privacy Policy.")
                     // The box stays ticked.
                     onToggled: termsBox.checked = true
                     Accessible.role: Accessible.CheckBox
@@ -142,12 +142,12 @@ Page {
                 PrimaryButton {
                     objectName: "signUpButton"
                     width: parent.width
-                    text: "Sign Up"
+                    text: qsTr("Sign Up")
                     onClicked: registration.signUp()
                 }
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Already Have An Account?"
+                    text: qsTr("Already Have An Account?")
                     color: "black"
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -155,7 +155,7 @@ Page {
                 Label {
                     objectName: "loginHereLink"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Login Here"
+                    text: qsTr("Login Here")
                     color: Theme.primary
                     font.bold: true
                     font.underline: activeFocus

@@ -19,10 +19,10 @@ ColumnLayout {
     }
     Component.onCompleted: controller.start()
 
-    PanelHeading { Layout.fillWidth: true; title: "Reset Password" }
+    PanelHeading { Layout.fillWidth: true; title: qsTr("Reset Password") }
     Label {
         Layout.alignment: Qt.AlignHCenter
-        text: "Enter the password to reset"
+        text: qsTr("Enter the password to reset")
         color: Theme.onBackground
         Accessible.role: Accessible.StaticText
         Accessible.name: text
@@ -31,7 +31,7 @@ ColumnLayout {
         id: passwordField
         objectName: "newPasswordField"
         Layout.fillWidth: true
-        placeholderText: "Enter Your Password"
+        placeholderText: qsTr("Enter Your Password")
         iconKind: "person"
         enabled: !controller.fetching
         focus: true
@@ -44,14 +44,14 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         visible: controller.fetching
         running: visible
-        Accessible.name: "Resetting"
+        Accessible.name: qsTr("Resetting")
     }
     PrimaryButton {
         id: resetButton
         objectName: "resetPasswordButton"
         Layout.fillWidth: true
         visible: !controller.fetching
-        text: "Reset Password"
+        text: qsTr("Reset Password")
         onClicked: controller.submit()
         KeyNavigation.tab: backButton
     }
@@ -60,7 +60,7 @@ ColumnLayout {
         objectName: "panelBackButton"
         Layout.fillWidth: true
         visible: !controller.fetching
-        text: "Back"
+        text: qsTr("Back")
         onClicked: panel.back()
         Accessible.role: Accessible.Button
         Accessible.name: text

@@ -54,7 +54,7 @@ Page {
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: "Login To Your Account"
+                text: qsTr("Login To Your Account")
                 font.pixelSize: 22
                 font.bold: true
                 color: Theme.onBackground
@@ -64,7 +64,7 @@ Page {
                 id: loginField
                 objectName: "loginName"
                 Layout.fillWidth: true
-                placeholderText: "Enter Your Email / Username / Phone"
+                placeholderText: qsTr("Enter Your Email / Username / Phone")
                 iconKind: "person"
                 enabled: !controller.authenticating
                 focus: true
@@ -77,7 +77,7 @@ Page {
                 id: passwordField
                 objectName: "password"
                 Layout.fillWidth: true
-                placeholderText: "Enter Password"
+                placeholderText: qsTr("Enter Password")
                 enabled: !controller.authenticating
                 onTextChanged: controller.password = text
                 onAccepted: controller.login()
@@ -88,7 +88,7 @@ Page {
                 objectName: "forgotPassword"
                 Layout.alignment: Qt.AlignRight
                 flat: true
-                text: "Forgot Password ?"
+                text: qsTr("Forgot Password ?")
                 onClicked: controller.forgotPassword()
                 KeyNavigation.tab: loginButton
                 Accessible.name: text
@@ -99,14 +99,14 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 visible: controller.busy
                 running: visible
-                Accessible.name: "Authenticating"
+                Accessible.name: qsTr("Authenticating")
             }
             PrimaryButton {
                 id: loginButton
                 objectName: "loginButton"
                 Layout.fillWidth: true
                 visible: !controller.busy
-                text: "Login"
+                text: qsTr("Login")
                 onClicked: controller.login()
                 KeyNavigation.tab: privacyLink
             }
@@ -116,7 +116,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
                 visible: controller.showPrivacyPolicy
-                text: "Privacy Policy"
+                text: qsTr("Privacy Policy")
                 onClicked: controller.openPrivacyPolicy()
                 Accessible.name: text
                 Accessible.onPressAction: clicked()

@@ -28,7 +28,7 @@ Page {
         modal: true
         closePolicy: Popup.NoAutoClose
         visible: controller.updatePromptVisible
-        title: "App is not up to date"
+        title: qsTr("App is not up to date")
         width: Math.min(parent.width - 48, 420)
         Column {
             width: parent.width
@@ -42,7 +42,7 @@ Page {
             }
             Button {
                 visible: controller.canUpdate
-                text: "Update"
+                text: qsTr("Update")
                 highlighted: true
                 Accessible.name: text
                 Accessible.onPressAction: clicked()

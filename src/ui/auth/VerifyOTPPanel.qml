@@ -23,7 +23,7 @@ ColumnLayout {
     }
     Component.onCompleted: controller.start()
 
-    PanelHeading { Layout.fillWidth: true; title: "Verify OTP" }
+    PanelHeading { Layout.fillWidth: true; title: qsTr("Verify OTP") }
     Label {
         objectName: "codeSubtitle"
         Layout.alignment: Qt.AlignHCenter
@@ -46,7 +46,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         visible: !controller.buttonsVisible
         running: visible
-        Accessible.name: "Verifying"
+        Accessible.name: qsTr("Verifying")
     }
     BuildButton {
         id: verifyButton
@@ -72,7 +72,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         visible: controller.buttonsVisible
         flat: true
-        text: "Resend"
+        text: qsTr("Resend")
         enabled: !controller.resendBlocked
         onClicked: controller.resend()
         KeyNavigation.tab: backButton
@@ -85,7 +85,7 @@ ColumnLayout {
         objectName: "panelBackButton"
         Layout.fillWidth: true
         visible: !panel.isUserVerification && !controller.fetching
-        text: "Back"
+        text: qsTr("Back")
         onClicked: panel.back()
         Accessible.role: Accessible.Button
         Accessible.name: text

@@ -25,7 +25,7 @@ void ForgetPasswordController::onStart()
 void ForgetPasswordController::onAuthChanged()
 {
     if (m_auth && m_auth->codeStatus() == Status::Failed)
-        CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : QStringLiteral("Some error occurred"));
+        CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : tr("Some error occurred"));
     emit changed();
 }
 
@@ -47,7 +47,7 @@ void ForgetPasswordController::codeSent(const QString &verificationId, const QSt
 void ForgetPasswordController::codeVerified(const QString &token)
 {
     if (m_userVerification) {
-        CustomToast::ShowMessage("User Verification Succesfully");
+        CustomToast::ShowMessage(tr("User Verification Succesfully"));
         toSignIn();
         return;
     }
@@ -60,7 +60,7 @@ void ForgetPasswordController::passwordReset(bool done)
 {
     if (!done)
         return;
-    CustomToast::ShowMessage("Password Reseted Succesfully");
+    CustomToast::ShowMessage(tr("Password Reseted Succesfully"));
     toSignIn();
 }
 
@@ -108,7 +108,7 @@ QCoro::Task<void> ForgotPasswordEmailController::submitEmail()
 {
     QPointer<ForgotPasswordEmailController> self = this;
     if (m_email.isEmpty()) {
-        CustomToast::ShowMessage("Fields must not be empty");
+        CustomToast::ShowMessage(tr("Fields must not be empty"));
         co_return;
     }
     if (!m_auth)
@@ -205,8 +205,8 @@ bool VerifyOtpController::countdownRunning() const
 
 QString VerifyOtpController::subtitle() const
 {
-    return m_auth && m_auth->status() == Status::PhoneNotVerified ? QStringLiteral("Enter the code sent to the phone")
-                                                                  : QStringLiteral("Enter the code sent to the email");
+    return m_auth && m_auth->status() == Status::PhoneNotVerified ? tr("Enter the code sent to the phone")
+                                                                  : tr("Enter the code sent to the email");
 }
 
 void VerifyOtpController::verify()

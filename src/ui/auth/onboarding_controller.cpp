@@ -11,10 +11,10 @@ struct OnboardingPage
 };
 
 const std::array<OnboardingPage, 4> kPages{{
-    {1, "Explore your\nnew skill today"},
-    {2, "Setup your own\nE-learning Space"},
-    {3, "Choose a way to\nStudy information"},
-    {4, "Start Learning from\nThe best platform"},
+    {1, QT_TRANSLATE_NOOP("OnboardingController", "Explore your\nnew skill today")},
+    {2, QT_TRANSLATE_NOOP("OnboardingController", "Setup your own\nE-learning Space")},
+    {3, QT_TRANSLATE_NOOP("OnboardingController", "Choose a way to\nStudy information")},
+    {4, QT_TRANSLATE_NOOP("OnboardingController", "Start Learning from\nThe best platform")},
 }};
 } // namespace
 
@@ -28,14 +28,14 @@ int OnboardingController::currentId() const
 
 QString OnboardingController::currentTitle() const
 {
-    return QString::fromUtf8(kPages.at(std::size_t(m_currentPage)).title);
+    return tr(kPages.at(std::size_t(m_currentPage)).title);
 }
 
 QVariantList OnboardingController::pages() const
 {
     QVariantList out;
     for (const OnboardingPage &page : kPages)
-        out << QVariantMap{{"id", page.id}, {"title", QString::fromUtf8(page.title)}};
+        out << QVariantMap{{"id", page.id}, {"title", tr(page.title)}};
     return out;
 }
 

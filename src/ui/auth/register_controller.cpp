@@ -9,7 +9,7 @@ RegisterController::RegisterController(QObject *parent) : ScreenController(paren
 
 QString RegisterController::signUpMessage()
 {
-    return QStringLiteral("Accounts are created by your institution. Please sign in with the details they gave you.");
+    return tr("Accounts are created by your institution. Please sign in with the details they gave you.");
 }
 
 QCoro::Task<void> RegisterController::load()

@@ -79,7 +79,7 @@ QCoro::Task<void> SignInController::onAuthChanged()
         co_return;
     }
     if (status == Status::Failed || status == Status::DeviceLimitExceeded)
-        CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : QStringLiteral("Some error occurred"));
+        CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : tr("Some error occurred"));
     if (status == Status::DeviceLimitExceeded)
         Navigator::instance()->pushNamed("/deviceslist", m_loginName);
     if (status == Status::Authenticated)
@@ -106,7 +106,7 @@ QCoro::Task<void> SignInController::routeAfterSignIn()
 void SignInController::login()
 {
     if (m_loginName.isEmpty() || m_password.isEmpty()) {
-        CustomToast::ShowMessage("Fields must not be empty");
+        CustomToast::ShowMessage(tr("Fields must not be empty"));
         return;
     }
     if (m_auth)

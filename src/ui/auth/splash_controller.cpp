@@ -27,8 +27,8 @@ SplashController::SplashController(QObject *parent) : ScreenController(parent)
 
 QString SplashController::updatePromptText() const
 {
-    return DevicePlatform::isAndroid() ? "Kindly update your application to latest from playstore."
-                                       : "Kindly update your application to latest from appstore.";
+    return DevicePlatform::isAndroid() ? tr("Kindly update your application to latest from playstore.")
+                                       : tr("Kindly update your application to latest from appstore.");
 }
 
 QCoro::Task<void> SplashController::run()

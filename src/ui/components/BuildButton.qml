@@ -5,6 +5,6 @@ import Quillbrook
 
 // The full-width "Verify" button of the code panels.
 PrimaryButton {
-    text: "Verify"
+    text: qsTr("Verify")
     Material.foreground: Theme.onPrimary
 }

@@ -17,7 +17,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 96; height: 96
             Accessible.role: Accessible.Graphic
-            Accessible.name: "No connection"
+            Accessible.name: qsTr("No connection")
             Repeater {
                 model: 3
                 Rectangle {
@@ -41,18 +41,18 @@ Item {
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "NO CONNECTION"
+            text: qsTr("NO CONNECTION")
             font.bold: true
             font.pixelSize: 20
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Check your network connectivity"
+            text: qsTr("Check your network connectivity")
         }
         Button {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Retry"
+            text: qsTr("Retry")
             highlighted: true
             onClicked: view.retry()
             Accessible.name: text

@@ -30,7 +30,7 @@ Rectangle {
     Label {
         visible: !bar.desktop
         anchors.centerIn: parent
-        text: "Edit Profile"
+        text: qsTr("Edit Profile")
         color: Theme.onPrimary
         font.pixelSize: 20
         Accessible.role: Accessible.Heading

@@ -7,6 +7,6 @@ Item {
     BusyIndicator {
         anchors.centerIn: parent
         running: visible
-        Accessible.name: "Loading"
+        Accessible.name: qsTr("Loading")
     }
 }

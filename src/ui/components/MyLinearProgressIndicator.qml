@@ -9,5 +9,5 @@ ProgressBar {
     height: 6
     indeterminate: true
     background: Rectangle { implicitHeight: 6; color: Theme.secondary }
-    Accessible.name: "Loading"
+    Accessible.name: qsTr("Loading")
 }

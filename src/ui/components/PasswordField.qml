@@ -16,7 +16,7 @@ IconTextField {
     }
     Menu {
         id: menu
-        MenuItem { text: "Paste"; onTriggered: field.paste() }
-        MenuItem { text: "Select All"; onTriggered: field.selectAll() }
+        MenuItem { text: qsTr("Paste"); onTriggered: field.paste() }
+        MenuItem { text: qsTr("Select All"); onTriggered: field.selectAll() }
     }
 }

@@ -48,7 +48,7 @@ Page {
                 text: "\u2190"
                 font.pixelSize: 20
                 onClicked: Navigator.pop()
-                Accessible.name: "Back"
+                Accessible.name: qsTr("Back")
                 Accessible.onPressAction: clicked()
             }
             Image {

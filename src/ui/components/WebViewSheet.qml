@@ -31,7 +31,7 @@ Popup {
             objectName: "webViewSheetClose"
             Layout.alignment: Qt.AlignRight
             flat: true
-            text: "Close"
+            text: qsTr("Close")
             focus: true
             onClicked: sheet.close()
             Accessible.role: Accessible.Button
@@ -54,7 +54,7 @@ Popup {
                 else if (request.status === WebEngineView.LoadFailedStatus)
                     console.debug("Error: " + request.errorCode + " " + request.errorDomain + " " + request.errorString)
             }
-            Accessible.name: "Web page"
+            Accessible.name: qsTr("Web page")
         }
     }
 }

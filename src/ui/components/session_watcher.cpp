@@ -40,5 +40,5 @@ void SessionWatcher::sendToSignIn()
     }
     // Replacing the stack destroys the screen and this watcher: nothing of either is touched after.
     navigator->pushNamedAndRemoveAll("/signinwithemail");
-    DialogHost::instance()->show("Session Expired", "Please login again", "Ok");
+    DialogHost::instance()->show(tr("Session Expired"), tr("Please login again"), tr("Ok"));
 }

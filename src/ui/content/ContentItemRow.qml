@@ -14,7 +14,7 @@ ItemDelegate {
     property color subtitleColor: "grey"
     property bool busy: false
     // What the spinner says to a screen reader, and the names tests find the parts by.
-    property string busyText: "Opening"
+    property string busyText: qsTr("Opening")
     property string subtitleName: "contentSubtitle"
     property string spinnerName: "contentSpinner"
     height: 64

@@ -12,7 +12,7 @@ ContentItemRow {
     objectName: "examRow"
     text: item.title
     badgeColor: "#FFB300"
-    subtitle: "Exam"
+    subtitle: qsTr("Exam")
     busy: item.isLoading
     onClicked: choices.open()
 

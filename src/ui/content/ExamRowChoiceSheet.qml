@@ -35,7 +35,7 @@ Popup {
         Label {
             Layout.fillWidth: true
             Layout.margins: 16
-            text: "Select option"
+            text: qsTr("Select option")
             font.pixelSize: 18
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -44,7 +44,7 @@ Popup {
         ItemDelegate {
             objectName: "examAttempt"
             Layout.fillWidth: true
-            text: "Attempt"
+            text: qsTr("Attempt")
             focus: true
             onClicked: choices.chosen("attempt_test")
             Accessible.name: text
@@ -55,7 +55,7 @@ Popup {
             objectName: "examViewResults"
             Layout.fillWidth: true
             Layout.bottomMargin: 16
-            text: "View Results"
+            text: qsTr("View Results")
             onClicked: choices.chosen("view_testwise_report")
             Accessible.name: text
             Accessible.onPressAction: clicked()

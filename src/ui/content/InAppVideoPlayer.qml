@@ -127,7 +127,7 @@ Page {
                     text: player.playbackState === MediaPlayer.PlayingState ? "\u23F8" : "\u25B6"
                     onClicked: screen.togglePlay()
                     Accessible.role: Accessible.Button
-                    Accessible.name: player.playbackState === MediaPlayer.PlayingState ? "Pause" : "Play"
+                    Accessible.name: player.playbackState === MediaPlayer.PlayingState ? qsTr("Pause") : qsTr("Play")
                     Accessible.onPressAction: clicked()
                 }
                 Label {
@@ -143,7 +143,7 @@ Page {
                     value: player.position
                     enabled: player.seekable
                     onMoved: player.position = value
-                    Accessible.name: "Seek"
+                    Accessible.name: qsTr("Seek")
                 }
                 ComboBox {
                     objectName: "speedBox"
@@ -152,7 +152,9 @@ Page {
                     currentIndex: 2
                     implicitWidth: 96
                     onActivated: player.playbackRate = currentValue
-                    Accessible.name: "Playback speed"
+                    Accessible.name: qsTr("Playback speed")
+                    // Screen readers open the list the way Space does.
+                    Accessible.onPressAction: popup.open()
                 }
                 ToolButton {
                     objectName: "fullScreenButton"
@@ -165,7 +167,7 @@ Page {
                             Window.window.showFullScreen()
                     }
                     Accessible.role: Accessible.Button
-                    Accessible.name: full ? "Exit full screen" : "Full screen"
+                    Accessible.name: full ? qsTr("Exit full screen") : qsTr("Full screen")
                     Accessible.onPressAction: clicked()
                 }
             }
@@ -185,7 +187,7 @@ Page {
             Material.foreground: "black"
             onClicked: screen.leave()
             Accessible.role: Accessible.Button
-            Accessible.name: "Back"
+            Accessible.name: qsTr("Back")
             Accessible.onPressAction: clicked()
         }
     }

@@ -12,7 +12,7 @@ ContentItemRow {
     subtitle: item.detailText
     subtitleName: "liveClassDetail"
     spinnerName: "liveClassSpinner"
-    busyText: "Joining"
+    busyText: qsTr("Joining")
     busy: item.isLoading
     onClicked: item.tap()
 

@@ -33,7 +33,7 @@ ViewerPage {
         Material.foreground: "white"
         onClicked: controller.launchUrl()
         Accessible.role: Accessible.Button
-        Accessible.name: "Download"
+        Accessible.name: qsTr("Download")
         Accessible.onPressAction: clicked()
     }
 

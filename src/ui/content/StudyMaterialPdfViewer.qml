@@ -81,7 +81,7 @@ Item {
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Error reading file."
+            text: qsTr("Error reading file.")
             font.pixelSize: 22
             font.bold: true
             color: "grey"

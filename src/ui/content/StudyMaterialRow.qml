@@ -10,7 +10,7 @@ ContentItemRow {
     objectName: "studyMaterialRow"
     text: item.title
     badgeColor: "black"
-    subtitle: "Study Material"
+    subtitle: qsTr("Study Material")
     busy: item.isLoading
     onClicked: item.tap()
 

@@ -37,7 +37,7 @@ Item {
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "No upcoming events"
+            text: qsTr("No upcoming events")
             color: Theme.onBackground
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -55,7 +55,7 @@ Item {
         visible: controller.loadState === ScreenController.LoadState.Loaded
         model: controller.liveClasses
         Accessible.role: Accessible.List
-        Accessible.name: "Upcoming live classes"
+        Accessible.name: qsTr("Upcoming live classes")
         delegate: Rectangle {
             id: card
             required property var modelData

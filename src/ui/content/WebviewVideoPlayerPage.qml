@@ -69,7 +69,7 @@ ScreenScaffold {
             Material.foreground: "black"
             onClicked: screen.leave()
             Accessible.role: Accessible.Button
-            Accessible.name: "Back"
+            Accessible.name: qsTr("Back")
             Accessible.onPressAction: clicked()
         }
     }

@@ -39,7 +39,7 @@ QCoro::Task<std::optional<ContentModel>> ContentRowItem::fetchForTap(ContentStat
     if (!self)
         co_return std::nullopt;
     if (!content || !content->data.is_object()) {
-        CustomToast::ShowMessage("Content access not allowed");
+        CustomToast::ShowMessage(tr("Content access not allowed"));
         setLoading(false);
         co_return std::nullopt;
     }

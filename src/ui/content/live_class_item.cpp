@@ -120,7 +120,7 @@ QCoro::Task<void> LiveClassItem::performAction()
         if (!self)
             co_return;
         if (!content || !content->data.is_object()) {
-            CustomToast::ShowMessage(QStringLiteral("Content access not allowed"));
+            CustomToast::ShowMessage(tr("Content access not allowed"));
             setLoading(false);
             co_return;
         }
@@ -138,7 +138,7 @@ QCoro::Task<void> LiveClassItem::performAction()
             if (DevicePlatform::isMobile())
                 joinLiveClass_SDK(settings, *content);
             else
-                CustomToast::ShowMessage(QStringLiteral("Live Class Not Supported"));
+                CustomToast::ShowMessage(tr("Live Class Not Supported"));
         } else {
             co_await launchZoom(settings);
         }

@@ -25,7 +25,7 @@ public:
     explicit LiveClassItem(QObject *parent = nullptr);
 
     // The time window, or "Live Class" without one.
-    QString detailText() const { return m_timeText.value_or(QStringLiteral("Live Class")); }
+    QString detailText() const { return m_timeText.value_or(tr("Live Class")); }
 
     // "dd-MMM-yy hh:mmAP - dd-MMM-yy hh:mmAP": the written fields read as UTC, shown in local time.
     static std::optional<QString> formatTime(const ContentModel &content);

@@ -65,9 +65,9 @@ QString RecordedVideoItem::minutesToTime(double seconds)
     const auto minutes = qint64(std::ceil((seconds - double(hours) * 3600) / 60));
     QString text;
     if (hours >= 1)
-        text += QString::number(hours) + " h ";
+        text += tr("%1 h ").arg(hours);
     if (minutes >= 1)
-        text += QString::number(minutes) + " min ";
+        text += tr("%1 min ").arg(minutes);
     return text;
 }
 
@@ -121,7 +121,7 @@ QCoro::Task<void> RecordedVideoItem::performAction()
 void RecordedVideoItem::playVideoInWebiewPlayer()
 {
     if (m_viewUrl.isEmpty()) {
-        CustomToast::ShowMessage("Mode not found");
+        CustomToast::ShowMessage(tr("Mode not found"));
         return;
     }
     Navigator::instance()->push(RouteGenerator::pageUrl("content/WebviewVideoPlayerPage.qml"),

@@ -49,7 +49,7 @@ Page {
             model: detail.body === CourseDetailController.Body.Chapters ? detail.rows : null
             reuseItems: true
             Accessible.role: Accessible.List
-            Accessible.name: "Chapters"
+            Accessible.name: qsTr("Chapters")
             onDragEnded: if (screen.pull > 80) detail.reloadVariantState()
 
             delegate: Item {
@@ -116,7 +116,7 @@ Page {
                     Label {
                         width: screen.listWidth
                         height: 48
-                        text: "No content available"
+                        text: qsTr("No content available")
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
@@ -137,7 +137,7 @@ Page {
             visible: screen.pull > 20 && detail.body === CourseDetailController.Body.Chapters
             y: screen.openTop + 4
             anchors.horizontalCenter: parent.horizontalCenter
-            text: screen.pull > 80 ? "Release to refresh" : "Pull to refresh"
+            text: screen.pull > 80 ? qsTr("Release to refresh") : qsTr("Pull to refresh")
             opacity: Math.min(1, screen.pull / 80)
         }
 
@@ -161,8 +161,8 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: detail.body === CourseDetailController.Body.SessionExpired
-                      ? "Unable to fetch content, looks like your session has expired, please try logging in again."
-                      : detail.body === CourseDetailController.Body.NoContent ? "No Content Found" : ""
+                      ? qsTr("Unable to fetch content, looks like your session has expired, please try logging in again.")
+                      : detail.body === CourseDetailController.Body.NoContent ? qsTr("No Content Found") : ""
             }
         }
 

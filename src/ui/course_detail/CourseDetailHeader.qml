@@ -64,7 +64,7 @@ Item {
         visible: Navigator.depth > 1
         onClicked: Navigator.pop()
         Accessible.role: Accessible.Button
-        Accessible.name: "Back"
+        Accessible.name: qsTr("Back")
         Accessible.onPressAction: clicked()
     }
 

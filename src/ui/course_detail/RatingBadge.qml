@@ -6,13 +6,13 @@ Rectangle {
     id: badge
     objectName: "ratingBadge"
     property bool hasRating: false
-    property string rating: "n/a"
+    property string rating: qsTr("n/a")
     width: content.implicitWidth + 12
     height: 22
     radius: 4
     color: hasRating ? "#FAAE29" : "grey"
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Rating " + rating
+    Accessible.name: qsTr("Rating %1").arg(rating)
 
     Row {
         id: content

@@ -7,7 +7,7 @@ Column {
     spacing: 16
     padding: 12
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Loading"
+    Accessible.name: qsTr("Loading")
     Repeater {
         model: 3
         Column {

@@ -10,7 +10,7 @@ ListView {
     implicitHeight: contentHeight
     model: 1
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Loading"
+    Accessible.name: qsTr("Loading")
     delegate: Column {
         width: skeleton.width
         spacing: 14

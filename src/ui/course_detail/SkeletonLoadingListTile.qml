@@ -9,7 +9,7 @@ Column {
     spacing: 16
     padding: 12
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Loading"
+    Accessible.name: qsTr("Loading")
     Repeater {
         model: 6
         Item {

@@ -36,7 +36,7 @@ Row {
                 OpacityMask { anchors.fill: parent; source: avatar; maskSource: disc }
                 Rectangle { anchors.fill: parent; radius: width / 2; color: "transparent"; border.color: "white"; border.width: 1.5 }
                 Accessible.role: Accessible.Graphic
-                Accessible.name: "Trainer picture"
+                Accessible.name: qsTr("Trainer picture")
             }
         }
         Rectangle {

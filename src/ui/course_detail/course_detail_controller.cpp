@@ -8,6 +8,7 @@
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "utils/Logger.h"
+#include <QCoreApplication>
 #include <algorithm>
 
 QString trainersText(const QList<UserModel> &trainers)
@@ -19,9 +20,9 @@ QString trainersText(const QList<UserModel> &trainers)
     };
     QString text = name(trainers[0]) + ' ';
     if (trainers.size() >= 3)
-        text += QString::number(trainers.size()) + " and more";
+        text += QCoreApplication::translate("CourseDetailController", "%1 and more").arg(trainers.size());
     else if (trainers.size() == 2)
-        text += "and " + name(trainers[1]);
+        text += QCoreApplication::translate("CourseDetailController", "and %1").arg(name(trainers[1]));
     return text;
 }
 
@@ -87,7 +88,7 @@ void CourseDetailController::onVariantChanged()
     const QString s = status();
     if (!m_session->hasLeft() && (s == Status::Failed || s == Status::NotFound)) {
         m_session->markLeft();
-        CustomToast::ShowMessage(s == Status::Failed ? "Some error occurred" : "Course not found");
+        CustomToast::ShowMessage(s == Status::Failed ? tr("Some error occurred") : tr("Course not found"));
         Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
     }
     emit headerChanged();
@@ -228,7 +229,7 @@ bool CourseDetailController::hasRating() const
 
 QString CourseDetailController::rating() const
 {
-    return m_productVariant ? shownRating(*m_productVariant).value_or("n/a") : QStringLiteral("n/a");
+    return m_productVariant ? shownRating(*m_productVariant).value_or(tr("n/a")) : tr("n/a");
 }
 
 QStringList CourseDetailController::trainerPictures() const

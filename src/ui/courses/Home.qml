@@ -20,7 +20,7 @@ Page {
         anchors.centerIn: parent
         visible: !home.authenticated
         running: visible
-        Accessible.name: "Loading"
+        Accessible.name: qsTr("Loading")
     }
 
     ColumnLayout {
@@ -52,7 +52,7 @@ Page {
                         text: "\uD83D\uDC64"
                         Material.background: Qt.rgba(1, 1, 1, 0.25)
                         Accessible.role: Accessible.Button
-                        Accessible.name: "Profile"
+                        Accessible.name: qsTr("Profile")
                         Accessible.onPressAction: clicked()
                     }
                     Item { Layout.fillWidth: true }
@@ -68,13 +68,13 @@ Page {
                         text: "\uD83D\uDED2"
                         Material.background: Qt.rgba(1, 1, 1, 0.25)
                         Accessible.role: Accessible.Button
-                        Accessible.name: "Cart"
+                        Accessible.name: qsTr("Cart")
                         Accessible.onPressAction: clicked()
                     }
                 }
                 Label {
                     objectName: "greeting"
-                    text: "Assalam U Alikum"
+                    text: qsTr("Assalam U Alikum")
                     font.pixelSize: 16
                     color: Theme.onPrimary
                     Accessible.role: Accessible.StaticText
@@ -97,7 +97,7 @@ Page {
                     TextField {
                         objectName: "courseSearch"
                         Layout.fillWidth: true
-                        placeholderText: "Find Your Courses"
+                        placeholderText: qsTr("Find Your Courses")
                         leftPadding: 40
                         color: "black"
                         placeholderTextColor: "#757575"
@@ -124,7 +124,7 @@ Page {
                         Material.background: "white"
                         Material.foreground: Theme.primary
                         Accessible.role: Accessible.Button
-                        Accessible.name: "Filter"
+                        Accessible.name: qsTr("Filter")
                         Accessible.onPressAction: clicked()
                     }
                 }

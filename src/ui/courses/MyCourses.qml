@@ -86,7 +86,7 @@ Page {
                     text: "\u25BE"
                     Material.foreground: Theme.onPrimary
                     Accessible.role: Accessible.ButtonMenu
-                    Accessible.name: "User menu"
+                    Accessible.name: qsTr("User menu")
                     Accessible.onPressAction: userActions.open()
                     onClicked: userActions.open()
                     Menu {
@@ -94,7 +94,7 @@ Page {
                         y: menuButton.height
                         MenuItem {
                             objectName: "logoutItem"
-                            text: "Logout"
+                            text: qsTr("Logout")
                             leftPadding: 44
                             Accessible.role: Accessible.MenuItem
                             Accessible.name: text
@@ -139,8 +139,8 @@ Page {
             anchors.fill: parent
             spacing: 0
             Repeater {
-                model: [{ label: "My Courses", icon: "play" }, { label: "Reminders", icon: "calendar" },
-                        { label: "Profile", icon: "person" }]
+                model: [{ label: qsTr("My Courses"), icon: "play" }, { label: qsTr("Reminders"), icon: "calendar" },
+                        { label: qsTr("Profile"), icon: "person" }]
                 ItemDelegate {
                     id: navItem
                     required property int index
@@ -188,8 +188,8 @@ Page {
                 anchors { top: parent.top; topMargin: 12; left: parent.left; right: parent.right }
                 spacing: 12
                 Repeater {
-                    model: [{ label: "My\nCourses", icon: "play" }, { label: "Reminders", icon: "calendar" },
-                            { label: "Profile", icon: "person" }]
+                    model: [{ label: qsTr("My\nCourses"), icon: "play" }, { label: qsTr("Reminders"), icon: "calendar" },
+                            { label: qsTr("Profile"), icon: "person" }]
                     ItemDelegate {
                         id: railItem
                         required property int index
@@ -237,7 +237,7 @@ Page {
                 anchors.centerIn: parent
                 visible: !controller.authenticated
                 running: visible
-                Accessible.name: "Loading"
+                Accessible.name: qsTr("Loading")
             }
 
             Item {
@@ -346,7 +346,7 @@ Page {
                         spacing: 10
                         CourseIcon { kind: "book"; size: 28; color: Theme.onBackground; anchors.verticalCenter: parent.verticalCenter }
                         Label {
-                            text: "My Courses"
+                            text: qsTr("My Courses")
                             font.pixelSize: 22
                             font.bold: true
                             color: Theme.onBackground

@@ -16,7 +16,7 @@ Item {
         anchors.fill: parent
         visible: pull.enabled && (pull.refreshing || pull.pulled > 20)
         running: visible
-        Accessible.name: "Refreshing"
+        Accessible.name: qsTr("Refreshing")
     }
     Connections {
         target: pull.view

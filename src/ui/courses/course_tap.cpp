@@ -1,6 +1,7 @@
 #include "courses/course_tap.h"
 #include "components/dialog_host.h"
 #include "router/navigator.h"
+#include <QCoreApplication>
 
 CourseTapOutcome courseTapOutcome(const ProductVariantModel &course)
 {
@@ -31,16 +32,21 @@ CourseTapOutcome tapCourse(const ProductVariantModel &course)
     const CourseTapOutcome outcome = courseTapOutcome(course);
     switch (outcome) {
     case CourseTapOutcome::PaymentDue:
-        DialogHost::instance()->show("Payment Due!",
-                                     "You have unpaid pending invoices for this course. "
-                                     "Please clear your dues to access this course");
+        DialogHost::instance()->show(QCoreApplication::translate("CourseTap", "Payment Due!"),
+                                     QCoreApplication::translate("CourseTap",
+                                                                 "You have unpaid pending invoices for this course. "
+                                                                 "Please clear your dues to access this course"));
         break;
     case CourseTapOutcome::Unenrolled:
-        DialogHost::instance()->show("Course Unenrolled!",
-                                     "You have been unenrolled from the course. Please contact your admin");
+        DialogHost::instance()->show(
+            QCoreApplication::translate("CourseTap", "Course Unenrolled!"),
+            QCoreApplication::translate("CourseTap",
+                                        "You have been unenrolled from the course. Please contact your admin"));
         break;
     case CourseTapOutcome::Ended:
-        DialogHost::instance()->show("Course Ended!", "The course has ended , you can no longer view its content");
+        DialogHost::instance()->show(
+            QCoreApplication::translate("CourseTap", "Course Ended!"),
+            QCoreApplication::translate("CourseTap", "The course has ended , you can no longer view its content"));
         break;
     case CourseTapOutcome::Open: Navigator::instance()->pushNamed("/course", QVariant::fromValue(course)); break;
     }

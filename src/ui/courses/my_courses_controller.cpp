@@ -19,9 +19,8 @@ MyCoursesController::MyCoursesController(QObject *parent)
 
 QStringList MyCoursesController::tabLabels() const
 {
-    return {QStringLiteral("Enrolled (%1)").arg(enrolledCount()),
-            QStringLiteral("Unenrolled (%1)").arg(unenrolledCount()),
-            QStringLiteral("Expired (%1)").arg(expiredCount())};
+    return {tr("Enrolled (%1)").arg(enrolledCount()), tr("Unenrolled (%1)").arg(unenrolledCount()),
+            tr("Expired (%1)").arg(expiredCount())};
 }
 
 QString MyCoursesController::title() const
@@ -62,8 +61,9 @@ ScreenController::LoadState MyCoursesController::loadState() const
 
 QString MyCoursesController::emptyTabText() const
 {
-    static const QString names[] = {"enrolled", "unenrolled", "expired"};
-    return "No " + names[m_model.tab()] + " courses";
+    static const char *const texts[] = {QT_TR_NOOP("No enrolled courses"), QT_TR_NOOP("No unenrolled courses"),
+                                        QT_TR_NOOP("No expired courses")};
+    return tr(texts[m_model.tab()]);
 }
 
 QString MyCoursesController::userFirstName() const

@@ -9,8 +9,8 @@ Item {
     width: 40; height: 40
     readonly property color ink: Theme.onSecondaryContainer
     Accessible.role: Accessible.Graphic
-    Accessible.name: kind === "android" ? "Android phone" : kind === "ios" ? "iPhone"
-                   : kind === "desktop" ? "Desk" : kind === "monitor" ? "Desktop monitor" : "Device"
+    Accessible.name: kind === "android" ? qsTr("Android phone") : kind === "ios" ? qsTr("iPhone")
+                   : kind === "desktop" ? qsTr("Desk") : kind === "monitor" ? qsTr("Desktop monitor") : qsTr("Device")
 
     // Phones.
     Rectangle {

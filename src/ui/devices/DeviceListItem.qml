@@ -50,14 +50,14 @@ Column {
             Layout.preferredWidth: 40; Layout.preferredHeight: 40
             visible: item.resetting
             running: visible
-            Accessible.name: "Processing"
+            Accessible.name: qsTr("Processing")
         }
         Button {
             id: resetButton
             objectName: "resetButton"
             Layout.rightMargin: 16
             visible: !item.resetting
-            text: "Reset"
+            text: qsTr("Reset")
             onClicked: item.resetClicked()
             Accessible.role: Accessible.Button
             Accessible.name: text

@@ -9,7 +9,7 @@ ScreenScaffold {
     id: page
     property var argument
     objectName: "DevicesList"
-    title: "Manage Devices"
+    title: qsTr("Manage Devices")
     fullWidth: true
 
     DevicesListController {
@@ -45,7 +45,7 @@ ScreenScaffold {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     color: "#611A15"
-                    text: "You have reached your maximum number of devices limit. To access the portal, you must remove any of your existing device."
+                    text: qsTr("You have reached your maximum number of devices limit. To access the portal, you must remove any of your existing device.")
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -68,7 +68,7 @@ ScreenScaffold {
                 visible: controller.body === DevicesListController.Body.Devices
                 model: controller.devices
                 Accessible.role: Accessible.List
-                Accessible.name: "Devices"
+                Accessible.name: qsTr("Devices")
                 ScrollBar.vertical: ScrollBar {}
                 delegate: DeviceListItem {
                     required property int index
@@ -97,14 +97,14 @@ ScreenScaffold {
                 visible: controller.body === DevicesListController.Body.Failed
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Some error occurred"
+                    text: qsTr("Some error occurred")
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
                 Button {
                     objectName: "errorRetryButton"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Retry"
+                    text: qsTr("Retry")
                     highlighted: true
                     onClicked: controller.retry()
                     Accessible.role: Accessible.Button

@@ -4,6 +4,7 @@
 #include "store/device.module.h"
 #include "store/statuses.h"
 #include "store/store_registry.h"
+#include <QCoreApplication>
 
 QString GetDeviceName(const DeviceModel &device)
 {
@@ -12,14 +13,14 @@ QString GetDeviceName(const DeviceModel &device)
         return name.left(1).toUpper() + name.mid(1).toLower();
     }
     if (!device.platform)
-        return QStringLiteral("Unknown Device");
+        return QCoreApplication::translate("DevicesListController", "Unknown Device");
     const QString platform = device.platform->toLower();
     if (platform == u"android")
-        return QStringLiteral("Unknown Android Device");
+        return QCoreApplication::translate("DevicesListController", "Unknown Android Device");
     if (platform == u"ios")
-        return QStringLiteral("Unknown IOS Device");
+        return QCoreApplication::translate("DevicesListController", "Unknown IOS Device");
     if (platform == u"desktop" || platform == u"desktop_web")
-        return QStringLiteral("Unknown Desktop Device");
+        return QCoreApplication::translate("DevicesListController", "Unknown Desktop Device");
     return QString();
 }
 
@@ -130,10 +131,9 @@ QCoro::Task<void> DevicesListController::resetDevice(int row)
     const bool refused = resetStatus == Status::Failed || resetStatus == Status::NeedTryAgainLater;
     // Without an answer there is nothing to explain: the connection-failed view says it.
     if (!removed && refused && state->status() != Status::ConnectionFailed) {
-        DialogHost::instance()->show("Reset Failed",
-                                     resetStatus == Status::NeedTryAgainLater ? QString(kTryAgainLaterText)
-                                                                              : state->resetMessage(),
-                                     "OK");
+        DialogHost::instance()->show(
+            tr("Reset Failed"),
+            resetStatus == Status::NeedTryAgainLater ? tr(kTryAgainLaterText) : state->resetMessage(), tr("OK"));
         co_return;
     }
     state->getUserDevices(user);

@@ -49,8 +49,8 @@ class DevicesListController : public ScreenController
     Q_PROPERTY(QAbstractItemModel *devices READ devices CONSTANT)
 public:
     static constexpr const char *kTryAgainLaterText =
-        "Your device cannot be removed at this moment as you had already previously removed a device "
-        "earlier. Please try again later.";
+        QT_TR_NOOP("Your device cannot be removed at this moment as you had already previously removed a device "
+                   "earlier. Please try again later.");
 
     // What fills the space under the notice: the rows, the loading placeholder, the
     // connection-failed view, or the error view (both with "Retry").

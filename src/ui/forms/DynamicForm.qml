@@ -73,13 +73,13 @@ ScreenScaffold {
                 spacing: 16
                 PrimaryButton {
                     objectName: "submitButton"
-                    text: "Submit"
+                    text: qsTr("Submit")
                     onClicked: form.submit()
                 }
                 Button {
                     objectName: "laterButton"
                     visible: !form.isRequired
-                    text: "Later"
+                    text: qsTr("Later")
                     onClicked: form.later()
                     Accessible.role: Accessible.Button
                     Accessible.name: text

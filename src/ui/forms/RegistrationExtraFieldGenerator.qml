@@ -43,7 +43,7 @@ Column {
                     : entry.kind === "date" ? "\uD83D\uDCC5"
                     : entry.kind === "tel" ? "\u260E" : "\u270E"
                 label: entry.caption
-                hint: "Enter " + entry.caption
+                hint: qsTr("Enter %1").arg(entry.caption)
                 isNumeric: entry.kind === "number"
                 isMultiline: entry.kind === "textarea"
                 isDate: entry.kind === "date"

@@ -15,7 +15,7 @@ DynamicFormController::DynamicFormController(QObject *parent) : ScreenController
 
 QString DynamicFormController::notSentMessage()
 {
-    return QStringLiteral("Your form could not be sent. Please try again.");
+    return tr("Your form could not be sent. Please try again.");
 }
 
 void DynamicFormController::setArgument(const QVariant &argument)
@@ -99,7 +99,7 @@ bool DynamicFormController::isValidate()
     if (m_fields->validate())
         return true;
     const QString first = m_fields->errors().value(0);
-    CustomToast::ShowMessage(first.isEmpty() ? QStringLiteral("Fields must not be empty") : first);
+    CustomToast::ShowMessage(first.isEmpty() ? tr("Fields must not be empty") : first);
     return false;
 }
 

@@ -46,12 +46,12 @@ Popup {
         anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: 24 }
         spacing: 16
         PrimaryButton {
-            text: "Take Picture"
+            text: qsTr("Take Picture")
             focus: true
             onClicked: imageCapture.captureToFile("")
         }
         Button {
-            text: "Cancel"
+            text: qsTr("Cancel")
             onClicked: { capture.close(); capture.cancelled() }
             Accessible.role: Accessible.Button
             Accessible.name: text

@@ -31,7 +31,7 @@ Popup {
             id: search
             objectName: "countrySearch"
             Layout.fillWidth: true
-            placeholderText: "Search country"
+            placeholderText: qsTr("Search country")
             Accessible.role: Accessible.EditableText
             Accessible.name: placeholderText
             KeyNavigation.down: list

@@ -38,7 +38,7 @@ Popup {
             ToolButton {
                 text: "\u2039"
                 onClicked: picker.step(-1)
-                Accessible.name: "Previous month"
+                Accessible.name: qsTr("Previous month")
                 Accessible.onPressAction: clicked()
             }
             Label {
@@ -50,7 +50,7 @@ Popup {
             ToolButton {
                 text: "\u203A"
                 onClicked: picker.step(1)
-                Accessible.name: "Next month"
+                Accessible.name: qsTr("Next month")
                 Accessible.onPressAction: clicked()
             }
         }

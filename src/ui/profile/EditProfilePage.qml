@@ -72,7 +72,7 @@ Page {
                     BusyIndicator {
                         anchors.centerIn: parent
                         running: parent.visible
-                        Accessible.name: "Uploading"
+                        Accessible.name: qsTr("Uploading")
                     }
                 }
                 RoundButton {
@@ -85,7 +85,7 @@ Page {
                     highlighted: true
                     onClicked: pickSheet.open()
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Change profile picture"
+                    Accessible.name: qsTr("Change profile picture")
                     Accessible.onPressAction: clicked()
                 }
             }
@@ -106,8 +106,8 @@ Page {
                     objectName: "firstNameBox"
                     width: grid.cellWidth; height: grid.cellHeight
                     icon: "\uD83D\uDC64"
-                    label: "First Name"
-                    hint: "Enter First Name"
+                    label: qsTr("First Name")
+                    hint: qsTr("Enter First Name")
                     onEdited: function(value) { controller.edit("firstName", value) }
                 }
                 ProfileEditTextbox {
@@ -115,8 +115,8 @@ Page {
                     objectName: "lastNameBox"
                     width: grid.cellWidth; height: grid.cellHeight
                     icon: "\uD83D\uDC64"
-                    label: "Last Name"
-                    hint: "Enter Last Name"
+                    label: qsTr("Last Name")
+                    hint: qsTr("Enter Last Name")
                     onEdited: function(value) { controller.edit("lastName", value) }
                 }
                 ProfileEditTextbox {
@@ -124,8 +124,8 @@ Page {
                     objectName: "usernameBox"
                     width: grid.cellWidth; height: grid.cellHeight
                     icon: "@"
-                    label: "Username"
-                    hint: "Enter Username"
+                    label: qsTr("Username")
+                    hint: qsTr("Enter Username")
                     onEdited: function(value) { controller.edit("username", value) }
                 }
                 ProfileEditTextbox {
@@ -133,8 +133,8 @@ Page {
                     objectName: "emailBox"
                     width: grid.cellWidth; height: grid.cellHeight
                     icon: "\u2709"
-                    label: "Email"
-                    hint: "Enter Email"
+                    label: qsTr("Email")
+                    hint: qsTr("Enter Email")
                     disabled: true
                 }
                 ProfileEditTextbox {
@@ -142,8 +142,8 @@ Page {
                     objectName: "phoneBox"
                     width: grid.cellWidth; height: grid.cellHeight
                     icon: "\u260E"
-                    label: "Phone Number"
-                    hint: "Enter Phone Number"
+                    label: qsTr("Phone Number")
+                    hint: qsTr("Enter Phone Number")
                     isPhone: true
                     onEdited: function(value) { controller.edit("mobile", value) }
                 }
@@ -152,8 +152,8 @@ Page {
                     objectName: "cityBox"
                     width: grid.cellWidth; height: grid.cellHeight
                     icon: "\uD83C\uDFD9"
-                    label: "City"
-                    hint: "Enter City"
+                    label: qsTr("City")
+                    hint: qsTr("Enter City")
                     onEdited: function(value) { controller.edit("city", value) }
                 }
                 ProfileEditTextbox {
@@ -161,8 +161,8 @@ Page {
                     objectName: "countryBox"
                     width: grid.cellWidth; height: grid.cellHeight
                     icon: "\uD83D\uDCCD"
-                    label: "Country"
-                    hint: "Enter Country"
+                    label: qsTr("Country")
+                    hint: qsTr("Enter Country")
                     isCountry: true
                     onEdited: function(value) { controller.edit("countryCode", value) }
                 }
@@ -176,7 +176,7 @@ Page {
                     anchors.centerIn: parent
                     visible: controller.busy
                     running: visible
-                    Accessible.name: "Saving"
+                    Accessible.name: qsTr("Saving")
                 }
                 Row {
                     anchors.centerIn: parent
@@ -184,13 +184,13 @@ Page {
                     visible: !controller.busy
                     PrimaryButton {
                         objectName: "updateButton"
-                        text: "Update"
+                        text: qsTr("Update")
                         enabled: !controller.busy
                         onClicked: controller.submit()
                     }
                     Button {
                         objectName: "cancelButton"
-                        text: "Cancel"
+                        text: qsTr("Cancel")
                         enabled: !controller.busy
                         onClicked: { editPicture.launch(); controller.cancel() }
                         Accessible.role: Accessible.Button
@@ -230,7 +230,7 @@ Page {
             anchors.right: parent.right
             spacing: 4
             Label {
-                text: "Pick Image From"
+                text: qsTr("Pick Image From")
                 font.pixelSize: 18
                 font.bold: true
                 color: Theme.onSurface
@@ -242,9 +242,9 @@ Page {
                 objectName: "fromCamera"
                 Layout.fillWidth: true
                 focus: true
-                text: "\uD83D\uDCF7  From Camera"
+                text: "\uD83D\uDCF7  " + qsTr("From Camera")
                 Accessible.role: Accessible.Button
-                Accessible.name: "From Camera"
+                Accessible.name: qsTr("From Camera")
                 Accessible.onPressAction: clicked()
                 onClicked: { pickSheet.close(); screen.takePictureFromCamera() }
             }
@@ -252,9 +252,9 @@ Page {
             ItemDelegate {
                 objectName: "fromGallery"
                 Layout.fillWidth: true
-                text: "\uD83D\uDDBC  From Gallery"
+                text: "\uD83D\uDDBC  " + qsTr("From Gallery")
                 Accessible.role: Accessible.Button
-                Accessible.name: "From Gallery"
+                Accessible.name: qsTr("From Gallery")
                 Accessible.onPressAction: clicked()
                 onClicked: { pickSheet.close(); screen.takePictureFromGallery() }
             }
@@ -276,8 +276,8 @@ Page {
     FileDialog {
         id: galleryDialog
         objectName: "galleryDialog"
-        title: "Pick Image From"
-        nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
+        title: qsTr("Pick Image From")
+        nameFilters: [qsTr("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)")]
         onAccepted: controller.uploadImageAndSave("" + selectedFile)
         onRejected: controller.uploadImageAndSave("")
     }

@@ -12,7 +12,7 @@ import Quillbrook
 ViewerPage {
     id: screen
     objectName: "PrivacyPolicy"
-    title: "Privacy Policy"
+    title: qsTr("Privacy Policy")
     roundedAppBar: true
     logoOnDesktop: true
     loading: webView.item ? webView.item.loading : false
@@ -51,7 +51,7 @@ ViewerPage {
                         desktopWeb.url = controller.desktopAddress
                 }
             }
-            Accessible.name: "Privacy Policy"
+            Accessible.name: qsTr("Privacy Policy")
         }
     }
     Component {
@@ -61,7 +61,7 @@ ViewerPage {
             url: controller.address
             settings.javascriptEnabled: true
             settings.playbackRequiresUserGesture: true
-            Accessible.name: "Privacy Policy"
+            Accessible.name: qsTr("Privacy Policy")
         }
     }
 }

@@ -78,7 +78,7 @@ Item {
                     font.pixelSize: 14
                     onClicked: countryPicker.open()
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Country code " + text.split(" ").pop()
+                    Accessible.name: qsTr("Country code %1").arg(text.split(" ").pop())
                     Accessible.onPressAction: clicked()
                 }
                 Label {

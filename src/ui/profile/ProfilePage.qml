@@ -59,13 +59,13 @@ Item {
                 width: 168; height: 168
                 text: controller.qrText
                 Accessible.role: Accessible.Graphic
-                Accessible.name: "QR code of your user id"
+                Accessible.name: qsTr("QR code of your user id")
             }
             ProfileListItem {
                 objectName: "editProfileRow"
                 width: parent.width
                 glyph: "\u270E"
-                title: "Edit Your Profile"
+                title: qsTr("Edit Your Profile")
                 onPressedRow: { picture.launch(); controller.editProfile() }
             }
             ProfileListItem {
@@ -85,7 +85,7 @@ Item {
                     width: parent.width
                     visible: controller.showPrivacyPolicy
                     glyph: "\u2696"
-                    title: "Privacy Policy"
+                    title: qsTr("Privacy Policy")
                     onPressedRow: controller.openPrivacyPolicy()
                 }
             }
@@ -93,14 +93,14 @@ Item {
                 objectName: "settingsRow"
                 width: parent.width
                 glyph: "\u2699"
-                title: "Settings"
+                title: qsTr("Settings")
                 onPressedRow: controller.openSettings()
             }
             ProfileListItem {
                 objectName: "logoutRow"
                 width: parent.width
                 glyph: "\u21E5"
-                title: "Logout"
+                title: qsTr("Logout")
                 showChevron: false
                 onPressedRow: controller.logout()
             }

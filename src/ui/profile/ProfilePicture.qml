@@ -13,7 +13,7 @@ Item {
     implicitWidth: 120
     implicitHeight: 120
     Accessible.role: Accessible.Graphic
-    Accessible.name: "Profile picture"
+    Accessible.name: qsTr("Profile picture")
 
     function launch() {
         HeroFlights.launch(heroTag, picture.mapToItem(null, 0, 0, width, height), picture)

@@ -7,7 +7,7 @@ import Quillbrook
 ScreenScaffold {
     id: screen
     objectName: "Setting"
-    title: "Settings"
+    title: qsTr("Settings")
     roundedAppBar: true
     property alias controller: controller
 
@@ -40,7 +40,7 @@ ScreenScaffold {
                 objectName: "themeHeading"
                 Layout.topMargin: 20
                 Layout.leftMargin: 16
-                text: "Theme Settings"
+                text: qsTr("Theme Settings")
             }
             Card {
                 Layout.fillWidth: true
@@ -52,7 +52,7 @@ ScreenScaffold {
                     Label { text: "\u263E"; font.pixelSize: 22; color: Theme.onSurface; Accessible.ignored: true }
                     Label {
                         Layout.fillWidth: true
-                        text: "Switch Dark Theme"
+                        text: qsTr("Switch Dark Theme")
                         font.pixelSize: 16
                         color: Theme.onSurface
                     }
@@ -63,7 +63,7 @@ ScreenScaffold {
                         checked: controller.darkTheme
                         onToggled: controller.switchDarkTheme(checked)
                         Accessible.role: Accessible.CheckBox
-                        Accessible.name: "Switch Dark Theme"
+                        Accessible.name: qsTr("Switch Dark Theme")
                         Accessible.checkable: true
                         Accessible.checked: checked
                         Accessible.onPressAction: { toggle(); toggled() }
@@ -87,7 +87,7 @@ ScreenScaffold {
                     anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
                     Label {
                         Layout.fillWidth: true
-                        text: "App Version"
+                        text: qsTr("App Version")
                         font.pixelSize: 16
                         color: Theme.onSurface
                     }

@@ -84,7 +84,7 @@ bool EditProfileController::isValidate()
     bool valid = true;
     for (const std::optional<QString> &value : required) {
         if (value.value_or(QString()).isEmpty()) {
-            CustomToast::ShowMessage("Fields must not be empty");
+            CustomToast::ShowMessage(tr("Fields must not be empty"));
             valid = false;
         }
     }
@@ -100,7 +100,7 @@ bool EditProfileController::checkCamera()
 {
     if (!QMediaDevices::videoInputs().isEmpty())
         return true;
-    CustomToast::ShowMessage("No camera was found on this device");
+    CustomToast::ShowMessage(tr("No camera was found on this device"));
     return false;
 }
 

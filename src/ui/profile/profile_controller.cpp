@@ -37,7 +37,7 @@ QString ProfileController::supportTicketsLabel() const
 {
     if (m_parameters && m_parameters->supportTicketsMenuLabel)
         return *m_parameters->supportTicketsMenuLabel;
-    return QStringLiteral("Support Tickets");
+    return tr("Support Tickets");
 }
 
 bool ProfileController::showPrivacyPolicy() const
@@ -47,10 +47,10 @@ bool ProfileController::showPrivacyPolicy() const
 
 QStringList ProfileController::menuLabels() const
 {
-    QStringList labels{"Edit Your Profile", supportTicketsLabel()};
+    QStringList labels{tr("Edit Your Profile"), supportTicketsLabel()};
     if (showPrivacyPolicy())
-        labels << "Privacy Policy";
-    labels << "Settings" << "Logout";
+        labels << tr("Privacy Policy");
+    labels << tr("Settings") << tr("Logout");
     return labels;
 }
 

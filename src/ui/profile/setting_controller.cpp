@@ -13,7 +13,7 @@ bool SettingController::darkTheme() const
 
 QString SettingController::aboutTitle() const
 {
-    return "About " + AppController::instance()->title();
+    return tr("About %1").arg(AppController::instance()->title());
 }
 
 QString SettingController::versionText() const

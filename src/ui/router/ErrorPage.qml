@@ -4,17 +4,17 @@ import Quillbrook
 
 Page {
     objectName: "errorPage"
-    title: "Error"
+    title: qsTr("Error")
     header: ToolBar {
         Label {
             anchors.centerIn: parent
-            text: "Error"
+            text: qsTr("Error")
             font.pixelSize: 20
             color: Theme.onPrimary
         }
     }
     Label {
         anchors.centerIn: parent
-        text: "Error"
+        text: qsTr("Error")
     }
 }

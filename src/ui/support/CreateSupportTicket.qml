@@ -8,7 +8,7 @@ import Quillbrook
 ScreenScaffold {
     id: page
     objectName: "CreateSupportTicket"
-    title: "Add New Ticket"
+    title: qsTr("Add New Ticket")
     roundedAppBar: true
     property alias controller: controller
 
@@ -40,7 +40,7 @@ ScreenScaffold {
                 x: 16
                 spacing: 8
 
-                FieldLabel { Layout.topMargin: 16; text: "SERVICES (REQUIRED)" }
+                FieldLabel { Layout.topMargin: 16; text: qsTr("SERVICES (REQUIRED)") }
                 ComboBox {
                     id: serviceFilterForCreation
                     objectName: "serviceFilterForCreation"
@@ -53,29 +53,31 @@ ScreenScaffold {
                     displayText: controller.selectedTitle === "" ? controller.serviceHint : controller.selectedTitle
                     onActivated: (index) => controller.selectService(index)
                     Accessible.role: Accessible.ComboBox
-                    Accessible.name: controller.selectedTitle === "" ? "Select Service..." : "Service " + controller.selectedTitle
+                    Accessible.name: controller.selectedTitle === "" ? qsTr("Select Service...") : qsTr("Service %1").arg(controller.selectedTitle)
+                    // Screen readers open the list the way Space does.
+                    Accessible.onPressAction: popup.open()
                 }
-                FieldLabel { Layout.topMargin: 8; text: "SUBJECT (REQUIRED)" }
+                FieldLabel { Layout.topMargin: 8; text: qsTr("SUBJECT (REQUIRED)") }
                 TextField {
                     id: subjectField
                     Material.accent: Theme.primary
                     objectName: "subjectField"
                     Layout.fillWidth: true
-                    placeholderText: "Enter Subject here..."
+                    placeholderText: qsTr("Enter Subject here...")
                     text: controller.subject
                     onTextChanged: controller.subject = text
                     Accessible.role: Accessible.EditableText
                     Accessible.name: text === "" ? placeholderText : text
-                    Accessible.description: "Subject"
+                    Accessible.description: qsTr("Subject")
                 }
-                FieldLabel { Layout.topMargin: 8; text: "BODY (REQUIRED)" }
+                FieldLabel { Layout.topMargin: 8; text: qsTr("BODY (REQUIRED)") }
                 TextArea {
                     id: bodyField
                     Material.accent: Theme.primary
                     objectName: "bodyField"
                     Layout.fillWidth: true
                     Layout.minimumHeight: 3 * font.pixelSize * 1.5 + topPadding + bottomPadding
-                    placeholderText: "Enter here..."
+                    placeholderText: qsTr("Enter here...")
                     wrapMode: TextEdit.Wrap
                     text: controller.body
                     onTextChanged: controller.body = text
@@ -83,14 +85,14 @@ ScreenScaffold {
                     KeyNavigation.tab: cancelButton
                     Accessible.role: Accessible.EditableText
                     Accessible.name: text === "" ? placeholderText : text
-                    Accessible.description: "Body"
+                    Accessible.description: qsTr("Body")
                 }
                 Label {
                     objectName: "createError"
                     Layout.fillWidth: true
                     visible: controller.hasError
                     horizontalAlignment: Text.AlignHCenter
-                    text: "Error"
+                    text: qsTr("Error")
                     color: "red"
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
@@ -109,7 +111,7 @@ ScreenScaffold {
                     Button {
                         id: cancelButton
                         objectName: "cancelButton"
-                        text: "Cancel"
+                        text: qsTr("Cancel")
                         onClicked: controller.cancel()
                         Accessible.role: Accessible.Button
                         Accessible.name: text
@@ -117,7 +119,7 @@ ScreenScaffold {
                     }
                     PrimaryButton {
                         objectName: "submitButton"
-                        text: "Submit"
+                        text: qsTr("Submit")
                         onClicked: controller.send()
                     }
                 }

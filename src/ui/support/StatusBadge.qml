@@ -21,6 +21,6 @@ Rectangle {
         font.bold: true
         font.pixelSize: 12
         Accessible.role: Accessible.StaticText
-        Accessible.name: "Status " + text
+        Accessible.name: qsTr("Status %1").arg(text)
     }
 }

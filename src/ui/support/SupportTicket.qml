@@ -9,7 +9,7 @@ import Quillbrook
 ScreenScaffold {
     id: page
     objectName: "SupportTicket"
-    title: "My Support Tickets"
+    title: qsTr("My Support Tickets")
     roundedAppBar: true
     property alias controller: controller
 
@@ -25,14 +25,14 @@ ScreenScaffold {
             objectName: "ticketsIntro"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
-            text: "Create and track support requests as needed. You can view and access requests"
+            text: qsTr("Create and track support requests as needed. You can view and access requests")
             color: Theme.onBackground
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
         Label {
             objectName: "filtersHeading"
-            text: "Filters"
+            text: qsTr("Filters")
             font.bold: true
             font.pixelSize: 16
             color: Theme.onBackground
@@ -53,17 +53,21 @@ ScreenScaffold {
                 currentIndex: controller.serviceIndex
                 onActivated: controller.setServiceFilter(currentValue)
                 Accessible.role: Accessible.ComboBox
-                Accessible.name: "Service " + displayText
+                Accessible.name: qsTr("Service %1").arg(displayText)
+                // Screen readers open the list the way Space does.
+                Accessible.onPressAction: popup.open()
             }
             ComboBox {
                 id: statusFilter
                 objectName: "statusFilter"
                 Layout.fillWidth: true
-                model: controller.statuses
+                model: controller.statusLabels
                 currentIndex: controller.statusIndex
-                onActivated: controller.setStatusFilter(currentText)
+                onActivated: controller.setStatusFilter(controller.statuses[currentIndex])
                 Accessible.role: Accessible.ComboBox
-                Accessible.name: "Status " + displayText
+                Accessible.name: qsTr("Status %1").arg(displayText)
+                // Screen readers open the list the way Space does.
+                Accessible.onPressAction: popup.open()
             }
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline }
@@ -92,7 +96,7 @@ ScreenScaffold {
                 }
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "No tickets found"
+                    text: qsTr("No tickets found")
                     color: "grey"
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -107,7 +111,7 @@ ScreenScaffold {
                 visible: controller.body === SupportTicketController.Body.Tickets
                 model: controller.tickets
                 Accessible.role: Accessible.List
-                Accessible.name: "Tickets"
+                Accessible.name: qsTr("Tickets")
                 ScrollBar.vertical: ScrollBar {}
                 delegate: SupportTicketItemWidget {
                     required property int index
@@ -137,7 +141,7 @@ ScreenScaffold {
         Material.accent: Theme.primary
         onClicked: controller.addTicket()
         Accessible.role: Accessible.Button
-        Accessible.name: "Add ticket"
+        Accessible.name: qsTr("Add ticket")
         Accessible.onPressAction: clicked()
     }
 }

@@ -10,7 +10,7 @@ import Quillbrook
 ScreenScaffold {
     id: page
     objectName: "SupportTicketDetail"
-    title: "Ticket Details"
+    title: qsTr("Ticket Details")
     roundedAppBar: true
     property var argument
     property alias controller: controller
@@ -28,7 +28,7 @@ ScreenScaffold {
             font.pixelSize: 20
             onClicked: controller.refresh()
             Accessible.role: Accessible.Button
-            Accessible.name: "Refresh"
+            Accessible.name: qsTr("Refresh")
             Accessible.onPressAction: clicked()
         }
     ]
@@ -99,7 +99,7 @@ ScreenScaffold {
                 Accessible.name: text
             }
             Divider {}
-            Heading { text: "Description" }
+            Heading { text: qsTr("Description") }
             Label {
                 objectName: "ticketBody"
                 Layout.fillWidth: true
@@ -113,7 +113,7 @@ ScreenScaffold {
             Heading {
                 objectName: "correspondenceHeading"
                 visible: controller.replyCount > 0
-                text: "Correspondence"
+                text: qsTr("Correspondence")
             }
             Repeater {
                 model: controller.replies
@@ -133,14 +133,14 @@ ScreenScaffold {
                 Layout.bottomMargin: 24
                 visible: controller.open
                 spacing: 10
-                Heading { text: "Reply" }
+                Heading { text: qsTr("Reply") }
                 TextArea {
                     id: replyField
                     Material.accent: Theme.primary
                     objectName: "replyField"
                     Layout.fillWidth: true
                     Layout.minimumHeight: 96
-                    placeholderText: "Enter here..."
+                    placeholderText: qsTr("Enter here...")
                     wrapMode: TextEdit.Wrap
                     text: controller.replyText
                     onTextChanged: controller.replyText = text
@@ -149,7 +149,7 @@ ScreenScaffold {
                     KeyNavigation.tab: controller.replyEmpty ? closeButton : sendButton
                     Accessible.role: Accessible.EditableText
                     Accessible.name: text === "" ? placeholderText : text
-                    Accessible.description: "Reply"
+                    Accessible.description: qsTr("Reply")
                 }
                 Item { implicitHeight: 4 }
                 Loading {
@@ -165,14 +165,14 @@ ScreenScaffold {
                     PrimaryButton {
                         id: sendButton
                         objectName: "sendReplyButton"
-                        text: "Send Reply"
+                        text: qsTr("Send Reply")
                         enabled: !controller.replyEmpty
                         onClicked: controller.send()
                     }
                     Button {
                         id: closeButton
                         objectName: "closeTicketButton"
-                        text: "Close the Ticket"
+                        text: qsTr("Close the Ticket")
                         onClicked: controller.close()
                         Accessible.role: Accessible.Button
                         Accessible.name: text

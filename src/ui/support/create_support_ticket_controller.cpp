@@ -88,7 +88,7 @@ QCoro::Task<void> CreateSupportTicketController::submit()
     if (failed) {
         // No answer to show "Error" for: the buttons come back and the fields keep their texts.
         emit changed();
-        CustomToast::ShowMessage(QString::fromUtf8(kNotSent));
+        CustomToast::ShowMessage(tr(kNotSent));
         co_return;
     }
     m_hasError = !created;

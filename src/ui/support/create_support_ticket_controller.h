@@ -22,8 +22,8 @@ class CreateSupportTicketController : public ScreenController
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY changed)
 public:
     // The drop-down's hint: the words, then 34 blanks.
-    static QString serviceHint() { return QStringLiteral("Select Service...") + QString(34, u' '); }
-    static constexpr const char *kNotSent = "Your ticket was not sent. Please try again.";
+    static QString serviceHint() { return tr("Select Service...") + QString(34, u' '); }
+    static constexpr const char *kNotSent = QT_TR_NOOP("Your ticket was not sent. Please try again.");
 
     explicit CreateSupportTicketController(QObject *parent = nullptr);
 

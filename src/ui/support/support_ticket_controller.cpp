@@ -62,7 +62,7 @@ QCoro::Task<void> SupportTicketController::loadServices()
         co_return;
     SupportTicketServiceModel all;
     all.id = QStringLiteral("0");
-    all.title = QStringLiteral("All");
+    all.title = tr("All");
     m_services = {all};
     m_serviceValue = *all.id;
     if (services)

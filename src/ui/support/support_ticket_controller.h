@@ -40,6 +40,7 @@ class SupportTicketController : public ScreenController
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QVariantList services READ services NOTIFY changed)
     Q_PROPERTY(QStringList statuses READ statuses CONSTANT)
+    Q_PROPERTY(QStringList statusLabels READ statusLabels CONSTANT)
     Q_PROPERTY(QString serviceDropdownValue READ serviceDropdownValue NOTIFY changed)
     Q_PROPERTY(QString statusDropdownValue READ statusDropdownValue NOTIFY changed)
     Q_PROPERTY(int serviceIndex READ serviceIndex NOTIFY changed)
@@ -55,7 +56,9 @@ public:
     Body body() const;
     // {id, title} entries, "All" (id "0") first once the services have answered.
     QVariantList services() const;
+    // The values the backend filters by, and what the filter shows for each.
     QStringList statuses() const { return {QStringLiteral("All"), QStringLiteral("Opened"), QStringLiteral("Closed")}; }
+    QStringList statusLabels() const { return {tr("All"), tr("Opened"), tr("Closed")}; }
     QString serviceDropdownValue() const { return m_serviceValue; }
     QString statusDropdownValue() const { return m_statusValue; }
     int serviceIndex() const;

@@ -77,7 +77,7 @@ QString SupportTicketDetailController::serviceText() const
 
 QString SupportTicketDetailController::createdText() const
 {
-    return QStringLiteral("Created at: ") + TicketTexts::ticketTime(m_ticket.createdAt);
+    return tr("Created at: %1").arg(TicketTexts::ticketTime(m_ticket.createdAt));
 }
 
 QString SupportTicketDetailController::lastModificationText() const
@@ -108,7 +108,7 @@ void SupportTicketDetailController::notSent(const char *message)
 {
     // The buttons come back with the typed text kept, and the student learns why nothing changed.
     setLoading(false);
-    CustomToast::ShowMessage(QString::fromUtf8(message));
+    CustomToast::ShowMessage(tr(message));
 }
 
 QCoro::Task<void> SupportTicketDetailController::getReplyList()
@@ -127,7 +127,7 @@ QCoro::Task<void> SupportTicketDetailController::getReplyList()
 void SupportTicketDetailController::refresh()
 {
     getReplyList();
-    m_snackBarText = QStringLiteral("Loading...");
+    m_snackBarText = tr("Loading...");
     m_snackBarTimer.start();
     emit changed();
 }

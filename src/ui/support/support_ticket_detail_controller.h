@@ -48,8 +48,8 @@ class SupportTicketDetailController : public ScreenController
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString snackBarText READ snackBarText NOTIFY changed)
 public:
-    static constexpr const char *kReplyNotSent = "Your reply was not sent. Please try again.";
-    static constexpr const char *kCloseNotSent = "The ticket was not closed. Please try again.";
+    static constexpr const char *kReplyNotSent = QT_TR_NOOP("Your reply was not sent. Please try again.");
+    static constexpr const char *kCloseNotSent = QT_TR_NOOP("The ticket was not closed. Please try again.");
     static constexpr int kSnackBarMs = 4000;
 
     explicit SupportTicketDetailController(QObject *parent = nullptr);

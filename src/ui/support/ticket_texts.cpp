@@ -1,5 +1,6 @@
 #include "support/ticket_texts.h"
 #include "utils/clock.h"
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace TicketTexts {
@@ -63,21 +64,23 @@ QString lastAction(const SupportTicketModel &ticket)
 {
     if (!hasLastPerson(ticket))
         return QString();
-    return QStringLiteral("Last action: ") + *ticket.lastPersonToInterveneFirstName + u' '
-        + orNull(ticket.lastPersonToInterveneLastName);
+    return QCoreApplication::translate("TicketTexts", "Last action: %1 %2")
+        .arg(*ticket.lastPersonToInterveneFirstName, orNull(ticket.lastPersonToInterveneLastName));
 }
 
 QString lastModification(const SupportTicketModel &ticket)
 {
     if (!hasLastPerson(ticket))
         return QString();
-    return QStringLiteral("Last Modification: ") + *ticket.lastPersonToInterveneFirstName + u' '
-        + orNull(ticket.lastPersonToInterveneLastName) + u' ' + ticketTime(ticket.lastTicketReply);
+    return QCoreApplication::translate("TicketTexts", "Last Modification: %1 %2 %3")
+        .arg(*ticket.lastPersonToInterveneFirstName, orNull(ticket.lastPersonToInterveneLastName),
+             ticketTime(ticket.lastTicketReply));
 }
 
 QString replyFrom(const SupportTicketReplyModel &reply)
 {
-    return QStringLiteral("From ") + orNull(reply.firstName) + u' ' + orNull(reply.lastName);
+    return QCoreApplication::translate("TicketTexts", "From %1 %2")
+        .arg(orNull(reply.firstName), orNull(reply.lastName));
 }
 
 } // namespace TicketTexts
