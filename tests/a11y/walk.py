@@ -3,11 +3,13 @@
 (under Xvfb) against the demo backend, and every step goes through the accessibility bus
 (AT-SPI): controls are found by their role and name, pressed through their action, and text is
 typed into the field that has the focus. On each screen every control a student can operate must
-carry a name, and every one that is not a text field must offer an action to press it.
+carry a name, every one that is not a text field must offer an action to press it, and every
+one must take the keyboard focus as Tab is pressed.
 
     walk.py APP DEMO_SERVER DEMO_CONFIG
 
-Prints the number of controls checked per screen and each fault; exits 1 on a fault. Needs a
+Prints the number of controls checked per screen and each fault; exits 1 on a fault. With
+WALK_SHOTS=DIR it saves a picture of each screen there, with the focus on its last control. Needs a
 D-Bus session (the accessibility bus is started from it), a display, pyatspi and xdotool."""
 
 import os
@@ -60,17 +62,23 @@ def tree(obj):
 def is_control(obj, role, acts):
     if role == "scroll bar":
         return False  # announced with the view it scrolls
-    if role in ("page tab", "list item", "label", "image", "panel", "filler"):
-        return bool(PRESS_ACTIONS & set(acts))
     if role in TEXT_ROLES and obj.parent is not None and obj.parent.getRoleName() == "combo box":
         return False  # the combo box's shown choice, announced with the combo box
+    if PRESS_ACTIONS & set(acts):
+        return True
     if role in TEXT_ROLES:
-        # A text the student cannot edit (a combo box's shown choice, a disabled field) is read,
-        # not operated.
+        # A text the student cannot edit (a disabled or read-only field) is read, not operated.
         state = obj.getState()
-        return (state.contains(pyatspi.STATE_EDITABLE) and state.contains(pyatspi.STATE_ENABLED)
-                and not state.contains(pyatspi.STATE_READ_ONLY))
-    return role in CONTROL_ROLES or bool(PRESS_ACTIONS & set(acts))
+        return state.contains(pyatspi.STATE_EDITABLE) and not state.contains(pyatspi.STATE_READ_ONLY)
+    return role in CONTROL_ROLES and role not in ("page tab", "list item")
+
+
+def inside(obj, ancestor):
+    while obj is not None:
+        if obj.path == ancestor.path:
+            return True
+        obj = obj.parent
+    return False
 
 
 class App:
@@ -173,9 +181,39 @@ class App:
                 faults.append(f"{where} without a name (actions {acts})")
             if role not in TEXT_ROLES and not PRESS_ACTIONS & set(acts):
                 faults.append(f'{where} "{name}" has no press action (actions {acts})')
+        self.check_tab_order(screen, seen)
+        if os.environ.get("WALK_SHOTS"):  # a picture of each screen, its last control focused
+            subprocess.run(["import", "-window", "root", os.path.join(os.environ["WALK_SHOTS"], screen + ".png")])
         print(f"walk: {screen}: {len(seen)} controls checked", flush=True)
         if os.environ.get("WALK_DUMP"):
             self.dump()
+
+    def check_tab_order(self, screen, controls):
+        """Presses Tab until every control has had the keyboard focus (with an open dialog, every
+        control in it: the page behind is out of reach until it closes). Qt Quick 6.4 does not
+        announce a disabled control as such, so the journey enables what it checks."""
+        dialogs = [obj for obj in self.objects() if obj.getRoleName() == "dialog"]
+        if dialogs:
+            controls = {path: obj for path, obj in controls.items() if any(inside(obj, d) for d in dialogs)}
+        # A read-only field need not take the focus: Qt Quick 6.4 announces a disabled field (the
+        # e-mail address on the profile) as read-only, not as disabled.
+        expected = {path for path, obj in controls.items()
+                    if not (obj.getRoleName() in TEXT_ROLES and obj.getState().contains(pyatspi.STATE_READ_ONLY))}
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid),
+                        "--name", "Quillbrook LMS", "windowfocus", "--sync"], check=False, stdout=subprocess.DEVNULL)
+        reached = set()
+        for _ in range(len(controls) + 6):
+            if expected <= reached:
+                break
+            subprocess.run(["xdotool", "key", "Tab"], check=True)
+            time.sleep(0.15)
+            focused = {obj.path: obj for obj in self.objects() if obj.getState().contains(pyatspi.STATE_FOCUSED)}
+            if os.environ.get("WALK_TAB_TRACE"):
+                print("    tab:", [(o.getRoleName(), o.name) for o in focused.values()], flush=True)
+            reached |= set(focused)
+        for path in sorted(expected - reached):
+            obj = controls[path]
+            faults.append(f'{screen}: {obj.getRoleName()} "{obj.name}" is not reached with Tab')
 
     def dump(self):
         for obj in self.objects():
@@ -255,7 +293,7 @@ def student_journey():
         app.find("Filters")
         app.check("support tickets")
         app.press("0001*", {"list item"})
-        app.find("Back", {"push button"})
+        app.type_into("Enter here...", "Thank you")  # "Send Reply" is enabled once there is a reply
         app.check("support ticket")
         app.press("Back", {"push button"})
         app.press("Add ticket", {"push button"})

@@ -39,6 +39,8 @@ Page {
     }
 
     Flickable {
+        id: flick
+        KeepFocusInView { flickable: flick }
         anchors.fill: parent
         contentHeight: Math.max(height, panelLoader.implicitHeight + 48)
         clip: true

@@ -13,6 +13,7 @@ Page {
 
     ScrollView {
         id: scroll
+        KeepFocusInView { flickable: scroll.contentItem as Flickable }
         anchors.fill: parent
         contentWidth: availableWidth
 

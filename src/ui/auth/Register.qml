@@ -40,6 +40,7 @@ Page {
 
     ScrollView {
         id: scroll
+        KeepFocusInView { flickable: scroll.contentItem as Flickable }
         anchors.fill: parent
         contentWidth: availableWidth
         contentHeight: registerBox.height + 48

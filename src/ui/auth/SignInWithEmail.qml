@@ -27,6 +27,8 @@ Page {
     }
 
     Flickable {
+        id: flick
+        KeepFocusInView { flickable: flick }
         anchors.fill: parent
         contentHeight: Math.max(height, column.implicitHeight + 48)
         clip: true

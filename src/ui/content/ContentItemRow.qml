@@ -6,7 +6,7 @@ import Quillbrook
 // The frame of a content row in a chapter: a thin top divider, a round badge of the kind's
 // colour holding its mark (the default content), the title, a smaller line under it, and a
 // spinner at the right end while `busy`. The row's `text` is the title.
-ItemDelegate {
+FocusableItemDelegate {
     id: row
     property color badgeColor
     default property alias badge: badgeArea.data

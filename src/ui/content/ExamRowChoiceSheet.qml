@@ -41,7 +41,7 @@ Popup {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        ItemDelegate {
+        FocusableItemDelegate {
             objectName: "examAttempt"
             Layout.fillWidth: true
             text: qsTr("Attempt")
@@ -51,7 +51,7 @@ Popup {
             Accessible.onPressAction: clicked()
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline; opacity: 0.4 }
-        ItemDelegate {
+        FocusableItemDelegate {
             objectName: "examViewResults"
             Layout.fillWidth: true
             Layout.bottomMargin: 16

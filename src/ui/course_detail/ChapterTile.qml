@@ -5,7 +5,7 @@ import Quillbrook
 
 // A dense expandable chapter tile: plus-in-circle mark and bold title; its rows follow it in
 // the list while it is open.
-ItemDelegate {
+FocusableItemDelegate {
     id: tile
     property string title
     property bool expanded: false

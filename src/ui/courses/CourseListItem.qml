@@ -5,7 +5,7 @@ import Quillbrook
 
 // One course as a card: list form (`horizontal`, mobile lists) or grid form. The row's values
 // come from CourseListModel; `tapped` asks the screen to decide what the tap does.
-ItemDelegate {
+FocusableItemDelegate {
     id: card
     property bool horizontal: true
     property string productVariantID

@@ -141,7 +141,7 @@ Page {
             Repeater {
                 model: [{ label: qsTr("My Courses"), icon: "play" }, { label: qsTr("Reminders"), icon: "calendar" },
                         { label: qsTr("Profile"), icon: "person" }]
-                ItemDelegate {
+                FocusableItemDelegate {
                     id: navItem
                     required property int index
                     required property var modelData
@@ -190,7 +190,7 @@ Page {
                 Repeater {
                     model: [{ label: qsTr("My\nCourses"), icon: "play" }, { label: qsTr("Reminders"), icon: "calendar" },
                             { label: qsTr("Profile"), icon: "person" }]
-                    ItemDelegate {
+                    FocusableItemDelegate {
                         id: railItem
                         required property int index
                         required property var modelData

@@ -30,6 +30,7 @@ ScreenScaffold {
 
     ScrollView {
         id: scroll
+        KeepFocusInView { flickable: scroll.contentItem as Flickable }
         objectName: "formBody"
         anchors.fill: parent
         visible: form.hasUser

@@ -43,7 +43,7 @@ Popup {
             Layout.fillHeight: true
             clip: true
             model: CountryListModel { id: countries; filter: search.text }
-            delegate: ItemDelegate {
+            delegate: FocusableItemDelegate {
                 required property string code
                 required property string name
                 required property string flag

@@ -40,6 +40,7 @@ Page {
 
     ScrollView {
         id: scroll
+        KeepFocusInView { flickable: scroll.contentItem as Flickable }
         objectName: "editForm"
         anchors.fill: parent
         visible: controller.hasUser
@@ -238,7 +239,7 @@ Page {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            ItemDelegate {
+            FocusableItemDelegate {
                 objectName: "fromCamera"
                 Layout.fillWidth: true
                 focus: true
@@ -249,7 +250,7 @@ Page {
                 onClicked: { pickSheet.close(); screen.takePictureFromCamera() }
             }
             Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline }
-            ItemDelegate {
+            FocusableItemDelegate {
                 objectName: "fromGallery"
                 Layout.fillWidth: true
                 text: "\uD83D\uDDBC  " + qsTr("From Gallery")

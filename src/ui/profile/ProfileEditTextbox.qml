@@ -111,7 +111,8 @@ Item {
                     visible: !box.isPhone && !(box.isMultiline && !box.isNumeric)
                     Layout.fillWidth: true
                     enabled: !box.disabled
-                    readOnly: box.isCountry && !box.isDate
+                    // A disabled field reads as read-only to screen readers too.
+                    readOnly: box.disabled || (box.isCountry && !box.isDate)
                     placeholderText: box.hint
                     inputMethodHints: box.isNumeric ? Qt.ImhDigitsOnly : 0
                     validator: box.isNumeric ? digitsOnly : null
@@ -140,7 +141,7 @@ Item {
                         id: multiField
                         objectName: "multiLineField"
                         enabled: !box.disabled
-                        readOnly: box.isCountry
+                        readOnly: box.disabled || box.isCountry
                         placeholderText: box.hint
                         wrapMode: TextEdit.Wrap
                         background: Item {}
@@ -150,6 +151,9 @@ Item {
                             if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && lineCount >= 2)
                                 event.accepted = true
                         }
+                        // Tab moves on to the next control instead of typing a tab.
+                        Keys.onTabPressed: multiField.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onBacktabPressed: multiField.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                         Accessible.role: Accessible.EditableText
                         Accessible.name: box.label
                         Accessible.description: box.hint

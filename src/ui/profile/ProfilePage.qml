@@ -14,6 +14,7 @@ Item {
 
     ScrollView {
         id: scroll
+        KeepFocusInView { flickable: scroll.contentItem as Flickable }
         anchors.fill: parent
         contentWidth: availableWidth
         clip: true

@@ -29,6 +29,8 @@ ScreenScaffold {
     }
 
     ScrollView {
+        id: scroll
+        KeepFocusInView { flickable: scroll.contentItem as Flickable }
         anchors.fill: parent
         contentWidth: availableWidth
 

@@ -31,6 +31,7 @@ ScreenScaffold {
 
         ScrollView {
             id: scroll
+            KeepFocusInView { flickable: scroll.contentItem as Flickable }
             anchors.fill: parent
             contentWidth: availableWidth
             clip: true

@@ -5,7 +5,7 @@ import Quillbrook
 
 // One ticket card: id and subject, service, status badge, the last action and the creation
 // time. Tapping it opens the ticket.
-ItemDelegate {
+FocusableItemDelegate {
     id: card
     property string title
     property string service
