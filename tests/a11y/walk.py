@@ -13,6 +13,7 @@ WALK_SHOTS=DIR it saves a picture of each screen there, with the focus on its la
 D-Bus session (the accessibility bus is started from it), a display, pyatspi and xdotool."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,12 +24,12 @@ from gi.repository import Atspi
 
 APP, SERVER, CONFIG = sys.argv[1:4]
 
-# Roles a student operates. A page tab or list item is a control when it can be pressed (a tab,
-# a course card); the page that holds a screen is a page tab without a press action.
+# Roles a student operates. Anything else is a control when it can be pressed (a tab, a course
+# card, a row); the page that holds a screen is a page tab without a press action.
 CONTROL_ROLES = {
     "push button", "toggle button", "check box", "radio button", "combo box", "menu item",
     "check menu item", "radio menu item", "link", "spin button", "slider", "text", "password text",
-    "entry", "page tab", "list item",
+    "entry",
 }
 TEXT_ROLES = {"text", "password text", "entry", "spin button"}
 PRESS_ACTIONS = {"Press", "Toggle", "Increase", "Decrease", "ShowMenu"}
@@ -70,7 +71,7 @@ def is_control(obj, role, acts):
         # A text the student cannot edit (a disabled or read-only field) is read, not operated.
         state = obj.getState()
         return state.contains(pyatspi.STATE_EDITABLE) and not state.contains(pyatspi.STATE_READ_ONLY)
-    return role in CONTROL_ROLES and role not in ("page tab", "list item")
+    return role in CONTROL_ROLES
 
 
 def inside(obj, ancestor):
@@ -83,6 +84,7 @@ def inside(obj, ancestor):
 
 class App:
     def __init__(self, user, password="demo1234"):
+        self.root = None
         self.data = tempfile.mkdtemp(prefix="lms-walk-")
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LMS_DATA_DIR=self.data, QTWEBENGINE_DISABLE_SANDBOX="1",
@@ -107,6 +109,7 @@ class App:
         self.process.terminate()
         self.process.wait(10)
         self.log.close()
+        shutil.rmtree(self.data, ignore_errors=True)
 
     def wait(self, probe, seconds, what):
         deadline = time.monotonic() + seconds
@@ -131,9 +134,6 @@ class App:
             return None
         return self.wait(probe, seconds, f'"{name}"')
 
-    def has(self, name):
-        return any(obj.name == name for obj in self.objects())
-
     def press(self, name, roles=None):
         obj = self.find(name, roles)
         acts = actions(obj)
@@ -156,6 +156,13 @@ class App:
         subprocess.run(["xdotool", "mousemove", "550", "400", "click", "--repeat", str(abs(clicks)),
                         "--delay", "10", "5" if clicks > 0 else "4"], check=True)
         time.sleep(0.5)
+
+    def visit(self, name, screen, roles=None):
+        """Opens a screen with a Back button, checks it and goes back."""
+        self.press(name, roles)
+        self.find("Back", {"push button"})
+        self.check(screen)
+        self.press("Back", {"push button"})
 
     def check(self, screen):
         """Checks every control of the screen, scrolling down until no new one shows up; prints how
@@ -228,7 +235,7 @@ class App:
 
 
 def start_server():
-    log = tempfile.NamedTemporaryFile(prefix="lms-walk-server-", suffix=".log", delete=False)
+    log = tempfile.NamedTemporaryFile(prefix="lms-walk-server-", suffix=".log")
     server = subprocess.Popen([SERVER], stdout=log, stderr=subprocess.DEVNULL)
     for _ in range(100):
         with open(log.name) as f:
@@ -243,10 +250,7 @@ def student_journey():
     app = App("student")
     try:
         app.find("Login", {"push button"}, 40)
-        app.press("Forgot Password ?")
-        app.find("Back", {"push button"})
-        app.check("forgot password")
-        app.press("Back", {"push button"})
+        app.visit("Forgot Password ?", "forgot password")
         app.sign_in()
 
         app.find("Enrolled*", {"page tab"}, 30)
@@ -267,20 +271,12 @@ def student_journey():
         app.press("Chapter 1: Linear equations*")
         app.find("Solving linear equations*")
         app.check("chapter contents")
-        for content, screen in (("Linear equations handbook*", "study material"),
-                                ("Solving linear equations*", "recorded video")):
-            app.press(content)
-            app.find("Back", {"push button"})
-            app.check(screen)
-            app.press("Back", {"push button"})
-            app.find("Solving linear equations*")
+        app.visit("Linear equations handbook*", "study material")
+        app.visit("Solving linear equations*", "recorded video")
         app.press("Chapter 1 quiz*")
         app.find("Attempt")
         app.check("exam choices")
-        app.press("Attempt")
-        app.find("Back", {"push button"})
-        app.check("exam")
-        app.press("Back", {"push button"})
+        app.visit("Attempt", "exam")
         app.find("Solving linear equations*")
         app.press("Back", {"push button"})
 
@@ -296,36 +292,21 @@ def student_journey():
         app.type_into("Enter here...", "Thank you")  # "Send Reply" is enabled once there is a reply
         app.check("support ticket")
         app.press("Back", {"push button"})
-        app.press("Add ticket", {"push button"})
-        app.find("Back", {"push button"})
-        app.check("new support ticket")
-        app.press("Back", {"push button"})
+        app.visit("Add ticket", "new support ticket", {"push button"})
         app.find("Filters")
         app.press("Back", {"push button"})
-        app.press("Settings")
-        app.find("Back", {"push button"})
-        app.check("settings")
-        app.press("Back", {"push button"})
+        app.visit("Settings", "settings")
     finally:
         app.close()
 
 
-def devices_journey():
-    app = App("devices")
+def landing_journey(user, landmark, screen):
+    """Signs in as an account that lands on a screen of its own, and checks that screen."""
+    app = App(user)
     try:
         app.sign_in()
-        app.find("Reset", {"push button"}, 30)
-        app.check("devices")
-    finally:
-        app.close()
-
-
-def form_journey():
-    app = App("form")
-    try:
-        app.sign_in()
-        app.find("Preferred name", None, 30)
-        app.check("form")
+        app.find(landmark, None, 30)
+        app.check(screen)
     finally:
         app.close()
 
@@ -333,8 +314,8 @@ def form_journey():
 server, BASE = start_server()
 try:
     student_journey()
-    devices_journey()
-    form_journey()
+    landing_journey("devices", "Reset", "devices")
+    landing_journey("form", "Preferred name", "form")
 finally:
     server.terminate()
 for fault in faults:
