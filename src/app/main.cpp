@@ -1,5 +1,6 @@
 #include "app_translations.h"
 #include "platform/preference_store.h"
+#include "shared_gl_context.h"
 #include "store/store_registry.h"
 #include "utils/app_config.h"
 #include <QCommandLineParser>
@@ -35,9 +36,9 @@ void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &file, doub
 int main(int argc, char *argv[])
 {
     // 1. Make the toolkit ready before any other work.
-    // What the web engine needs before the application object: shared GL contexts. The engine
-    // itself loads with the first web view, so start-up does not pay for it.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine needs OpenGL and shared GL contexts (made beside the first screen's load,
+    // see SharedGlContext). The engine itself loads with the first web view, so start-up does
+    // not pay for it.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("quillbrook-lms");
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     parser.addOption({"after", "Seconds before the screenshot (default 3).", "SECONDS", "3"});
     parser.addOption({"quit-after-first-frame", "Quit once the first frame is on screen (start-up timing)."});
     parser.process(app);
+    SharedGlContext sharedGlContext;
 
     QString error;
     const auto config = AppConfig::load(parser.value("config"), QProcessEnvironment::systemEnvironment(), &error);
@@ -83,6 +85,7 @@ int main(int argc, char *argv[])
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
+    sharedGlContext.install();
     if (parser.isSet("quit-after-first-frame") && !engine.rootObjects().isEmpty()) {
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         QObject::connect(
