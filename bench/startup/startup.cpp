@@ -2,6 +2,9 @@
 // interleaved run by run (so drift on a shared machine touches both alike), and prints each
 // one's median, the median of the per-pair ratios and their spread.
 //   bench-startup [runs]   (run under Xvfb or with QT_QPA_PLATFORM=offscreen)
+// Both run in a D-Bus session, as on a desktop: without one, every D-Bus client (the toolkit's,
+// the credential store's) spawns dbus-launch to look for one. Outside a session this starts a
+// private bus for the run.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -29,6 +32,31 @@ double runOnce(const QString &program, const QStringList &args, const QProcessEn
     return timer.nsecsElapsed() / 1e6;
 }
 
+// A private session bus, unless the environment names one already.
+class SessionBus
+{
+public:
+    explicit SessionBus(QProcessEnvironment &env)
+    {
+        if (env.contains("DBUS_SESSION_BUS_ADDRESS"))
+            return;
+        m_daemon.setStandardErrorFile(QProcess::nullDevice());
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (m_daemon.waitForReadyRead(10000))
+            env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(m_daemon.readLine().trimmed()));
+        else
+            std::fprintf(stderr, "no dbus-daemon: running without a session bus\n");
+    }
+    ~SessionBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_daemon;
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -47,6 +75,7 @@ int main(int argc, char *argv[])
     env.insert("LMS_DATA_DIR", data.path());
     env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     env.insert("QT_LOGGING_RULES", "quillbrook.debug=false");
+    SessionBus bus(env);
     const QStringList appArgs{"--quit-after-first-frame"};
     // One warm-up of each so both start from a warm file cache.
     if (runOnce(BARE_WINDOW, {}, env) < 0 || runOnce(APP, appArgs, env) < 0)

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
+import QtMultimedia
 import Quillbrook
 
 // The edit profile screen: the picture with its upload button, the seven boxes in one column
@@ -263,10 +264,17 @@ Page {
     }
 
     function takePictureFromGallery() { galleryDialog.open() }
+    // Made when the camera is asked for, so the media stack loads with this screen, not the app.
+    Component { id: mediaDevices; MediaDevices {} }
     function takePictureFromCamera() {
         // The capture session is only built where there is a camera to open.
-        if (!controller.checkCamera())
+        const devices = mediaDevices.createObject(screen) as MediaDevices
+        const found = devices.videoInputs.length > 0
+        devices.destroy()
+        if (!found) {
+            controller.cameraUnavailable()
             return
+        }
         camera.active = true
         // qmllint disable
         camera.item.start() // the loaded camera page

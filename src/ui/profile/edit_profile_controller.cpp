@@ -7,8 +7,6 @@
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "store/user.module.h"
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QUrl>
 
 EditProfileController::EditProfileController(QObject *parent) : ScreenController(parent)
@@ -96,12 +94,9 @@ void EditProfileController::cancel()
     Navigator::instance()->pop();
 }
 
-bool EditProfileController::checkCamera()
+void EditProfileController::cameraUnavailable()
 {
-    if (!QMediaDevices::videoInputs().isEmpty())
-        return true;
     CustomToast::ShowMessage(tr("No camera was found on this device"));
-    return false;
 }
 
 void EditProfileController::onStart()

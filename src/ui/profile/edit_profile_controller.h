@@ -44,8 +44,8 @@ public:
     Q_INVOKABLE void cancel();
     // The picked picture (a path or a file URL); empty when the student cancelled the picker.
     Q_INVOKABLE void uploadImageAndSave(const QString &file) { uploadImage(file); }
-    // True when the device has a camera; otherwise the student is told so.
-    Q_INVOKABLE bool checkCamera();
+    // The camera was asked for where the device has none: the student is told so.
+    Q_INVOKABLE void cameraUnavailable();
 
     QCoro::Task<void> save();
     QCoro::Task<void> uploadImage(QString file);
