@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QQuickWindow>
+#include <QTimer>
 #include <ctime>
 
 // CPU time of the calling thread: the work done, whatever else the machine runs meanwhile.
@@ -15,12 +16,18 @@ inline double threadCpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// Runs events until `condition` holds. Without a running exec() loop, processEvents() leaves
-// deleteLater() requests alone; they are delivered here as the app's main loop would.
+// Runs events until `condition` holds, sleeping between them as the app's main loop does (a
+// loop that polled would take a core from the workers and the renderer). A timer wakes it every
+// millisecond, so conditions no event announces (a deadline, a worker's progress) are seen.
+// Without a running exec() loop, processEvents() leaves deleteLater() requests alone; they are
+// delivered here as the app's main loop would.
 template <typename F> void spin(F condition)
 {
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(1);
     while (!condition()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -137,6 +137,38 @@ private slots:
         QTEST(controller.emptyTabText(), "emptyText");
     }
 
+    // The rows are made again only when the list or its tabs change: a notification over the
+    // list shown leaves them (and the views' delegates) alone, a course that expired since the
+    // last sort moves tab on the next one, and a fresh list replaces them.
+    void rowsResetOnlyOnChange()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        signIn(env);
+        backend.on("GET", "/user/me", me(kCourses));
+        MyCoursesController controller;
+        controller.start();
+        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
+        QVERIFY(waitFor([&] { return !controller.refreshing(); }));
+        CourseListModel &model = controller.courseModel();
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        ProductVariantState *store = StoreRegistry::instance().productVariantState();
+
+        emit store->changed();
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(rowIds(model), QStringList{"enrolled"});
+
+        Clock::setFixed(QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC));
+        emit store->changed();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(rowIds(model), QStringList{"future"});
+
+        controller.reloadCourses();
+        QVERIFY(waitFor([&] { return !controller.refreshing(); }));
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(rowIds(model), QStringList{"future"});
+    }
+
     void failedLoadThenRetry()
     {
         FakeBackend backend;

@@ -1,6 +1,20 @@
 #include "store/course_list_model.h"
 #include "store/product_Variants.module.h"
 #include <QLocale>
+#include <QtConcurrent>
+
+namespace {
+// A list this long is freed on a worker when the model holds its last copy: a thousand records
+// take milliseconds to free, time the UI thread needs for the frame that shows the new list.
+constexpr qsizetype kFreeOnWorkerFrom = 64;
+
+void release(QList<ProductVariantModel> &&courses)
+{
+    if (courses.size() < kFreeOnWorkerFrom || !courses.isDetached())
+        return;
+    QThreadPool::globalInstance()->start([doomed = std::move(courses)] {});
+}
+} // namespace
 
 CourseTabs CourseTabs::sort(const QList<ProductVariantModel> &courses)
 {
@@ -59,11 +73,19 @@ void CourseListModel::setStore(ProductVariantState *store)
 
 void CourseListModel::refresh()
 {
-    beginResetModel();
-    m_courses =
+    QList<ProductVariantModel> courses =
         m_store ? m_store->productVariants().value_or(QList<ProductVariantModel>()) : QList<ProductVariantModel>();
-    m_tabs = CourseTabs::sort(m_courses);
+    CourseTabs tabs = CourseTabs::sort(courses);
+    // A change of status alone ("Fectching" over the list shown) leaves the rows as they are, so
+    // the views keep their delegates instead of making them all again.
+    if (courses.constData() == m_courses.constData() && courses.size() == m_courses.size()
+        && tabs.enrolled == m_tabs.enrolled && tabs.unenrolled == m_tabs.unenrolled && tabs.expired == m_tabs.expired)
+        return;
+    beginResetModel();
+    std::swap(m_courses, courses);
+    m_tabs = std::move(tabs);
     endResetModel();
+    release(std::move(courses));
     emit countsChanged();
 }
 
