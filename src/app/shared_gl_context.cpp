@@ -1,5 +1,4 @@
 #include "shared_gl_context.h"
-#include <QCoreApplication>
 #include <QOpenGLContext>
 
 QT_BEGIN_NAMESPACE
@@ -10,7 +9,6 @@ QT_END_NAMESPACE
 
 SharedGlContext::SharedGlContext()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QThread *uiThread = QThread::currentThread();
     m_worker.reset(QThread::create([this, uiThread] {
         auto *context = new QOpenGLContext;

@@ -8,7 +8,8 @@ class QOpenGLContext;
 // before the first window's. Qt makes that context inside the application object's constructor
 // when Qt::AA_ShareOpenGLContexts is set first, and making a GL context loads the GL driver: tens
 // of milliseconds on the UI thread before anything else can start. This makes it on a worker
-// while the UI thread loads the first screen instead.
+// while the UI thread loads the first screen instead, and installs it where Qt Quick and the web
+// engine look for it (the attribute stays unset: set after the application object, Qt warns).
 //
 // Declare it after the application object and before the QML engine: it outlives the windows,
 // and goes before the platform integration.

@@ -16,6 +16,7 @@ Page {
         width: Math.min(parent.width * 0.4, 220)
         height: width
         fillMode: Image.PreserveAspectFit
+        sourceSize.width: 440 // twice the largest drawn width
         // Decoded off the UI thread: the first frame shows the background, the logo follows.
         asynchronous: true
         Accessible.role: Accessible.Graphic

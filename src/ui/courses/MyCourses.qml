@@ -46,6 +46,8 @@ Page {
                 anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                 height: 36
                 fillMode: Image.PreserveAspectFit
+                // Kept at twice the drawn height (sharp on high-density screens), not at 512 px.
+                sourceSize.height: 72
                 source: "qrc:/qt/qml/Quillbrook/assets/images/logo.png"
                 Accessible.role: Accessible.Graphic
                 Accessible.name: MyApp.title
