@@ -264,6 +264,27 @@ private slots:
         QCOMPARE(DialogHost::instance()->history().size(), 1);
     }
 
+    // A quick load shows no spinner; a load that lasts shows one after a moment, until the list.
+    void spinnerOnlyWhenTheWaitLasts()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        signIn(env);
+        Reply slow = me(kCourses);
+        slow.delayMs = 1500;
+        backend.on("GET", "/user/me", slow);
+        ScreenHost host("/mycourses", {}, QSize(649, 800));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        QQuickItem *loading = nullptr;
+        QVERIFY(waitFor([&] { return (loading = findItem(host.screen(), "coursesLoading")) && loading->isVisible(); }));
+        QQuickItem *spinner = findByClass(loading, "QQuickBusyIndicator", [](QQuickItem *) { return true; });
+        QVERIFY(spinner);
+        QVERIFY(!spinner->isVisible());
+        QVERIFY(waitFor([&] { return spinner->isVisible(); }, 1000));
+        QVERIFY(waitFor([&] { return findItem(host.screen(), "courseList") != nullptr; }));
+        QVERIFY(!loading->isVisible());
+    }
+
     // The whole screen at the widths where its layout changes.
     void layoutByWidth_data()
     {
