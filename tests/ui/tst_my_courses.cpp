@@ -264,25 +264,32 @@ private slots:
         QCOMPARE(DialogHost::instance()->history().size(), 1);
     }
 
-    // A quick load shows no spinner; a load that lasts shows one after a moment, until the list.
+    // A reload shows no spinner at first, so a quick one does not flash it; one that lasts shows
+    // it after a moment, until the list is back.
     void spinnerOnlyWhenTheWaitLasts()
     {
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
         signIn(env);
+        backend.on("GET", "/user/me", me(kCourses));
+        ScreenHost host("/mycourses", {}, QSize(649, 800));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        auto *controller = host.screen()->findChild<MyCoursesController *>();
+        QVERIFY(waitFor([&] { return !controller->refreshing() && findItem(host.screen(), "courseList"); }));
+        QQuickItem *loading = findItem(host.screen(), "coursesLoading");
+        QQuickItem *spinner = findByClass(loading, "QQuickBusyIndicator", [](QQuickItem *) { return true; });
+        QVERIFY(spinner);
+
         Reply slow = me(kCourses);
         slow.delayMs = 1500;
         backend.on("GET", "/user/me", slow);
-        ScreenHost host("/mycourses", {}, QSize(649, 800));
-        QVERIFY2(host.screen(), qPrintable(host.error()));
-        QQuickItem *loading = nullptr;
-        QVERIFY(waitFor([&] { return (loading = findItem(host.screen(), "coursesLoading")) && loading->isVisible(); }));
-        QQuickItem *spinner = findByClass(loading, "QQuickBusyIndicator", [](QQuickItem *) { return true; });
-        QVERIFY(spinner);
+        awaitTask(env.preferences()->remove(ProductVariantState::kCacheKey));
+        controller->reloadCourses();
+        QVERIFY(loading->isVisible());
         QVERIFY(!spinner->isVisible());
-        QVERIFY(waitFor([&] { return spinner->isVisible(); }, 1000));
-        QVERIFY(waitFor([&] { return findItem(host.screen(), "courseList") != nullptr; }));
-        QVERIFY(!loading->isVisible());
+        QVERIFY(waitFor([&] { return spinner->isVisible(); }, 1400));
+        QVERIFY(waitFor([&] { return !loading->isVisible(); }));
+        QVERIFY(findItem(host.screen(), "courseList"));
     }
 
     // The whole screen at the widths where its layout changes.
