@@ -16,7 +16,7 @@ class QOpenGLContext;
 class SharedGlContext
 {
 public:
-    // Call right after the application object is made.
+    // Starts the worker; the application object must exist.
     SharedGlContext();
     ~SharedGlContext();
     // Waits for the worker and installs the context. Call after the first screen is loaded and

@@ -1,7 +1,7 @@
 #include "store/course_list_model.h"
 #include "store/product_Variants.module.h"
 #include <QLocale>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 namespace {
 // A list this long is freed on a worker when the model holds its last copy: a thousand records
