@@ -163,6 +163,9 @@ private slots:
         QCOMPARE(resets.count(), 1);
         QCOMPARE(rowIds(model), QStringList{"future"});
 
+        // Without a cached copy, the reload's only new list is the fresh one.
+        QVERIFY(waitFor([&] { return env.preferences()->containsKey(ProductVariantState::kCacheKey); }));
+        awaitTask(env.preferences()->remove(ProductVariantState::kCacheKey));
         controller.reloadCourses();
         QVERIFY(waitFor([&] { return !controller.refreshing(); }));
         QCOMPARE(resets.count(), 2);
@@ -283,6 +286,8 @@ private slots:
         Reply slow = me(kCourses);
         slow.delayMs = 1500;
         backend.on("GET", "/user/me", slow);
+        // No cached copy to show meanwhile: the first load's copy is written, then removed.
+        QVERIFY(waitFor([&] { return env.preferences()->containsKey(ProductVariantState::kCacheKey); }));
         awaitTask(env.preferences()->remove(ProductVariantState::kCacheKey));
         controller->reloadCourses();
         QVERIFY(loading->isVisible());
