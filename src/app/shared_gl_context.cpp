@@ -25,9 +25,6 @@ SharedGlContext::SharedGlContext()
 
 void SharedGlContext::install()
 {
-    if (m_installed)
-        return;
-    m_installed = true;
     m_worker->wait();
     if (m_context && !qt_gl_global_share_context())
         qt_gl_set_global_share_context(m_context);

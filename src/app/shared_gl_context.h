@@ -26,5 +26,4 @@ public:
 private:
     std::unique_ptr<QThread> m_worker;
     QOpenGLContext *m_context = nullptr;
-    bool m_installed = false;
 };
