@@ -7,6 +7,7 @@
 #include "utils/Logger.h"
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
+#include "utils/heap.h"
 #include "utils/worker.h"
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -248,8 +249,10 @@ Json APIHelper::maskedResponse(const Json &value)
 
 QNetworkAccessManager *APIHelper::network()
 {
-    if (!g_network)
+    if (!g_network) {
         g_network = new QNetworkAccessManager;
+        returnLargeBlocksWhenFreed();
+    }
     return g_network;
 }
 

@@ -250,8 +250,15 @@ Page {
 
                 Loader {
                     anchors.fill: parent
-                    sourceComponent: controller.selectedNavIndex === 0 ? courseArea
-                                   : controller.selectedNavIndex === 1 ? remindersPage : profilePage
+                    active: controller.selectedNavIndex !== 2
+                    sourceComponent: controller.selectedNavIndex === 0 ? courseArea : remindersPage
+                }
+                // By address rather than as a component of this file: the profile page's picture
+                // effects (and the shader compiler behind them) load only when it is opened.
+                Loader {
+                    anchors.fill: parent
+                    active: controller.selectedNavIndex === 2
+                    source: "qrc:/qt/qml/Quillbrook/profile/ProfilePage.qml"
                 }
             }
         }
@@ -260,10 +267,6 @@ Page {
     Component {
         id: remindersPage
         UpcomingContentUI {}
-    }
-    Component {
-        id: profilePage
-        ProfilePage {}
     }
 
     Component {
