@@ -9,6 +9,7 @@
 #include "test_support.h"
 #include "utils/clock.h"
 #include <QQuickStyle>
+#include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -65,6 +66,27 @@ QStringList rowIds(CourseListModel &model)
     for (int i = 0; i < model.rowCount(); ++i)
         ids << model.data(model.index(i), CourseListModel::ProductVariantIDRole).toString();
     return ids;
+}
+
+// My Courses on screen for a signed-in student, over a backend answering kCourses.
+struct CoursesOnScreen
+{
+    FakeBackend backend;
+    TestEnv env{backend.baseUrl()};
+    std::unique_ptr<ScreenHost> host;
+
+    explicit CoursesOnScreen(int width = 649)
+    {
+        signIn(env);
+        backend.on("GET", "/user/me", me(kCourses));
+        host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(width, 800));
+    }
+};
+
+bool graphicalEffectsLoaded()
+{
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("qtgraphicaleffects");
 }
 } // namespace
 
@@ -267,34 +289,76 @@ private slots:
         QCOMPARE(DialogHost::instance()->history().size(), 1);
     }
 
+    // A settings file from before the course list had a file of its own: My Courses opens with
+    // the list it holds, and the list has moved out of the settings file.
+    void oldSettingsFileOpensWithItsList()
+    {
+        FakeBackend backend;
+        Reply slow = me("[]");
+        slow.delayMs = 3000;
+        backend.on("GET", "/user/me", slow);
+        TestEnv env(backend.baseUrl());
+        {
+            QSettings old(env.settingsFile(), QSettings::IniFormat);
+            old.setValue(ProductVariantState::kCacheKey, QString::fromUtf8(kCourses));
+        }
+        PreferenceStore::configure(env.settingsFile(), CredentialStore::memory());
+        signIn(env);
+
+        ScreenHost host("/mycourses", {}, QSize(649, 800));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        // The fresh list (empty) comes seconds after its request, which follows the cached list.
+        QVERIFY(waitFor([&] { return findItem(host.screen(), "courseCard_enrolled") != nullptr; }));
+        env.preferences()->waitForSaves();
+        QVERIFY(!QSettings(env.settingsFile(), QSettings::IniFormat).contains(ProductVariantState::kCacheKey));
+        QVERIFY(env.preferences()->containsKey(ProductVariantState::kCacheKey));
+    }
+
+    // The profile page's picture effects bring a shader compiler with megabytes of static data:
+    // My Courses loads them only once the profile is opened.
+    void profileEffectsLoadWhenOpened()
+    {
+        if (!QFile::exists("/proc/self/maps"))
+            QSKIP("needs /proc/self/maps");
+        if (graphicalEffectsLoaded())
+            QSKIP("an earlier test loaded the effects");
+        CoursesOnScreen onScreen;
+        QQuickItem *screen = onScreen.host->screen();
+        QVERIFY2(screen, qPrintable(onScreen.host->error()));
+        QVERIFY(waitFor([&] { return findItem(screen, "courseList") != nullptr; }));
+        QVERIFY(!graphicalEffectsLoaded());
+
+        screen->findChild<MyCoursesController *>()->tabNavigationChange(2);
+        QVERIFY(waitFor([&] { return findItem(screen, "ProfilePage") != nullptr; }));
+        QVERIFY(graphicalEffectsLoaded());
+    }
+
     // A reload shows no spinner at first, so a quick one does not flash it; one that lasts shows
     // it after a moment, until the list is back.
     void spinnerOnlyWhenTheWaitLasts()
     {
-        FakeBackend backend;
-        TestEnv env(backend.baseUrl());
-        signIn(env);
-        backend.on("GET", "/user/me", me(kCourses));
-        ScreenHost host("/mycourses", {}, QSize(649, 800));
-        QVERIFY2(host.screen(), qPrintable(host.error()));
-        auto *controller = host.screen()->findChild<MyCoursesController *>();
-        QVERIFY(waitFor([&] { return !controller->refreshing() && findItem(host.screen(), "courseList"); }));
-        QQuickItem *loading = findItem(host.screen(), "coursesLoading");
+        CoursesOnScreen onScreen;
+        QQuickItem *screen = onScreen.host->screen();
+        QVERIFY2(screen, qPrintable(onScreen.host->error()));
+        auto *controller = screen->findChild<MyCoursesController *>();
+        QVERIFY(waitFor([&] { return !controller->refreshing() && findItem(screen, "courseList"); }));
+        QQuickItem *loading = findItem(screen, "coursesLoading");
         QQuickItem *spinner = findByClass(loading, "QQuickBusyIndicator", [](QQuickItem *) { return true; });
         QVERIFY(spinner);
 
         Reply slow = me(kCourses);
         slow.delayMs = 1500;
-        backend.on("GET", "/user/me", slow);
+        onScreen.backend.on("GET", "/user/me", slow);
         // No cached copy to show meanwhile: the first load's copy is written, then removed.
-        QVERIFY(waitFor([&] { return env.preferences()->containsKey(ProductVariantState::kCacheKey); }));
-        awaitTask(env.preferences()->remove(ProductVariantState::kCacheKey));
+        PreferenceStore *preferences = onScreen.env.preferences();
+        QVERIFY(waitFor([&] { return preferences->containsKey(ProductVariantState::kCacheKey); }));
+        awaitTask(preferences->remove(ProductVariantState::kCacheKey));
         controller->reloadCourses();
         QVERIFY(loading->isVisible());
         QVERIFY(!spinner->isVisible());
         QVERIFY(waitFor([&] { return spinner->isVisible(); }, 1400));
         QVERIFY(waitFor([&] { return !loading->isVisible(); }));
-        QVERIFY(findItem(host.screen(), "courseList"));
+        QVERIFY(findItem(screen, "courseList"));
     }
 
     // The whole screen at the widths where its layout changes.
@@ -316,15 +380,10 @@ private slots:
     void layoutByWidth()
     {
         QFETCH(int, width);
-        FakeBackend backend;
-        TestEnv env(backend.baseUrl());
-        signIn(env);
-        backend.on("GET", "/user/me", me(kCourses));
-
-        ScreenHost host("/mycourses", {}, QSize(width, 800));
-        QQuickWindow &window = host.window();
-        QQuickItem *screen = host.screen();
-        QVERIFY2(screen, qPrintable(host.error()));
+        CoursesOnScreen onScreen(width);
+        QQuickWindow &window = onScreen.host->window();
+        QQuickItem *screen = onScreen.host->screen();
+        QVERIFY2(screen, qPrintable(onScreen.host->error()));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         auto find = [&](const char *name) { return findItem(screen, name); };
