@@ -68,17 +68,26 @@ QStringList rowIds(CourseListModel &model)
     return ids;
 }
 
-// My Courses on screen for a signed-in student, over a backend answering kCourses.
-struct CoursesOnScreen
+// A signed-in student, over a backend answering /user/me with `reply`.
+struct SignedIn
 {
     FakeBackend backend;
     TestEnv env{backend.baseUrl()};
-    std::unique_ptr<ScreenHost> host;
 
-    explicit CoursesOnScreen(int width = 649)
+    explicit SignedIn(const Reply &reply)
     {
         signIn(env);
-        backend.on("GET", "/user/me", me(kCourses));
+        backend.on("GET", "/user/me", reply);
+    }
+};
+
+// My Courses on screen for a signed-in student with kCourses.
+struct CoursesOnScreen : SignedIn
+{
+    std::unique_ptr<ScreenHost> host;
+
+    explicit CoursesOnScreen(int width = 649) : SignedIn(me(kCourses))
+    {
         host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(width, 800));
     }
 };
@@ -106,10 +115,7 @@ private slots:
 
     void tabsAndCounts()
     {
-        FakeBackend backend;
-        TestEnv env(backend.baseUrl());
-        signIn(env);
-        backend.on("GET", "/user/me", me(kCourses));
+        SignedIn student(me(kCourses));
         MyCoursesController controller;
         QCOMPARE(enumText(controller.courseArea()), QString("loading"));
         controller.start();
@@ -147,10 +153,7 @@ private slots:
     {
         QFETCH(QByteArray, courses);
         QFETCH(int, tab);
-        FakeBackend backend;
-        TestEnv env(backend.baseUrl());
-        signIn(env);
-        backend.on("GET", "/user/me", me(courses));
+        SignedIn student(me(courses));
         MyCoursesController controller;
         controller.start();
         QVERIFY(waitFor([&] { return enumText(controller.courseArea()) != "loading"; }));
@@ -164,10 +167,7 @@ private slots:
     // last sort moves tab on the next one, and a fresh list replaces them.
     void rowsResetOnlyOnChange()
     {
-        FakeBackend backend;
-        TestEnv env(backend.baseUrl());
-        signIn(env);
-        backend.on("GET", "/user/me", me(kCourses));
+        SignedIn student(me(kCourses));
         MyCoursesController controller;
         controller.start();
         QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
@@ -186,8 +186,8 @@ private slots:
         QCOMPARE(rowIds(model), QStringList{"future"});
 
         // Without a cached copy, the reload's only new list is the fresh one.
-        QVERIFY(waitFor([&] { return env.preferences()->containsKey(ProductVariantState::kCacheKey); }));
-        awaitTask(env.preferences()->remove(ProductVariantState::kCacheKey));
+        QVERIFY(waitFor([&] { return student.env.preferences()->containsKey(ProductVariantState::kCacheKey); }));
+        awaitTask(student.env.preferences()->remove(ProductVariantState::kCacheKey));
         controller.reloadCourses();
         QVERIFY(waitFor([&] { return !controller.refreshing(); }));
         QCOMPARE(resets.count(), 2);
@@ -196,21 +196,18 @@ private slots:
 
     void failedLoadThenRetry()
     {
-        FakeBackend backend;
-        TestEnv env(backend.baseUrl());
-        signIn(env);
-        backend.on("GET", "/user/me", dropped());
+        SignedIn student(dropped());
         MyCoursesController controller;
         controller.start();
         QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "failed"; }));
 
-        backend.on("GET", "/user/me", me(kCourses));
+        student.backend.on("GET", "/user/me", me(kCourses));
         controller.reloadCourses();
         QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
         QVERIFY(waitFor([&] { return !controller.refreshing(); })); // the list is saved, then the refresh ends
 
         // A later failure keeps the list on screen.
-        backend.on("GET", "/user/me", dropped());
+        student.backend.on("GET", "/user/me", dropped());
         controller.reloadCourses();
         QVERIFY(waitFor([&] { return !controller.refreshing(); }));
         QCOMPARE(StoreRegistry::instance().productVariantState()->status(), QString("Connection Failed"));
@@ -219,15 +216,12 @@ private slots:
 
     void destinations()
     {
-        FakeBackend backend;
-        TestEnv env(backend.baseUrl());
-        signIn(env);
-        backend.on("GET", "/user/me", me(kCourses));
+        SignedIn student(me(kCourses));
         MyCoursesController controller;
         QSignalSpy redraws(&controller, &MyCoursesController::changed);
         controller.start();
         QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
-        QCOMPARE(meRequests(backend), 1);
+        QCOMPARE(meRequests(student.backend), 1);
         QCOMPARE(controller.title(), QString("My Courses"));
 
         redraws.clear();
@@ -235,17 +229,18 @@ private slots:
         QCOMPARE(redraws.count(), 0);
         controller.initializeState(); // attached already: no second load
         settle();
-        QCOMPARE(meRequests(backend), 1);
+        QCOMPARE(meRequests(student.backend), 1);
 
         controller.tabNavigationChange(1);
         QCOMPARE(controller.selectedNavIndex(), 1);
         QCOMPARE(controller.title(), QString("Reminders"));
         controller.tabNavigationChange(2);
         QCOMPARE(controller.title(), QString("User Profile"));
-        QCOMPARE(meRequests(backend), 1);
+        QCOMPARE(meRequests(student.backend), 1);
         controller.tabNavigationChange(0); // back to the courses: reload
         QCOMPARE(controller.selectedNavIndex(), 0);
-        QVERIFY(waitFor([&] { return meRequests(backend) == 2 && enumText(controller.courseArea()) == "courses"; }));
+        QVERIFY(waitFor(
+            [&] { return meRequests(student.backend) == 2 && enumText(controller.courseArea()) == "courses"; }));
     }
 
     void sessionExpired_data()
