@@ -5,6 +5,7 @@
 #include "platform/preference_store.h"
 #include "platform/user_agent.h"
 #include "utils/Logger.h"
+#include "utils/address_policy.h"
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
 #include "utils/heap.h"
@@ -57,12 +58,6 @@ ApiReply takeReply(QNetworkReply *reply)
     return r;
 }
 
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(a.scheme() == "https" ? 443 : 80) == b.port(b.scheme() == "https" ? 443 : 80);
-}
-
 // Holds a reply to the run's limits while it travels: an overall deadline, a size limit (the
 // reply is aborted, not buffered), and redirects followed only within the request's origin,
 // so credential headers never reach another host.
@@ -85,7 +80,7 @@ void limitTransfer(QNetworkReply *reply)
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
-        if (sameOrigin(reply->request().url(), target)) {
+        if (AddressPolicy::sameOrigin(reply->request().url(), target)) {
             emit reply->redirectAllowed();
             return;
         }

@@ -1,7 +1,7 @@
 #include "utils/app_config.h"
+#include "utils/address_policy.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -29,14 +29,6 @@ const Field kFields[] = {
     {"meetingToken", "LMS_MEETING_TOKEN", &AppConfig::meetingToken},
     {"platform", "LMS_PLATFORM", &AppConfig::platform},
 };
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare("localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 QString buildPlatform()
 {
@@ -91,7 +83,7 @@ std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvi
     if (!base.isValid() || (base.scheme() != "https" && base.scheme() != "http") || base.host().isEmpty())
         return fail("Setting apiBaseUrl (LMS_API_BASE_URL) must start with https:// or http:// and name a host.");
     // Tokens and passwords travel in every request: in the clear only to this machine.
-    if (base.scheme() == "http" && !isLoopbackHost(base.host()))
+    if (base.scheme() == "http" && !AddressPolicy::isLoopbackHost(base.host()))
         return fail("Setting apiBaseUrl (LMS_API_BASE_URL) must use https:// (http:// only for this machine).");
     if (config.apiBaseUrl.endsWith('/'))
         return fail("Setting apiBaseUrl (LMS_API_BASE_URL) must not end with \"/\".");

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+
+// What an address handed over by the backend may be used for. Every opener, web view, picture
+// load and document download asks here before it uses an address; the API client asks which
+// addresses may receive the session's credential headers.
+namespace AddressPolicy {
+
+// "https:" with a host and no user-info, or "http:" to this machine only (as the API base).
+bool isSafeRemote(const QUrl &url);
+inline bool isSafeRemote(const QString &url) { return isSafeRemote(QUrl(url)); }
+
+// Open on the desktop (browser, store), load in a web view, fetch as a picture or a document:
+// the same rule for all four today, named apart so a caller says what it does.
+inline bool mayOpen(const QUrl &url) { return isSafeRemote(url); }
+inline bool mayLoadInWebView(const QUrl &url) { return isSafeRemote(url); }
+inline bool mayFetch(const QUrl &url) { return isSafeRemote(url); }
+
+// Same scheme, host and port (default ports filled in).
+bool sameOrigin(const QUrl &a, const QUrl &b);
+// The API base's origin: only it receives credential headers.
+bool isApiOrigin(const QUrl &url);
+
+bool isLoopbackHost(const QString &host);
+
+} // namespace AddressPolicy
