@@ -267,7 +267,12 @@ private slots:
         QCOMPARE(calls[0].first, QString("launchIosPlayer"));
         QCOMPARE(QString::fromStdString(calls[0].second.dump()),
                  QString("{\"title\":\"42_ada@example.test\",\"videoUrl\":\"https://cdn.example.test/h.m3u8\"}"));
-        for (const int second : {1, 2, 3, 4, 5, 6, 10, 0})
+        for (const int second : {1, 2, 3, 4, 5})
+            timeEvents(second);
+        // Seconds apart, as a player reports: the log at 5 is back before the one at 10.
+        QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 1; }));
+        settle(100);
+        for (const int second : {6, 10, 0})
             timeEvents(second);
         QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 2; }));
         settle(100);
@@ -302,8 +307,11 @@ private slots:
         RecordedVideoItem item;
         item.setContent(row("7"));
         awaitTask(item.performAction());
-        for (int second = 1; second <= 10; ++second)
+        // Seconds apart, as a player reports: each log is back before the next is due.
+        for (int second = 1; second <= 10; ++second) {
             item.handleLogs(second);
+            settle(100);
+        }
         QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() >= loggedAt.size(); }));
         settle(200);
         // Each log carries the ranges as they stood: [[0, N]] for a log sent at second N.
@@ -358,6 +366,49 @@ private slots:
         noLogs.finished(6000, 6000);
         settle(200);
         QCOMPARE(backend->requestsTo("/logs/7").size(), 3);
+    }
+
+    // One playback log at a time: logs due while one is answered slowly make one more log, sent
+    // when it is back, with the ranges (and the second) as they stand then.
+    void oneLogAtATime_data()
+    {
+        QTest::addColumn<bool>("inAppPlayer");
+        QTest::newRow("native player reports") << false;
+        QTest::newRow("in-app player, finished meanwhile") << true;
+    }
+    void oneLogAtATime()
+    {
+        QFETCH(bool, inAppPlayer);
+        FakeBackend::Reply slowLog = FakeBackend::payload("true");
+        slowLog.delayMs = 400;
+        backend->on("POST", "/logs/7", slowLog);
+        backend->on("GET", "/content/7", FakeBackend::payloadOf(video("7", "Standard", videoData())));
+        RecordedVideoItem item;
+        InAppVideoPlayerController player;
+        if (inAppPlayer) {
+            player.setProperty("contentData", QVariantMap{{"logsURL", logsUrl()}, {"playbackId", "pb-7"}});
+            player.playerEvent(5000, 1.0, true);
+            player.playerEvent(10000, 1.0, true);
+            player.finished(300000, 299000);
+        } else {
+            item.setContent(row("7"));
+            awaitTask(item.performAction());
+            for (int second = 1; second <= 15; ++second)
+                item.handleLogs(second);
+        }
+        QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 1; }));
+        settle(250);
+        QCOMPARE(backend->requestsTo("/logs/7").size(), 1);
+        QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 2; }));
+        settle(600);
+        const QList<Json> sent = bodies(backend->requestsTo("/logs/7"));
+        QCOMPARE(sent.size(), 2);
+        if (inAppPlayer) {
+            QCOMPARE(sent[1]["played"].back()[1].get<int>(), 300);
+            QCOMPARE(sent[1]["currentPlaybackTimeInSeconds"].get<std::string>(), std::string("299.00"));
+        } else {
+            QCOMPARE(QString::fromStdString(sent[1]["played"].dump()), QString("[[0,15]]"));
+        }
     }
 
     // The watermark moves to a new random place in [-1, 1] each time.

@@ -1,6 +1,8 @@
 #include "exceptions/connection_failed_exception.h"
 #include "exceptions/generic_message_exception.h"
+#include "debug_log.h"
 #include "fake_backend.h"
+#include "services/content.service.h"
 #include "store/auth.module.h"
 #include "test_support.h"
 #include "utils/Logger.h"
@@ -491,6 +493,106 @@ private slots:
         QVERIFY(all.contains("\"user\":{\"id\":\"1\"}"));
         for (const char *secret : {"secret-session", "secret-device", "sysToken9", "0123456789abcdef0123456789abcdef"})
             QVERIFY2(!all.contains(secret), secret);
+    }
+
+    // The credential headers go to the API base's origin only: a second server on another port
+    // (another origin) gets the same request, body included, without them.
+    void credentialHeadersOnlyToTheApiOrigin_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("API call") << "call";
+        QTest::newRow("upload") << "upload";
+        QTest::newRow("playback log") << "log";
+    }
+    void credentialHeadersOnlyToTheApiOrigin()
+    {
+        QFETCH(QString, kind);
+        FakeBackend api;
+        FakeBackend elsewhere;
+        TestEnv env(api.baseUrl(), "android");
+        env.preferences()->setString("token", "old-session");
+        env.preferences()->setString("device_token", "device-1");
+        // A sign-in call and a renewed session leave every credential header in the defaults.
+        api.on("POST", "/user/login", FakeBackend::payload("{}"));
+        api.on("GET", "/me", [](const FakeBackend::Request &r) {
+            return r.header("Authorization") == "Bearer renewed" ? FakeBackend::payload("{}") : tokenRejected();
+        });
+        api.on("GET", "/token/regenerate", FakeBackend::payload("{\"token\":\"renewed\"}"));
+        awaitTask(APIHelper::makeAPICall(APIHelper::url("/user/login"), ApiCallOptions::login("{}")));
+        QVERIFY(awaitTask(call("/me", {.isAuthorizeApi = true})));
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath("me.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PNGDATA");
+        file.close();
+        const Reply answer = FakeBackend::payload("true", kind == "upload" ? 201 : 200);
+        api.on("POST", "/target", answer);
+        elsewhere.on("POST", "/target", answer);
+        auto send = [&](const QString &base) {
+            const QString target = base + "/target";
+            if (kind == "call")
+                return awaitTask(APIHelper::makeAPICall(target, ApiCallOptions::post("{\"a\":1}"))).has_value();
+            if (kind == "upload")
+                return awaitTask(APIHelper::makeFileUploadCall(target, {{"type", "profile"}}, file.fileName())).has_value();
+            return awaitTask(ContentService::logRecordedVideo(target, "pb-1", Json::array({Json::array({0, 5})}), 5));
+        };
+        QVERIFY(send(api.baseUrl()));
+        QVERIFY(send(elsewhere.baseUrl()));
+
+        const FakeBackend::Request toApi = api.requestsTo("/target").constFirst();
+        const FakeBackend::Request toOther = elsewhere.requestsTo("/target").constFirst();
+        for (const char *name : {"AuthToken", "Authorization", "android_appkey", "DeviceToken", "OldUserAuthenticationToken"}) {
+            QVERIFY2(!toApi.header(name).isEmpty(), name);
+            QVERIFY2(!toOther.headers.contains(QByteArray(name).toLower()), name);
+        }
+        QCOMPARE(toOther.header("Platform"), QByteArray("ANDROID"));
+        if (kind == "upload")
+            QVERIFY(toOther.body.contains("\r\n\r\nPNGDATA\r\n"));
+        else
+            QCOMPARE(toOther.body, toApi.body);
+    }
+
+    // Away from the API base's origin only https (or http on this machine) without user-info is
+    // sent to, and a redirect from there is not followed to another origin: the log fails, and
+    // the refused address is not written to the debug output.
+    void unsafeAddressesAreNotSent_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("http to another machine") << "remoteHttp";
+        QTest::newRow("user-info") << "userInfo";
+        QTest::newRow("not http") << "file";
+        QTest::newRow("redirected to the API") << "redirect";
+    }
+    void unsafeAddressesAreNotSent()
+    {
+        QFETCH(QString, kind);
+        FakeBackend api;
+        FakeBackend elsewhere;
+        TestEnv env(api.baseUrl());
+        env.preferences()->setString("token", "secret-session");
+        api.on("GET", "/me", FakeBackend::payload("{}"));
+        awaitTask(call("/me", {.isAuthorizeApi = true}));
+        elsewhere.on("POST", "/logs", FakeBackend::payload("true"));
+        elsewhere.on("POST", "/moved", Reply{307, {}, {{"Location", api.baseUrl().toUtf8() + "/steal"}}});
+        api.on("POST", "/steal", FakeBackend::payload("true"));
+        const QString port = QString::number(QUrl(elsewhere.baseUrl()).port());
+        const QString target = kind == "remoteHttp" ? "http://logs.example.test:" + port + "/logs"
+            : kind == "userInfo"                   ? "http://student:hunter2@127.0.0.1:" + port + "/logs"
+            : kind == "file"                       ? "file:///tmp/logs"
+                                                   : elsewhere.baseUrl() + "/moved";
+        DebugLogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!awaitTask(ContentService::logRecordedVideo(target, "pb-1", Json::array(), 5)));
+        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(api.requestsTo("/steal").isEmpty());
+        if (kind != "redirect") {
+            QVERIFY(elsewhere.requests().isEmpty());
+            QVERIFY_THROWS_EXCEPTION(ConnectionFailedException, awaitTask(APIHelper::makeAPICall(target)));
+            for (const char *part : {"logs.example.test", "hunter2", "/tmp/logs"})
+                QVERIFY2(!log.text().contains(part), part);
+        }
     }
 
     void pathSegmentsAreEncoded() { QCOMPARE(APIHelper::pathSegment("../admin?x=1"), QString("..%2Fadmin%3Fx%3D1")); }

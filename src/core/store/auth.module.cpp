@@ -5,6 +5,7 @@
 #include "services/user.service.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
+#include "utils/api.h"
 #include <QPointer>
 #include <stdexcept>
 
@@ -96,6 +97,7 @@ QCoro::Task<void> AuthState::logout()
     preferences->clear();
     if (deviceToken)
         preferences->setString("device_token", *deviceToken);
+    APIHelper::endSession();
     if (!self)
         co_return;
     setStatus(Status::Failed);

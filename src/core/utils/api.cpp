@@ -9,6 +9,7 @@
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
 #include "utils/heap.h"
+#include "utils/log_redaction.h"
 #include "utils/worker.h"
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -28,9 +29,22 @@ std::optional<QMap<QString, QString>> g_headers;
 std::function<void()> g_sessionEnded;
 QPointer<QNetworkAccessManager> g_network;
 
-const QStringList kMaskedHeaders{"AuthToken",  "Authorization",        "OldUserAuthenticationToken", "android_appkey",
-                                 "ios_appkey", "flutter_macos_appkey", "flutter_windows_appkey"};
-const char *kMask = "********";
+// Counts sign-outs: a request that sees it change while it waits belongs to an ended session.
+quint64 g_session = 0;
+// The replies still travelling, so that a sign-out can abandon them.
+QList<QPointer<QNetworkReply>> g_inFlight;
+
+// Headers that identify the app or the student: sent to the API base's origin only.
+const QStringList kCredentialHeaders{"AuthToken",      "Authorization", "DeviceToken",          "OldUserAuthenticationToken",
+                                     "android_appkey", "ios_appkey",    "flutter_macos_appkey", "flutter_windows_appkey"};
+// The entries a session adds; they go with it.
+const QStringList kSessionHeaders{"Authorization", "DeviceToken", "OldUserAuthenticationToken"};
+
+// A request abandoned because its session ended. Callers of getPlain see a connection failure;
+// the API calls yield absent.
+class SessionEndedException : public ConnectionFailedException
+{
+};
 
 // One renewal at a time: later callers wait for the outcome of the one in flight.
 class Renewal : public QObject
@@ -101,12 +115,19 @@ bool transferBroke(QNetworkReply *reply)
 
 using ReplyPtr = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)>;
 
-// Waits for the reply to end and takes it; a transfer that broke throws ConnectionFailedException.
-QCoro::Task<ApiReply> receive(QNetworkReply *raw)
+// Waits for the reply to end and takes it; a transfer that broke throws ConnectionFailedException,
+// one abandoned at sign-out (the session counter moved on from `session`) SessionEndedException.
+QCoro::Task<ApiReply> receive(QNetworkReply *raw, quint64 session)
 {
-    ReplyPtr reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
+    g_inFlight.append(raw);
+    ReplyPtr reply(raw, [](QNetworkReply *r) {
+        g_inFlight.removeIf([r](const QPointer<QNetworkReply> &p) { return !p || p == r; });
+        r->deleteLater();
+    });
     limitTransfer(reply.get());
     co_await reply.get();
+    if (session != g_session)
+        throw SessionEndedException();
     if (transferBroke(reply.get()) || reply->bytesAvailable() > AppConfig::current().maxReplyBytes) {
         Logger::Log("Request failed", reply->errorString());
         throw ConnectionFailedException();
@@ -114,18 +135,35 @@ QCoro::Task<ApiReply> receive(QNetworkReply *raw)
     co_return takeReply(reply.get());
 }
 
+// Every request of the client is built here: the default headers, but the credential headers only
+// for the API base's origin (a logs address elsewhere gets the rest).
 QNetworkRequest buildRequest(const QString &url, bool withContentType = true)
 {
-    QNetworkRequest request{QUrl(url)};
+    const QUrl target(url);
+    const bool toApi = AddressPolicy::isApiOrigin(target);
+    QNetworkRequest request{target};
     request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     const auto &h = APIHelper::headers();
     for (auto it = h.begin(); it != h.end(); ++it) {
         if (!withContentType && it.key().compare("Content-Type", Qt::CaseInsensitive) == 0)
             continue;
+        if (!toApi && kCredentialHeaders.contains(it.key(), Qt::CaseInsensitive))
+            continue;
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     }
     return request;
+}
+
+// Outside the API base's origin only safe addresses are sent to (https, or http on this
+// machine); anything else fails as an unreachable address does, and its address is not logged.
+void requireSendable(const QString &url)
+{
+    const QUrl target(url);
+    if (AddressPolicy::isApiOrigin(target) || AddressPolicy::isSafeRemote(target))
+        return;
+    Logger::Log("Request", QStringLiteral("address refused, nothing sent"));
+    throw ConnectionFailedException();
 }
 
 void logCall(const QString &url, const std::optional<Json> &result)
@@ -133,7 +171,7 @@ void logCall(const QString &url, const std::optional<Json> &result)
     // Masking copies the whole reply: skip it when nobody reads the debug output.
     if (!lcLms().isDebugEnabled())
         return;
-    Logger::Log("RequestUrl", url);
+    Logger::Log("RequestUrl", url); // the logger keeps the path only
     QStringList lines;
     const auto masked = APIHelper::maskedHeaders();
     for (auto it = masked.begin(); it != masked.end(); ++it)
@@ -216,30 +254,12 @@ const QMap<QString, QString> &APIHelper::headers()
 
 QMap<QString, QString> APIHelper::maskedHeaders()
 {
-    QMap<QString, QString> copy = headers();
-    for (auto it = copy.begin(); it != copy.end(); ++it)
-        if (kMaskedHeaders.contains(it.key()))
-            it.value() = kMask;
-    return copy;
+    return LogRedaction::headers(headers());
 }
 
 Json APIHelper::maskedResponse(const Json &value)
 {
-    if (value.is_object()) {
-        Json out = Json::object();
-        for (auto it = value.begin(); it != value.end(); ++it)
-            out[it.key()] = (it.key() == "token" || it.key() == "deviceToken") && !it->is_null()
-                ? Json(kMask)
-                : maskedResponse(it.value());
-        return out;
-    }
-    if (value.is_array()) {
-        Json out = Json::array();
-        for (const auto &v : value)
-            out.push_back(maskedResponse(v));
-        return out;
-    }
-    return value;
+    return LogRedaction::reply(value);
 }
 
 QNetworkAccessManager *APIHelper::network()
@@ -254,6 +274,19 @@ QNetworkAccessManager *APIHelper::network()
 void APIHelper::onSessionEnded(std::function<void()> handler)
 {
     g_sessionEnded = std::move(handler);
+}
+
+void APIHelper::endSession()
+{
+    ++g_session;
+    auto &h = defaultHeaders();
+    for (const QString &name : kSessionHeaders)
+        h.remove(name);
+    // Aborting resumes each waiting caller at once, and those may start or end other requests.
+    const QList<QPointer<QNetworkReply>> travelling = g_inFlight;
+    for (const QPointer<QNetworkReply> &reply : travelling)
+        if (reply && reply->isRunning())
+            reply->abort();
 }
 
 void APIHelper::reset()
@@ -310,14 +343,18 @@ QCoro::Task<void> APIHelper::prepareHeaders(QString contentType, bool isLoginApi
 
 QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOptions options)
 {
+    const quint64 session = g_session;
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     co_await prepareHeaders("application/json", options.isLoginApi, options.isAuthorizeApi, preferences);
+    if (session != g_session)
+        co_return std::nullopt; // signed out meanwhile: nothing is sent for the old session
 
     static const QStringList methods{"GET", "POST", "PUT", "DELETE"};
     if (!methods.contains(options.method)) {
         logCall(url, std::nullopt);
         co_return std::nullopt;
     }
+    requireSendable(url);
 
     QNetworkRequest request = buildRequest(url);
     const QByteArray body = options.body.value_or(QString()).toUtf8();
@@ -330,7 +367,12 @@ QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOpti
         raw = network()->put(request, body);
     else
         raw = network()->sendCustomRequest(request, "DELETE", body);
-    ApiReply received = co_await receive(raw);
+    ApiReply received;
+    try {
+        received = co_await receive(raw, session);
+    } catch (const SessionEndedException &) {
+        co_return std::nullopt;
+    }
 
     std::optional<Json> result;
     if (received.status == 200)
@@ -398,6 +440,7 @@ QCoro::Task<bool> APIHelper::regenerateToken()
         emit shared->finished(outcome);
     };
 
+    const quint64 session = g_session;
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     const std::optional<QString> oldToken = preferences->getString("token");
     if (!oldToken) {
@@ -411,7 +454,7 @@ QCoro::Task<bool> APIHelper::regenerateToken()
     std::optional<QString> newToken;
     bool ok = false;
     try {
-        const ApiReply received = co_await receive(network()->get(buildRequest(url("/token/regenerate"))));
+        const ApiReply received = co_await receive(network()->get(buildRequest(url("/token/regenerate"))), session);
         if (received.status == 200) {
             const Json envelope = APIHelper::decodeReply(received);
             ok = true;
@@ -424,7 +467,8 @@ QCoro::Task<bool> APIHelper::regenerateToken()
     }
 
     if (!ok) {
-        if (g_sessionEnded)
+        // A renewal abandoned by a sign-out does not sign out again.
+        if (session == g_session && g_sessionEnded)
             g_sessionEnded();
         finish(Renewal::Failed);
         throw GenericMessageException("", "Session Expired!");
@@ -443,13 +487,15 @@ QCoro::Task<bool> APIHelper::regenerateToken()
 QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap<QString, QString> fields,
                                                                QString filePath)
 {
-    auto *file = new QFile(filePath);
-    if (!file->open(QIODevice::ReadOnly)) {
-        delete file;
-        throw std::runtime_error("cannot open " + filePath.toStdString());
-    }
+    requireSendable(url);
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open the file to upload");
+    const quint64 session = g_session;
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     co_await prepareHeaders("Multipart/form-data", false, true, preferences);
+    if (session != g_session)
+        co_return std::nullopt;
 
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -462,13 +508,18 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap
     filePart.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
     filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QString("form-data; name=\"file\"; filename=\"%1\"").arg(QFileInfo(filePath).fileName()));
-    filePart.setBodyDevice(file);
-    file->setParent(multipart);
+    filePart.setBodyDevice(file.get());
+    file.release()->setParent(multipart);
     multipart->append(filePart);
 
     QNetworkReply *upload = network()->post(buildRequest(url, false), multipart);
     multipart->setParent(upload);
-    const ApiReply received = co_await receive(upload);
+    ApiReply received;
+    try {
+        received = co_await receive(upload, session);
+    } catch (const SessionEndedException &) {
+        co_return std::nullopt;
+    }
     if (received.status != 201)
         co_return std::nullopt;
     co_return parseJson(QString::fromLatin1(received.body).toStdString());
@@ -481,5 +532,5 @@ QCoro::Task<ApiReply> APIHelper::getPlain(QString url)
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    co_return co_await receive(network()->get(request));
+    co_return co_await receive(network()->get(request), g_session);
 }

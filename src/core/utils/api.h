@@ -87,14 +87,19 @@ public:
     static QCoro::Task<std::optional<Json>> makeFileUploadCall(QString url, QMap<QString, QString> fields,
                                                                QString filePath);
 
-    // The default headers, shared by every request of the run.
+    // The default headers, shared by every request of the run. The credential headers among them
+    // are sent to the API base's origin only.
     static const QMap<QString, QString> &headers();
+    // Sign-out: the session's header entries ("Authorization", "DeviceToken",
+    // "OldUserAuthenticationToken") go, and its requests still travelling are abandoned (calls
+    // yield absent, getPlain throws ConnectionFailedException; a late reply changes nothing).
+    static void endSession();
     // Called when the backend refuses to renew the session: the session is over. The auth store
     // registers its sign-out here (the client itself knows no store).
     static void onSessionEnded(std::function<void()> handler);
     // The headers as the debug output shows them, secrets masked.
     static QMap<QString, QString> maskedHeaders();
-    // A reply as the debug output shows it: "token" and "deviceToken" members masked.
+    // A reply as the debug output shows it: only harmless members keep their values.
     static Json maskedResponse(const Json &value);
 
     static QNetworkAccessManager *network();

@@ -48,9 +48,9 @@ Popup {
             profile: WebEngineProfile { httpUserAgent: "Mozilla/5.0 (iPhone; CPU iPhone OS 14_2 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/14.0 Mobile/15E148 Safari/604.1" }
             onLoadingChanged: function(request) {
                 if (request.status === WebEngineView.LoadStartedStatus)
-                    console.debug("Page started: " + request.url)
+                    console.debug("Page started")
                 else if (request.status === WebEngineView.LoadSucceededStatus)
-                    console.debug("Page finished: " + request.url)
+                    console.debug("Page finished")
                 else if (request.status === WebEngineView.LoadFailedStatus)
                     console.debug("Error: " + request.errorCode + " " + request.errorDomain + " " + request.errorString)
             }

@@ -8,6 +8,7 @@
 #include "utils/app_config.h"
 #include "utils/clock.h"
 #include "utils/device_platform.h"
+#include "utils/log_redaction.h"
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
@@ -158,7 +159,7 @@ QCoro::Task<void> LiveClassItem::launchZoom(Json settings)
     if (url.isEmpty())
         co_return;
     if (!UrlLauncher::open(url))
-        throw std::runtime_error(("Could not launch " + url).toStdString());
+        throw std::runtime_error("Could not launch the joining address");
 }
 
 QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel content)
@@ -202,6 +203,6 @@ QCoro::Task<bool> LiveClassItem::markLiveClassAttendance(QString contentId, QStr
 {
     const Json records = Json::array({attendanceRecord(contentId, userId, Clock::now())});
     const std::optional<Json> reply = co_await m_store->markLiveClassAttendance(records);
-    Logger::Log("Attendence: ", reply ? QString::fromStdString(reply->dump()) : QStringLiteral("null"));
+    Logger::Log("Attendence: ", reply ? LogRedaction::reply(*reply) : Json(nullptr));
     co_return reply.has_value();
 }

@@ -181,5 +181,7 @@ void RecordedVideoItem::handleLogs(qint64 second)
 
 QCoro::Task<bool> RecordedVideoItem::logVideo()
 {
-    co_return co_await ContentService::logRecordedVideo(m_logsUrl, m_playbackId, m_played.toJson(), m_currentPlaybackTime);
+    return m_log.sendOrDefer(this, [this] {
+        return ContentService::logRecordedVideo(m_logsUrl, m_playbackId, m_played.toJson(), m_currentPlaybackTime);
+    });
 }

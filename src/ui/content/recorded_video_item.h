@@ -1,5 +1,6 @@
 #pragma once
 #include "content/content_row_item.h"
+#include "content/playback_log.h"
 #include "models/played_ranges.h"
 #include <QCoroTask>
 #include <QObject>
@@ -43,6 +44,7 @@ public:
     QCoro::Task<void> performAction();
     // One position report of the native player, in whole seconds.
     void handleLogs(qint64 second);
+    // Sends the played ranges, or, while a log is under way, sends them once it is back.
     QCoro::Task<bool> logVideo();
 
 private:
@@ -59,4 +61,5 @@ private:
     bool m_holdSpinner = false;
     qint64 m_currentPlaybackTime = 0;
     PlayedRanges m_played;
+    PlaybackLogSlot m_log;
 };

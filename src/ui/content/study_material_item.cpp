@@ -76,5 +76,5 @@ bool StudyMaterialViewController::pdfViewer() const
 void StudyMaterialViewController::launchUrl() const
 {
     if (!UrlLauncher::open(m_sourceUrl))
-        Logger::Log("StudyMaterialContentView", "Could not launch " + m_sourceUrl);
+        Logger::Log("StudyMaterialContentView", QStringLiteral("Could not launch the study material"));
 }

@@ -41,11 +41,20 @@ QCoro::Task<void> InAppVideoPlayerController::logVideo(qint64 currentSecond)
     const QString playbackId = m_contentData.value("playbackId").toString();
     if (logsUrl.isEmpty() || playbackId.isEmpty())
         co_return;
+    m_logSecond = currentSecond;
+    co_await m_log.sendOrDefer(this, [this] { return sendLog(); });
+}
+
+QCoro::Task<bool> InAppVideoPlayerController::sendLog()
+{
     QPointer<InAppVideoPlayerController> self = this;
-    const bool ok = co_await ContentService::logRecordedVideo(logsUrl, playbackId, m_played.toJson(), currentSecond);
+    const bool ok = co_await ContentService::logRecordedVideo(m_contentData.value("logsURL").toString(),
+                                                              m_contentData.value("playbackId").toString(),
+                                                              m_played.toJson(), m_logSecond);
     Logger::Log("Video log sent: ", ok ? QStringLiteral("true") : QStringLiteral("false"));
     if (self)
         emit self->logged(ok);
+    co_return ok;
 }
 
 WebviewVideoPlayerController::Form WebviewVideoPlayerController::form()

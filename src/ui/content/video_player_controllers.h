@@ -1,4 +1,5 @@
 #pragma once
+#include "content/playback_log.h"
 #include "models/played_ranges.h"
 #include <QCoroTask>
 #include <QObject>
@@ -31,7 +32,8 @@ public:
     Q_INVOKABLE void finished(qint64 durationMs, qint64 positionMs);
     // A new random place for the watermark.
     Q_INVOKABLE void moveWatermark();
-    // Sends the played ranges when both the logs address and the playback id are known.
+    // Sends the played ranges when both the logs address and the playback id are known; while a
+    // log is under way, sends them (and the latest second) once it is back.
     QCoro::Task<void> logVideo(qint64 currentSecond);
 
 signals:
@@ -41,9 +43,13 @@ signals:
     void logged(bool ok);
 
 private:
+    QCoro::Task<bool> sendLog();
+
     QVariantMap m_contentData;
     PlayedRanges m_played;
     QPointF m_watermark;
+    qint64 m_logSecond = 0;
+    PlaybackLogSlot m_log;
 };
 
 // Which web view the web-view player page uses on this platform.
