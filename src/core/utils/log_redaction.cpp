@@ -12,8 +12,11 @@ const QStringList kHarmlessHeaders{"Content-Type", "Platform", "Referer",  "Pack
 // Member names are compared in lower case without separators: "first_name" is "firstname".
 QString normalized(const std::string &key)
 {
-    QString name = QString::fromStdString(key).toLower();
-    name.remove(QRegularExpression(QStringLiteral("[_\\-. ]")));
+    QString name;
+    name.reserve(qsizetype(key.size()));
+    for (const QChar c : QString::fromStdString(key))
+        if (c != u'_' && c != u'-' && c != u'.' && c != u' ')
+            name += c.toLower();
     return name;
 }
 

@@ -67,7 +67,7 @@ Page {
             if (mediaStatus === MediaPlayer.EndOfMedia)
                 controller.finished(duration, position)
         }
-        onErrorOccurred: function(error, errorString) { console.debug("err", errorString) }
+        onErrorOccurred: function(error, errorString) { console.debug("err", error) } // the text can quote the stream address
     }
 
     ColumnLayout {
