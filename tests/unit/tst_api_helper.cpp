@@ -1,6 +1,6 @@
+#include "debug_log.h"
 #include "exceptions/connection_failed_exception.h"
 #include "exceptions/generic_message_exception.h"
-#include "debug_log.h"
 #include "fake_backend.h"
 #include "services/content.service.h"
 #include "store/auth.module.h"
@@ -534,7 +534,8 @@ private slots:
             if (kind == "call")
                 return awaitTask(APIHelper::makeAPICall(target, ApiCallOptions::post("{\"a\":1}"))).has_value();
             if (kind == "upload")
-                return awaitTask(APIHelper::makeFileUploadCall(target, {{"type", "profile"}}, file.fileName())).has_value();
+                return awaitTask(APIHelper::makeFileUploadCall(target, {{"type", "profile"}}, file.fileName()))
+                    .has_value();
             return awaitTask(ContentService::logRecordedVideo(target, "pb-1", Json::array({Json::array({0, 5})}), 5));
         };
         QVERIFY(send(api.baseUrl()));
@@ -542,7 +543,8 @@ private slots:
 
         const FakeBackend::Request toApi = api.requestsTo("/target").constFirst();
         const FakeBackend::Request toOther = elsewhere.requestsTo("/target").constFirst();
-        for (const char *name : {"AuthToken", "Authorization", "android_appkey", "DeviceToken", "OldUserAuthenticationToken"}) {
+        for (const char *name :
+             {"AuthToken", "Authorization", "android_appkey", "DeviceToken", "OldUserAuthenticationToken"}) {
             QVERIFY2(!toApi.header(name).isEmpty(), name);
             QVERIFY2(!toOther.headers.contains(QByteArray(name).toLower()), name);
         }
@@ -578,9 +580,9 @@ private slots:
         api.on("POST", "/steal", FakeBackend::payload("true"));
         const QString port = QString::number(QUrl(elsewhere.baseUrl()).port());
         const QString target = kind == "remoteHttp" ? "http://logs.example.test:" + port + "/logs"
-            : kind == "userInfo"                   ? "http://student:hunter2@127.0.0.1:" + port + "/logs"
-            : kind == "file"                       ? "file:///tmp/logs"
-                                                   : elsewhere.baseUrl() + "/moved";
+            : kind == "userInfo"                    ? "http://student:hunter2@127.0.0.1:" + port + "/logs"
+            : kind == "file"                        ? "file:///tmp/logs"
+                                                    : elsewhere.baseUrl() + "/moved";
         DebugLogCapture log;
         QElapsedTimer clock;
         clock.start();

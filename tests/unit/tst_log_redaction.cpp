@@ -14,11 +14,29 @@ namespace {
 // What the student and the backend hand the app in the journey below; none of it may reach
 // the debug output.
 const QStringList kPrivate{
-    "Zelda",         "Quintessa",       "zelda.q@example.org", "zelda.q%40example.org", "9812345678",
-    "zquint",        "Pa55-word",       "tok-Secret-771",      "dev-Secret-552",        "zelda-9931",
-    "Quillford",     "teal-7781",       "R-55127",             "84512345678",           "mtg-pass-4471",
-    "joinpwd-3391",  "jointk-8812",     "sdk-token-6612",      "sig-Secret-42",         "10.1.2.3",
-    "Zelda's phone", "sysToken9",       "0123456789abcdef0123456789abcdef",
+    "Zelda",
+    "Quintessa",
+    "zelda.q@example.org",
+    "zelda.q%40example.org",
+    "9812345678",
+    "zquint",
+    "Pa55-word",
+    "tok-Secret-771",
+    "dev-Secret-552",
+    "zelda-9931",
+    "Quillford",
+    "teal-7781",
+    "R-55127",
+    "84512345678",
+    "mtg-pass-4471",
+    "joinpwd-3391",
+    "jointk-8812",
+    "sdk-token-6612",
+    "sig-Secret-42",
+    "10.1.2.3",
+    "Zelda's phone",
+    "sysToken9",
+    "0123456789abcdef0123456789abcdef",
 };
 
 Json user()
@@ -39,8 +57,11 @@ Json user()
 Json liveClass()
 {
     const std::string join = "https://meet.example.test/j/84512345678?pwd=joinpwd-3391&tk=jointk-8812";
-    const Json meeting = {{"meetingId", "84512345678"}, {"password", "mtg-pass-4471"}, {"joining_Url", join},
-                          {"token", "sdk-token-6612"}, {"ShowMeetingID", true}};
+    const Json meeting = {{"meetingId", "84512345678"},
+                          {"password", "mtg-pass-4471"},
+                          {"joining_Url", join},
+                          {"token", "sdk-token-6612"},
+                          {"ShowMeetingID", true}};
     return {{"id", "9"},
             {"type", "LiveClass"},
             {"title", "Algebra live"},
@@ -67,22 +88,25 @@ private slots:
             if (signIns++ == 0)
                 return FakeBackend::error(400, "149", "Please verify zelda.q@example.org",
                                           "{\"email\":\"zelda.q@example.org\"}");
-            return FakeBackend::payloadOf({{"token", "tok-Secret-771"}, {"deviceToken", "dev-Secret-552"}, {"user", user()}});
+            return FakeBackend::payloadOf(
+                {{"token", "tok-Secret-771"}, {"deviceToken", "dev-Secret-552"}, {"user", user()}});
         });
         backend.on("GET", "/user/VerificationCode", FakeBackend::payloadOf({{"verificationID", "v-1"}}));
         backend.on("GET", "/user/me", FakeBackend::payloadOf(user()));
         backend.on("PUT", "/user/profile", FakeBackend::payloadOf(user()));
-        backend.on("POST", "/Form", FakeBackend::payloadOf(
-                                        {{"id", "f-1"},
-                                         {"fields", Json::array({{{"key", "colour"}, {"displayname", "Favourite colour"},
-                                                                  {"value", "teal-7781"}}})}}));
-        backend.on("POST", "/Form/Submission",
-                   FakeBackend::Reply{.body = QByteArray::fromStdString(
-                                          Json{{"payload", {{"colour", "teal-7781"}}}, {"status", "Submitted"}}.dump())});
-        backend.on("GET", "/devices", FakeBackend::payloadOf(Json::array({{{"id", "3"},
-                                                                            {"deviceName", "Zelda's phone"},
-                                                                            {"ip", "10.1.2.3"},
-                                                                            {"platform", "android"}}})));
+        backend.on(
+            "POST", "/Form",
+            FakeBackend::payloadOf(
+                {{"id", "f-1"},
+                 {"fields",
+                  Json::array({{{"key", "colour"}, {"displayname", "Favourite colour"}, {"value", "teal-7781"}}})}}));
+        backend.on(
+            "POST", "/Form/Submission",
+            FakeBackend::Reply{.body = QByteArray::fromStdString(
+                                   Json{{"payload", {{"colour", "teal-7781"}}}, {"status", "Submitted"}}.dump())});
+        backend.on("GET", "/devices",
+                   FakeBackend::payloadOf(Json::array(
+                       {{{"id", "3"}, {"deviceName", "Zelda's phone"}, {"ip", "10.1.2.3"}, {"platform", "android"}}})));
         backend.on("GET", "/content/9", FakeBackend::payloadOf(liveClass()));
         backend.on("POST", "/LiveClassAttendance/Mark",
                    FakeBackend::payloadOf(Json::array({{{"userID", "u-1"}, {"status", "Present"}}})));
@@ -111,10 +135,10 @@ private slots:
         for (const QString &value : kPrivate)
             QVERIFY2(!text.contains(value, Qt::CaseInsensitive), qPrintable(value));
         // Still a useful log: which requests went where, and the harmless parts of the replies.
-        for (const QString &kept : {QString("/user/login"), QString("/user/VerificationCode?Type=********"),
-                                    QString("\"id\":\"u-1\""), QString("\"status\":\"Present\""),
-                                    QString("Algebra live"), QString(logs.baseUrl() + "/logs"),
-                                    QString("\\\"password\\\":\\\"********\\\""), QString("Content-Type: application/json")})
+        for (const QString &kept :
+             {QString("/user/login"), QString("/user/VerificationCode?Type=********"), QString("\"id\":\"u-1\""),
+              QString("\"status\":\"Present\""), QString("Algebra live"), QString(logs.baseUrl() + "/logs"),
+              QString("\\\"password\\\":\\\"********\\\""), QString("Content-Type: application/json")})
             QVERIFY2(text.contains(kept), qPrintable(kept));
     }
 
@@ -128,10 +152,12 @@ private slots:
                                       << "GET https://api.example.test/user?Email=********&Type=******** done";
         QTest::newRow("user-info and fragment") << "to http://ann:pw@127.0.0.1:8080/p#access_token=t1"
                                                 << "to http://127.0.0.1:8080/p";
-        QTest::newRow("e-mail address") << "No account for ann.lee@example.org." << "No account for ********.";
+        QTest::newRow("e-mail address") << "No account for ann.lee@example.org."
+                                        << "No account for ********.";
         QTest::newRow("in a list") << "{Referer: https://com.example.app, Version: 1}"
                                    << "{Referer: https://com.example.app, Version: 1}";
-        QTest::newRow("plain text") << "Connection failed" << "Connection failed";
+        QTest::newRow("plain text") << "Connection failed"
+                                    << "Connection failed";
     }
     void addressesInText()
     {

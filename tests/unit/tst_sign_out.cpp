@@ -19,7 +19,9 @@ Reply tokenRejected()
 
 Json student(const char *id)
 {
-    return {{"id", id}, {"role", "Student"}, {"productVariants", Json::array({{{"productVariantID", "course-of-" + std::string(id)}}})}};
+    return {{"id", id},
+            {"role", "Student"},
+            {"productVariants", Json::array({{{"productVariantID", "course-of-" + std::string(id)}}})}};
 }
 
 // Two students on one backend: each sign-in gives its own session token, and /user/me answers
@@ -28,7 +30,8 @@ void serveTwoStudents(FakeBackend &backend)
 {
     backend.on("POST", "/user/login", [](const FakeBackend::Request &r) {
         const std::string name = parseJson(r.body.toStdString())["Username"].get<std::string>();
-        return FakeBackend::payloadOf({{"token", "tok-" + name}, {"deviceToken", "dev-" + name}, {"user", student(name.c_str())}});
+        return FakeBackend::payloadOf(
+            {{"token", "tok-" + name}, {"deviceToken", "dev-" + name}, {"user", student(name.c_str())}});
     });
     backend.on("GET", "/user/me", [](const FakeBackend::Request &r) {
         const QByteArray token = r.header("Authorization").mid(int(strlen("Bearer tok-")));
@@ -85,7 +88,8 @@ private slots:
             return r.header("Authorization") == "Bearer tok-ada2" ? FakeBackend::payload("{}") : tokenRejected();
         });
         backend.on("GET", "/token/regenerate",
-                   renewalFails ? FakeBackend::error(401, "401", "expired") : FakeBackend::payload("{\"token\":\"tok-ada2\"}"));
+                   renewalFails ? FakeBackend::error(401, "401", "expired")
+                                : FakeBackend::payload("{\"token\":\"tok-ada2\"}"));
         awaitTask(APIHelper::makeAPICall(APIHelper::url("/check"), ApiCallOptions::authorized()));
         QCOMPARE(backend.requestsTo("/token/regenerate").constFirst().header("OldUserAuthenticationToken"),
                  QByteArray("tok-ada"));
@@ -102,7 +106,8 @@ private slots:
 
         const auto requests = backend.requests();
         QCOMPARE(requests.size(), 4);
-        const FakeBackend::Request &signedOut = requests[0], &signIn = requests[1], &me = requests[2], &next = requests[3];
+        const FakeBackend::Request &signedOut = requests[0], &signIn = requests[1], &me = requests[2],
+                                   &next = requests[3];
         for (const FakeBackend::Request &r : {signedOut, signIn}) {
             QVERIFY2(!r.headers.contains("authorization"), qPrintable(r.path));
             QVERIFY2(!r.headers.contains("olduserauthenticationtoken"), qPrintable(r.path));

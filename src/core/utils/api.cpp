@@ -35,16 +35,16 @@ quint64 g_session = 0;
 QList<QPointer<QNetworkReply>> g_inFlight;
 
 // Headers that identify the app or the student: sent to the API base's origin only.
-const QStringList kCredentialHeaders{"AuthToken",      "Authorization", "DeviceToken",          "OldUserAuthenticationToken",
-                                     "android_appkey", "ios_appkey",    "flutter_macos_appkey", "flutter_windows_appkey"};
+const QStringList kCredentialHeaders{
+    "AuthToken",      "Authorization", "DeviceToken",          "OldUserAuthenticationToken",
+    "android_appkey", "ios_appkey",    "flutter_macos_appkey", "flutter_windows_appkey"};
 // The entries a session adds; they go with it.
 const QStringList kSessionHeaders{"Authorization", "DeviceToken", "OldUserAuthenticationToken"};
 
 // A request abandoned because its session ended. Callers of getPlain see a connection failure;
 // the API calls yield absent.
 class SessionEndedException : public ConnectionFailedException
-{
-};
+{};
 
 // One renewal at a time: later callers wait for the outcome of the one in flight.
 class Renewal : public QObject

@@ -6,7 +6,7 @@
 namespace LogRedaction {
 namespace {
 
-const QStringList kHarmlessHeaders{"Content-Type", "Platform", "Referer",  "PackageName",
+const QStringList kHarmlessHeaders{"Content-Type", "Platform",    "Referer",   "PackageName",
                                    "Version",      "BuildNumber", "User-Agent"};
 
 // Member names are compared in lower case without separators: "first_name" is "firstname".
@@ -23,10 +23,11 @@ QString normalized(const std::string &key)
 // Names that hold personal data, secrets or what lets someone else join a meeting.
 bool namesPrivateData(const QString &name)
 {
-    static const QStringList parts{"token",  "password", "passwd", "pwd",     "secret",    "apikey",  "appkey",
-                                   "otp",    "mail",     "phone",  "mobile",  "whatsapp",  "name",    "address",
-                                   "birth",  "dob",      "gender", "picture", "avatar",    "photo",   "image",
-                                   "signature", "meeting", "join", "city", "zip",     "postal",    "pincode", "verificationcode"};
+    static const QStringList parts{"token",  "password", "passwd", "pwd",       "secret",          "apikey",
+                                   "appkey", "otp",      "mail",   "phone",     "mobile",          "whatsapp",
+                                   "name",   "address",  "birth",  "dob",       "gender",          "picture",
+                                   "avatar", "photo",    "image",  "signature", "meeting",         "join",
+                                   "city",   "zip",      "postal", "pincode",   "verificationcode"};
     static const QStringList whole{"ip", "tk", "pin"};
     if (whole.contains(name))
         return true;
@@ -44,10 +45,11 @@ bool namesAddress(const QString &name)
 // Members whose texts and numbers say what happened without saying who.
 bool namesHarmlessValue(const QString &name)
 {
-    static const QStringList whole{"id",      "type",    "status",  "title",   "method",  "platform",
-                                   "role",    "message", "errorcode", "duration", "sequence", "rating",
-                                   "count",   "total",   "page",    "version", "played",  "currentplaybacktimeinseconds"};
-    static const QStringList endings{"id",   "ids",     "type",  "status",    "title",    "date",    "at",
+    static const QStringList whole{
+        "id",    "type",    "status",    "title",    "method",   "platform",
+        "role",  "message", "errorcode", "duration", "sequence", "rating",
+        "count", "total",   "page",      "version",  "played",   "currentplaybacktimeinseconds"};
+    static const QStringList endings{"id",    "ids",     "type",  "status",    "title",    "date",    "at",
                                      "count", "version", "color", "frequency", "duration", "enabled", "min"};
     if (whole.contains(name))
         return true;
@@ -138,7 +140,8 @@ QString url(const QString &address)
 QString text(const QString &line)
 {
     // An address ends at a blank, a quote, a comma or closing punctuation.
-    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.\\-]*://[^\\s\"'<>,]*[^\\s\"'<>,.;:!?)]"));
+    static const QRegularExpression address(
+        QStringLiteral("[A-Za-z][A-Za-z0-9+.\\-]*://[^\\s\"'<>,]*[^\\s\"'<>,.;:!?)]"));
     static const QRegularExpression email(QStringLiteral("[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)+"));
     if (!line.contains(u"://") && !line.contains(u'@'))
         return line;
