@@ -39,7 +39,7 @@ bool namesPrivateData(const QString &name)
 
 bool namesAddress(const QString &name)
 {
-    return name.contains(u"url") || name.contains(u"uri") || name.contains(u"link") || name.endsWith(u"path");
+    return name.contains(u"url") || name.contains(u"link") || name.endsWith(u"path");
 }
 
 // Members whose texts and numbers say what happened without saying who.
@@ -96,8 +96,12 @@ Json redacted(const Json &value, const QString &name)
         const std::string &text = value.get_ref<const std::string &>();
         if (const auto inner = embeddedJson(text))
             return redacted(*inner, name).dump();
-        if (namesAddress(name))
-            return url(QString::fromStdString(text)).toStdString();
+        // Addresses keep scheme, host and path; other texts under such a name are judged as any.
+        if (namesAddress(name)) {
+            const QUrl address(QString::fromStdString(text));
+            if (!address.scheme().isEmpty() && !address.host().isEmpty())
+                return url(address.toString()).toStdString();
+        }
     }
     return namesHarmlessValue(name) ? value : Json(kMask);
 }
