@@ -84,7 +84,9 @@ struct Card
     ScreenHost host;
     explicit Card(const QString &address)
         : host("courses/CourseListItem.qml", QSize(400, 520),
-               {{"horizontal", false}, {"productVariantID", "c1"}, {"productTitle", "Physics"},
+               {{"horizontal", false},
+                {"productVariantID", "c1"},
+                {"productTitle", "Physics"},
                 {"thumbnailPath", address}})
     {}
     QQuickItem *image() { return findItem(host.screen(), "thumbnailImage"); }
@@ -148,8 +150,7 @@ private slots:
             << "/square.png" << announcedPng(8000, 8000) << false << QSize();
         QTest::newRow("1 x 40000, past the side") << "/thread.png" << announcedPng(1, 40000) << false << QSize();
         QTest::newRow("endless body") << "/endless.png" << QByteArray() << true << QSize();
-        QTest::newRow("not a picture") << "/page.png" << QByteArray("<html><body>hi</body></html>") << false
-                                       << QSize();
+        QTest::newRow("not a picture") << "/page.png" << QByteArray("<html><body>hi</body></html>") << false << QSize();
         QTest::newRow("vector picture") << "/logo.png"
                                         << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="9000" )"
                                                       R"(height="9000"><rect width="9000" height="9000"/></svg>)")
@@ -157,8 +158,8 @@ private slots:
         QTest::newRow("file: address") << "file" << QByteArray() << false << QSize();
         QTest::newRow("data: address") << "data:image/png;base64," + QString::fromLatin1(png(4, 4).toBase64())
                                        << QByteArray() << false << QSize();
-        QTest::newRow("plain http to another host") << "http://pictures.example/p.png" << QByteArray() << false
-                                                    << QSize();
+        QTest::newRow("plain http to another host")
+            << "http://pictures.example/p.png" << QByteArray() << false << QSize();
     }
     void budget()
     {

@@ -82,8 +82,8 @@ private slots:
     {
         // A folder left readable by an earlier version is tightened on the next download.
         QVERIFY(QDir().mkpath(folder()));
-        QVERIFY(QFile::setPermissions(folder(), kOwnerFolder | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                                    | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(
+            folder(), kOwnerFolder | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
         m_backend.on("GET", "/files/a.pdf", document("%PDF-a"));
         const std::optional<QString> path = fetch(url("a.pdf"));
         QVERIFY(path);

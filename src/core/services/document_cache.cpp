@@ -116,8 +116,8 @@ QCoro::Task<std::optional<QString>> DocumentCache::fetch(QString url)
         }
         QSaveFile file(path);
         const bool kept = SessionFiles::makePrivateFolder(folder()) && file.open(QIODevice::WriteOnly)
-            && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-            && file.write(reply.body) == reply.body.size() && file.commit();
+            && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) && file.write(reply.body) == reply.body.size()
+            && file.commit();
         if (!kept) {
             Logger::Log("DocumentCache", "Could not keep " + path);
             co_return std::nullopt;

@@ -200,7 +200,8 @@ void ImageCache::load(const QUrl &address, const QSize &requested, Done done)
             const QImage image = decode(bytes, requested, &error);
             if (image.isNull()) {
                 Logger::Log("ImageCache", "Picture not shown: " + error);
-                QMetaObject::invokeMethod(ImageCache::instance(), [address] { ImageCache::instance()->forget(address); });
+                QMetaObject::invokeMethod(ImageCache::instance(),
+                                          [address] { ImageCache::instance()->forget(address); });
             }
             done(image, error);
         });
