@@ -2,6 +2,7 @@
 #include "exceptions/generic_message_exception.h"
 #include "platform/preference_store.h"
 #include "services/auth.service.h"
+#include "services/session_files.h"
 #include "services/user.service.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
@@ -95,6 +96,7 @@ QCoro::Task<void> AuthState::logout()
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     const std::optional<QString> deviceToken = preferences->getString("device_token");
     preferences->clear();
+    SessionFiles::clear();
     if (deviceToken)
         preferences->setString("device_token", *deviceToken);
     APIHelper::endSession();

@@ -534,3 +534,14 @@ QCoro::Task<ApiReply> APIHelper::getPlain(QString url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     co_return co_await receive(network()->get(request), g_session);
 }
+
+void APIHelper::limitRequest(QNetworkRequest &request)
+{
+    request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+void APIHelper::limitReply(QNetworkReply *reply)
+{
+    limitTransfer(reply);
+}

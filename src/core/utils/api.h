@@ -10,6 +10,8 @@
 
 class PreferenceStore;
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
 
 struct ApiCallOptions
 {
@@ -106,6 +108,11 @@ public:
     // A GET that carries none of the client's headers (a document of another service), with the
     // client's timeouts and size limit; throws ConnectionFailedException when the transfer breaks.
     static QCoro::Task<ApiReply> getPlain(QString url);
+    // The client's limits for a transfer made outside it (pictures): the transfer timeout and the
+    // redirect rule on the request; the deadline, the size limit (aborted, not buffered) and
+    // same-origin redirects on its reply.
+    static void limitRequest(QNetworkRequest &request);
+    static void limitReply(QNetworkReply *reply);
     // Forgets the default headers and any renewal in flight (tests).
     static void reset();
 };

@@ -100,6 +100,8 @@ std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvi
         return fail("Setting requestDeadlineMs (LMS_REQUEST_DEADLINE_MS) must be a positive number.");
     if (!readNumber("maxReplyBytes", "LMS_MAX_REPLY_BYTES", config.maxReplyBytes))
         return fail("Setting maxReplyBytes (LMS_MAX_REPLY_BYTES) must be a positive number.");
+    if (!readNumber("documentCacheMaxBytes", "LMS_DOCUMENT_CACHE_MAX_BYTES", config.documentCacheMaxBytes))
+        return fail("Setting documentCacheMaxBytes (LMS_DOCUMENT_CACHE_MAX_BYTES) must be a positive number.");
     return config;
 }
 

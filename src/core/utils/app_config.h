@@ -20,6 +20,8 @@ struct AppConfig
     int requestTimeoutMs = 30000;            // a request fails when no byte arrives for this long
     int requestDeadlineMs = 60000;           // a request fails when it has not ended within this time
     qint64 maxReplyBytes = 64 * 1024 * 1024; // a longer reply is aborted, not buffered
+    // Downloaded documents kept, in all (500 MB); past it the least recently used go first.
+    qint64 documentCacheMaxBytes = 524288000;
 
     // Reads the file (if it exists) and the environment. On a missing or malformed required
     // setting returns nothing and sets *error to one line naming the setting.

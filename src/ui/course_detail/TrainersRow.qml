@@ -28,6 +28,8 @@ Row {
                     id: avatar
                     anchors.fill: parent
                     source: ImageCache.source(row.pictures[slot.index])
+                    sourceSize.width: 56
+                    sourceSize.height: 56
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     visible: false
