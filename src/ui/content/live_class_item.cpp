@@ -157,8 +157,9 @@ QCoro::Task<void> LiveClassItem::launchZoom(Json settings)
     const QString url = settings.contains("joining_Url") ? jsonTextForm(settings.at("joining_Url")) : QString();
     if (url.isEmpty())
         co_return;
+    // The address stays out of the message: it may carry the meeting's credentials.
     if (!UrlLauncher::open(url))
-        throw std::runtime_error(("Could not launch " + url).toStdString());
+        throw std::runtime_error("Could not launch the joining address");
 }
 
 QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel content)
