@@ -547,6 +547,13 @@
     </message>
 </context>
 <context>
+    <name>GuardedWebView</name>
+    <message>
+        <source>This page could not be loaded.</source>
+        <translation>Diese Seite konnte nicht geladen werden.</translation>
+    </message>
+</context>
+<context>
     <name>Home</name>
     <message>
         <source>Loading</source>

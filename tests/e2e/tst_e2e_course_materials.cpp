@@ -70,24 +70,26 @@ private slots:
     void materialsOpenInTheWebView_data()
     {
         QTest::addColumn<QByteArray>("id");
-        QTest::addColumn<QString>("address"); // after the server's base
-        QTest::addColumn<QString>("title");   // of the loaded page
-        QTest::newRow("pdf") << QByteArray("5104") << "/media/handbook.pdf" << "";
-        QTest::newRow("document") << QByteArray("5202") << "/op/embed.aspx?src=%1/media/docs/syllabus.docx"
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("title"); // of the loaded page
+        const QString base = m_server->baseUrl();
+        QTest::newRow("pdf") << QByteArray("5104") << base + "/media/handbook.pdf" << "";
+        QTest::newRow("document") << QByteArray("5202")
+                                  << StudyMaterialItem::viewerAddress(base, "/op/embed.aspx", "src",
+                                                                      base + "/media/docs/syllabus.docx")
                                   << "Document viewer";
-        QTest::newRow("web page") << QByteArray("5111") << "/pages/material/5111" << "Practice problems (web)";
-        QTest::newRow("VSS") << QByteArray("5301") << "/pages/material/5301" << "Reading list";
+        QTest::newRow("web page") << QByteArray("5111") << base + "/pages/material/5111" << "Practice problems (web)";
+        QTest::newRow("VSS") << QByteArray("5301") << base + "/pages/material/5301" << "Reading list";
     }
     void materialsOpenInTheWebView()
     {
         QFETCH(QByteArray, id);
         QFETCH(QString, address);
         QFETCH(QString, title);
-        const QString base = m_server->baseUrl();
         auto host = opened<StudyMaterialItem>(id.constData(), [](StudyMaterialItem &item) { return item.performAction(); });
         QVERIFY(host && host->screen());
         QCOMPARE(host->screen()->property("title").toString(), QString("Row"));
-        QCOMPARE(loadedAddress(*host), base + address.arg(base));
+        QCOMPARE(QUrl(loadedAddress(*host)), QUrl(address));
         if (!title.isEmpty())
             QVERIFY(host->screen()->property("viewer").value<QObject *>()->property("title").toString().contains(title));
         if (title.isEmpty())

@@ -187,32 +187,74 @@ private slots:
         QTEST(m.type, "type");
     }
 
-    // The address the macOS sheet opens, and the one the viewer page loads: the source is
-    // appended as it is, never encoded.
+    // The address the macOS sheet opens, and the one the viewer page loads: a viewer's page with
+    // the source as its one parameter, or the source itself.
     void parseByType_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("download");
-        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("sheet"); // "office", "pdf" or "source"
         QTest::addColumn<QString>("page");
-        const QString src = "https://files.example.test/a b.pdf?x=1&y=2";
-        const QString office = "https://office.example.test/op/embed.aspx?src=" + src;
-        const QString pdf = "https://pdf.example.test/pdf_application/web/viewer.html?pdfUrl=" + src;
-        QTest::newRow("document") << "document" << false << office << office;
-        QTest::newRow("Document, downloadable") << "Document" << true << office << office;
-        QTest::newRow("pdf") << "pdf" << false << pdf << src;
-        QTest::newRow("PDF") << "PDF" << false << pdf << src;
-        QTest::newRow("pdf, downloadable") << "pdf" << true << src << src;
-        QTest::newRow("web page") << "web" << false << src << src;
-        QTest::newRow("no type") << "" << false << src << src;
+        QTest::newRow("document") << "document" << false << "office" << "office";
+        QTest::newRow("Document, downloadable") << "Document" << true << "office" << "office";
+        QTest::newRow("pdf") << "pdf" << false << "pdf" << "source";
+        QTest::newRow("PDF") << "PDF" << false << "pdf" << "source";
+        QTest::newRow("pdf, downloadable") << "pdf" << true << "source" << "source";
+        QTest::newRow("web page") << "web" << false << "source" << "source";
+        QTest::newRow("no type") << "" << false << "source" << "source";
     }
     void parseByType()
     {
         QFETCH(QString, type);
         QFETCH(bool, download);
+        QFETCH(QString, sheet);
+        QFETCH(QString, page);
         const QString src = "https://files.example.test/a b.pdf?x=1&y=2";
-        QTEST(StudyMaterialItem::parseByType(src, type, download), "sheet");
-        QTEST(StudyMaterialViewController::parseByType(src, type), "page");
+        const auto expected = [&](const QString &kind) {
+            if (kind == "office")
+                return StudyMaterialItem::viewerAddress("https://office.example.test", "/op/embed.aspx", "src", src);
+            if (kind == "pdf")
+                return StudyMaterialItem::viewerAddress("https://pdf.example.test", "/pdf_application/web/viewer.html",
+                                                        "pdfUrl", src);
+            return src;
+        };
+        QCOMPARE(StudyMaterialItem::parseByType(src, type, download), expected(sheet));
+        QCOMPARE(StudyMaterialViewController::parseByType(src, type), expected(page));
+    }
+
+    // The document's address stays whole inside the viewer's one parameter, whatever it holds:
+    // the viewer decodes it back to the exact address, and nothing of it reaches the viewer's
+    // own query or fragment.
+    void viewerAddress_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::newRow("plain") << "https://files.example.test/h.pdf";
+        QTest::newRow("ampersand and equals") << "https://f.test/h.pdf?a=1&download=true&zoom=200";
+        QTest::newRow("fragment") << "https://f.test/h.pdf#page=3";
+        QTest::newRow("question mark in the path") << "https://f.test/what?.pdf?x=?";
+        QTest::newRow("blanks") << "https://f.test/my notes/week 1.pdf";
+        QTest::newRow("plus") << "https://f.test/c++ notes.pdf?q=a+b";
+        QTest::newRow("already encoded") << "https://f.test/a%20b%26c.pdf?sig=x%2By%3D";
+        QTest::newRow("non-ASCII") << "https://f.test/Übung Ä.pdf";
+        QTest::newRow("a viewer parameter smuggled in") << "x&src=https://evil.test/e.pdf#pdfUrl=y";
+    }
+    void viewerAddress()
+    {
+        QFETCH(QString, document);
+        const QString address =
+            StudyMaterialItem::viewerAddress("https://office.example.test", "/op/embed.aspx", "src", document);
+        const QUrl url(address, QUrl::StrictMode);
+        QVERIFY2(url.isValid(), qPrintable(address));
+        QCOMPARE(url.host(), QString("office.example.test"));
+        QCOMPARE(url.path(), QString("/op/embed.aspx"));
+        QVERIFY(!url.hasFragment());
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItems().size(), 1);
+        QCOMPARE(query.queryItemValue("src", QUrl::FullyDecoded), document);
+        // As a form decoder reads it ("+" as a blank): the same address.
+        QString formValue = url.query(QUrl::FullyEncoded).mid(QString("src=").size());
+        formValue.replace('+', ' ');
+        QCOMPARE(QUrl::fromPercentEncoding(formValue.toUtf8()), document);
     }
 
     // A tap by platform: always a fresh fetch, then the viewer page with the material (or, on
@@ -229,9 +271,9 @@ private slots:
         QTest::newRow("android document") << "android" << "document" << false << "";
         QTest::newRow("ios pdf") << "ios" << "pdf" << false << "";
         QTest::newRow("macos pdf") << "macos" << "pdf" << false
-                                   << "https://pdf.example.test/pdf_application/web/viewer.html?pdfUrl=https://f.test/h.pdf";
+                                   << "https://pdf.example.test/pdf_application/web/viewer.html?pdfUrl=https%3A%2F%2Ff.test%2Fh.pdf";
         QTest::newRow("macos document") << "macos" << "document" << false
-                                        << "https://office.example.test/op/embed.aspx?src=https://f.test/h.pdf";
+                                        << "https://office.example.test/op/embed.aspx?src=https%3A%2F%2Ff.test%2Fh.pdf";
     }
     void studyMaterialTap()
     {
@@ -434,7 +476,8 @@ private slots:
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QObject *view = nullptr;
         QVERIFY(waitFor([&] { return (view = host.screen()->property("viewer").value<QObject *>()) != nullptr; }));
-        QCOMPARE(view->property("url").toString(), "https://office.example.test/op/embed.aspx?src=" + source);
+        QCOMPARE(view->property("url").toUrl(),
+                 QUrl(StudyMaterialItem::viewerAddress("https://office.example.test", "/op/embed.aspx", "src", source)));
         QCOMPARE(view->property("backgroundColor").value<QColor>(), QColor(0xEB, 0xEB, 0xEB));
         QQuickItem *download = findItem(host.screen(), "downloadButton");
         QVERIFY(download->isVisible());

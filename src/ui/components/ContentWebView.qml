@@ -1,10 +1,10 @@
 import QtQuick
-import QtWebEngine
+import Quillbrook
 
 // The web view of a course material's page (study material, exam): scripts on, media only
 // after the student's gesture, pop-up windows denied, a light-grey background. Its `loading`
 // follows the page's start and finish; the progress reaches the debug log.
-WebEngineView {
+GuardedWebView {
     objectName: "contentWebView"
     backgroundColor: "#FFEBEBEB"
     settings.javascriptEnabled: true

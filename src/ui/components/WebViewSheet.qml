@@ -38,11 +38,11 @@ Popup {
             Accessible.name: text
             Accessible.onPressAction: clicked()
         }
-        WebEngineView {
+        GuardedWebView {
             objectName: "webViewSheetView"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            url: sheet.address
+            address: sheet.address
             settings.javascriptEnabled: true
             // A profile of its own: the mobile user agent stays with the sheet.
             profile: WebEngineProfile { httpUserAgent: "Mozilla/5.0 (iPhone; CPU iPhone OS 14_2 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/14.0 Mobile/15E148 Safari/604.1" }

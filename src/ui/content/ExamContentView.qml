@@ -14,7 +14,7 @@ ViewerPage {
     readonly property Item viewer: body.item
     loading: body.item !== null && body.item.loading
 
-    Component.onCompleted: body.setSource("qrc:/qt/qml/Quillbrook/components/ContentWebView.qml", {"url": screen.redirectUrl})
+    Component.onCompleted: body.setSource("qrc:/qt/qml/Quillbrook/components/ContentWebView.qml", {"address": screen.redirectUrl})
 
     Loader {
         id: body

@@ -43,7 +43,7 @@ ViewerPage {
         if (controller.pdfViewer)
             body.sourceComponent = pdfViewer
         else
-            body.setSource("qrc:/qt/qml/Quillbrook/components/ContentWebView.qml", {"url": controller.pageUrl})
+            body.setSource("qrc:/qt/qml/Quillbrook/components/ContentWebView.qml", {"address": controller.pageUrl})
     }
     Component.onDestruction: {
         if (DeviceServices.keepAwake)

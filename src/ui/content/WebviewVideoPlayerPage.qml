@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtWebEngine
 import Quillbrook
 
 // The web views are Loader components typed only at run time; qmllint 6.4 cannot follow them.
@@ -43,9 +42,9 @@ ScreenScaffold {
         id: webView
         anchors.fill: parent
         active: screen.form !== WebviewVideoPlayerController.Form.Sheet
-        sourceComponent: WebEngineView {
+        sourceComponent: GuardedWebView {
             objectName: "videoWebView"
-            url: screen.viewUrl
+            address: screen.viewUrl
             backgroundColor: screen.form === WebviewVideoPlayerController.Form.Desktop ? "#FFEBEBEB" : "black"
             settings.playbackRequiresUserGesture: true
             settings.javascriptEnabled: true

@@ -158,6 +158,7 @@ QCoro::Task<void> LiveClassItem::launchZoom(Json settings)
     const QString url = settings.contains("joining_Url") ? jsonTextForm(settings.at("joining_Url")) : QString();
     if (url.isEmpty())
         co_return;
+    // The address stays out of the message: it may carry the meeting's credentials.
     if (!UrlLauncher::open(url))
         throw std::runtime_error("Could not launch the joining address");
 }

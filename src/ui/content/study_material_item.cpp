@@ -6,13 +6,24 @@
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
 #include <QPointer>
+#include <QUrl>
 
 namespace {
 QString officeViewer(const QString &source)
 {
-    return AppConfig::current().officeViewerUrl + "/op/embed.aspx?src=" + source;
+    return StudyMaterialItem::viewerAddress(AppConfig::current().officeViewerUrl, "/op/embed.aspx", "src", source);
 }
 } // namespace
+
+QString StudyMaterialItem::viewerAddress(const QString &base, const QString &path, const QString &parameter,
+                                         const QString &document)
+{
+    // Every character but the unreserved ones is percent-encoded ("+" included, which a form
+    // decoder would read as a blank), so the whole address stays one parameter value.
+    QUrl url(base + path);
+    url.setQuery(parameter + "=" + QString::fromLatin1(QUrl::toPercentEncoding(document)), QUrl::StrictMode);
+    return url.toString(QUrl::FullyEncoded);
+}
 
 StudyMaterial StudyMaterial::fromContent(const ContentModel &content)
 {
@@ -35,7 +46,7 @@ QString StudyMaterialItem::parseByType(const QString &source, const QString &typ
     if (kind == QLatin1String("document"))
         return officeViewer(source);
     if (kind == QLatin1String("pdf") && !allowDownload)
-        return AppConfig::current().pdfViewerUrl + "/pdf_application/web/viewer.html?pdfUrl=" + source;
+        return viewerAddress(AppConfig::current().pdfViewerUrl, "/pdf_application/web/viewer.html", "pdfUrl", source);
     return source;
 }
 

@@ -30,9 +30,12 @@ public:
     explicit StudyMaterialItem(QObject *parent = nullptr);
 
     // The address the macOS sheet opens: a document through the office viewer, a PDF that may not
-    // be downloaded through the PDF viewer page, anything else as it is. The source is appended
-    // as it is, unencoded: the viewers read it from the rest of the address.
+    // be downloaded through the PDF viewer page, anything else as it is.
     static QString parseByType(const QString &source, const QString &type, bool allowDownload);
+    // A viewer's page for a document: `base` and `path`, with the document's address, percent-
+    // encoded, as the only value of the query's `parameter`; the viewer decodes it back exactly.
+    static QString viewerAddress(const QString &base, const QString &path, const QString &parameter,
+                                 const QString &document);
 
     Q_INVOKABLE void tap() { performAction(); }
     QCoro::Task<void> performAction();

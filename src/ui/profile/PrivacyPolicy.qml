@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtWebEngine
 import Quillbrook
 
 // The web views are Loader components that reach the screen's ids (see CourseDetail.qml), and
@@ -37,7 +36,7 @@ ViewerPage {
 
     Component {
         id: desktopView
-        WebEngineView {
+        GuardedWebView {
             id: desktopWeb
             objectName: "privacyWebView"
             backgroundColor: "#FFEBEBEB"
@@ -47,8 +46,8 @@ ViewerPage {
             Connections {
                 target: controller
                 function onChanged() {
-                    if (controller.desktopAddress !== "" && desktopWeb.url.toString() === "")
-                        desktopWeb.url = controller.desktopAddress
+                    if (controller.desktopAddress !== "" && desktopWeb.address.toString() === "")
+                        desktopWeb.address = controller.desktopAddress
                 }
             }
             Accessible.name: qsTr("Privacy Policy")
@@ -56,9 +55,9 @@ ViewerPage {
     }
     Component {
         id: embeddedView
-        WebEngineView {
+        GuardedWebView {
             objectName: "privacyWebView"
-            url: controller.address
+            address: controller.address
             settings.javascriptEnabled: true
             settings.playbackRequiresUserGesture: true
             Accessible.name: qsTr("Privacy Policy")
