@@ -3,6 +3,7 @@
 #include "forms/dynamic_form_controller.h"
 #include "forms/extra_field_controller.h"
 #include "models/system_parameters_model.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -487,5 +488,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDynamicForm)
+LMS_QUICK_TEST_MAIN(TestDynamicForm)
 #include "tst_dynamic_form.moc"
