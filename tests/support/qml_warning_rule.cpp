@@ -10,7 +10,12 @@ namespace QmlWarningRule {
 
 const QList<Allowed> &allowed()
 {
-    static const QList<Allowed> list{};
+    static const QList<Allowed> list{
+        {"is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.",
+         "Qt WebEngine's own QML module, as it loads, registers three of its value types "
+         "(QWebEngineLoadingInfo, QWebEngineCertificateError, QWebEngineFullScreenRequest) in a form "
+         "Qt's type registry warns about; no QML of the app names those types"},
+    };
     return list;
 }
 
@@ -52,7 +57,7 @@ bool isEngineMessage(QtMsgType type, const QMessageLogContext &context, const QS
         return true;
     // The engine writes its errors as "<url>:<line>:<column>: text" (or "<Unknown File>: text").
     static const QRegularExpression location(QStringLiteral(R"re(\.(qml|js|mjs):\d+(:\d+)?:|<Unknown File>:)re"));
-    static const QRegularExpression engineClass(QStringLiteral(R"re(^\W*QQml[A-Za-z]*\b)re"));
+    static const QRegularExpression engineClass(QStringLiteral(R"re(^\W*QQml[A-Za-z]*\b|\bQML\b)re"));
     const QLatin1String file(context.file ? context.file : "");
     return file.endsWith(QLatin1String(".qml")) || location.match(message).hasMatch()
         || engineClass.match(message).hasMatch();
@@ -64,6 +69,14 @@ QString allowedBecause(const QString &message)
         if (message.contains(QLatin1String(entry.text)))
             return QString::fromLatin1(entry.reason);
     return {};
+}
+
+bool isEngineLine(const QString &line)
+{
+    static const QRegularExpression categoryPrefix(QStringLiteral(R"re(^(qml|js|qt\.qml[\w.]*|qt\.quick[\w.]*): )re"));
+    const QMessageLogContext none;
+    const bool engine = categoryPrefix.match(line).hasMatch() || isEngineMessage(QtWarningMsg, none, line);
+    return engine && allowedBecause(line).isEmpty();
 }
 
 int exec(QObject *test, int argc, char **argv)

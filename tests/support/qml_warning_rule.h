@@ -22,6 +22,9 @@ const QList<Allowed> &allowed();
 bool isEngineMessage(QtMsgType type, const QMessageLogContext &context, const QString &message);
 // The reason of the allowed entry that covers `message`; empty when none does.
 QString allowedBecause(const QString &message);
+// For a line another process printed with Qt's default message format ("category: text"):
+// whether it is an engine message outside the allowed list.
+bool isEngineLine(const QString &line);
 
 // QTest::qExec with the rule in force while the test functions run.
 int exec(QObject *test, int argc, char **argv);
