@@ -9,6 +9,7 @@
 #include "screen_host.h"
 #include "store/auth.module.h"
 #include "test_support.h"
+#include <QAccessible>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -407,10 +408,19 @@ private slots:
         QVERIFY(ToastHost::instance()->history().isEmpty());
     }
 
-    // A form without fields shows the loading indicator in their place and sends an empty object;
-    // a null description shows no line.
+    // A required form without fields shows the loading indicator in their place and "Submit",
+    // which sends "formID" then "data" holding an empty object and goes on to My Courses, whether
+    // the student taps it or presses it through the accessibility interface; a null description
+    // shows no line.
+    void emptyFieldList_data()
+    {
+        QTest::addColumn<bool>("accessibilityPress");
+        QTest::newRow("tapped") << false;
+        QTest::newRow("accessibility press") << true;
+    }
     void emptyFieldList()
     {
+        QFETCH(bool, accessibilityPress);
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
         env.signIn(kUser);
@@ -419,9 +429,23 @@ private slots:
         QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
         QVERIFY(screen.shown("fieldsLoading"));
         QVERIFY(!screen.shown("formDescription"));
-        screen.click(screen.item("submitButton"));
-        QVERIFY(waitFor([] { return Navigator::instance()->currentScreen() == "MyCourses"; }));
-        QCOMPARE(toQ(sentData(backend).dump()), QString("{}"));
+        QVERIFY(!screen.shown("laterButton"));
+        QQuickItem *submit = screen.item("submitButton");
+        QVERIFY(submit->isVisible());
+        QCOMPARE(submit->property("text").toString(), QString("Submit"));
+        if (accessibilityPress) {
+            QAccessible::setActive(true);
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(submit);
+            QVERIFY(button && button->actionInterface());
+            QCOMPARE(button->text(QAccessible::Name), QString("Submit"));
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            screen.click(submit);
+        }
+        QVERIFY(waitFor([] { return Navigator::instance()->screens() == QStringList{"MyCourses"}; }));
+        const auto sent = backend.requestsTo("/Form/Submission");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().body, QByteArray("{\"formID\":\"7\",\"data\":\"{}\"}"));
     }
 
     // A submission not answered "Success" gives the buttons back with a toast; sending again
