@@ -10,6 +10,7 @@
 #include "store/auth.module.h"
 #include "test_support.h"
 #include <QAccessible>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -88,8 +89,29 @@ struct FormScreen
     explicit FormScreen(const Json &formObject, int width = 649)
         : host("/dynamicform", QVariant(toQ(formObject.dump())), QSize(width, 1600))
     {
-        if (host.screen())
-            waitFor([&] { return controller()->hasUser(); });
+        if (!host.screen())
+            return;
+        // The app's toast layer over the screen, as the root window has it.
+        QQmlComponent layer(qmlEngine(host.screen()), QUrl("qrc:/qt/qml/Quillbrook/components/Toaster.qml"));
+        toaster.reset(qobject_cast<QQuickItem *>(layer.create()));
+        if (toaster) {
+            toaster->setParentItem(host.window().contentItem());
+            toaster->setSize(host.window().size());
+            toaster->setZ(1000);
+        }
+        waitFor([&] { return controller()->hasUser(); });
+    }
+    // The text of the toast on show, empty while none is (or while it is not read out).
+    QString drawnToast() const
+    {
+        QQuickItem *bubble = findItem(toaster.get(), "toast");
+        if (!bubble || !bubble->isVisible() || bubble->childItems().isEmpty())
+            return {};
+        // What a screen reader reads is what is drawn.
+        QQuickItem *label = bubble->childItems().first();
+        const QString text = label->property("text").toString();
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(label);
+        return read && read->text(QAccessible::Name) == text ? text : QString();
     }
     DynamicFormController *controller() const
     {
@@ -117,6 +139,7 @@ struct FormScreen
     }
 
     ScreenHost host;
+    std::unique_ptr<QQuickItem> toaster;
 };
 
 Json sentData(const FakeBackend &backend, QString *formId = nullptr)
@@ -361,8 +384,8 @@ private slots:
         FormScreen screen(form(true, fields));
         QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
         screen.click(screen.item("submitButton"));
-        settle(300);
-        QTEST(ToastHost::instance()->history().value(0), "toast");
+        QFETCH(QString, toast);
+        QVERIFY(waitFor([&] { return screen.drawnToast() == toast; }));
         QCOMPARE(ToastHost::instance()->history().size(), 1);
         QVERIFY(backend.requestsTo("/Form/Submission").isEmpty());
         QVERIFY(screen.shown("submitButton"));
@@ -487,6 +510,7 @@ private slots:
         QVERIFY(waitFor([&] { return screen.shown("formButtons"); }));
         QVERIFY(!screen.shown("submitLoading"));
         QCOMPARE(ToastHost::instance()->history(), QStringList{DynamicFormController::notSentMessage()});
+        QVERIFY(waitFor([&] { return screen.drawnToast() == DynamicFormController::notSentMessage(); }));
         QCOMPARE(Navigator::instance()->currentScreen(), QString("DynamicForm"));
 
         refuse = false;
