@@ -307,7 +307,13 @@ private slots:
         QObject *dialog = DialogHost::instance()->current();
         QVERIFY(dialog);
         QVERIFY(waitFor([&] { return dialog->property("activeFocus").toBool(); }));
-        QCOMPARE(app.shown("messageDialogButton")->property("text").toString(), QString("Ok"));
+        QQuickItem *ok = app.shown("messageDialogButton");
+        QCOMPARE(ok->property("text").toString(), QString("Ok"));
+        // The focus is on "Ok": the keyboard answers the dialog.
+        QVERIFY(waitFor([&] { return ok->hasActiveFocus(); }));
+        QTest::keyClick(app.window, Qt::Key_Space);
+        QVERIFY(waitFor([] { return !DialogHost::instance()->current(); }));
+        QVERIFY(app.shown("loginButton"));
     }
 
     // The rows open their screens on top of the frame.

@@ -34,10 +34,10 @@ Dialog {
     footer: DialogButtonBox {
         visible: dialog.buttonText !== ""
         Button {
+            id: button
             objectName: "messageDialogButton"
             text: dialog.buttonText
             flat: true
-            focus: true
             onClicked: dialog.accept()
             Accessible.role: Accessible.Button
             Accessible.name: text
@@ -45,5 +45,6 @@ Dialog {
         }
     }
 
+    onOpened: if (dialog.buttonText !== "") button.forceActiveFocus()
     onClosed: dialog.destroy()
 }
