@@ -5,6 +5,7 @@
 #include "bench_support.h"
 #include "course_detail/course_detail_controller.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "screen_host.h"
 #include "store/content.module.h"
 #include "test_support.h"
@@ -81,6 +82,8 @@ int main(int argc, char **argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
     TimedApp app(argc, argv);
+    // Any warning the QML engine prints fails the run.
+    QmlWarningRule::installForProgram();
     // As shipped: developer output is off in release builds.
     QLoggingCategory::setFilterRules("quillbrook*=false");
     QQuickStyle::setStyle("Material");
@@ -159,5 +162,5 @@ int main(int argc, char **argv)
     std::printf("Expanding a chapter of %d contents (worst UI-thread event or frame per expansion)\n", count);
     cached.print("from the shared cache");
     fetched.print("fetched (reply read on a worker)");
-    return 0;
+    return QmlWarningRule::exitCode(0);
 }

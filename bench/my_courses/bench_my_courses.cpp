@@ -21,6 +21,7 @@
 #include "courses/my_courses_controller.h"
 #include "fake_backend.h"
 #include "models/user_model.h"
+#include "qml_warning_rule.h"
 #include "screen_host.h"
 #include "store/product_Variants.module.h"
 #include "test_support.h"
@@ -188,6 +189,8 @@ int main(int argc, char **argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
+    // Any warning the QML engine prints fails the run.
+    QmlWarningRule::installForProgram();
     QQuickStyle::setStyle("Material");
     // As shipped: developer output is off in release builds.
     QLoggingCategory::setFilterRules("quillbrook*=false");
@@ -212,5 +215,5 @@ int main(int argc, char **argv)
                 std::printf("        %d/1000 load ratio (wall): %.2f\n", count, f.loadWall / load1000);
         }
     }
-    return 0;
+    return QmlWarningRule::exitCode(0);
 }

@@ -8,6 +8,7 @@
 #include "bench_support.h"
 #include "course_reply.h"
 #include "courses/my_courses_controller.h"
+#include "qml_warning_rule.h"
 #include "screen_host.h"
 #include "store/product_Variants.module.h"
 #include "store/statuses.h"
@@ -106,11 +107,13 @@ Reading measure(const QString &mode, const QString &baseUrl, int runs)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    // Any warning the QML engine prints fails the run.
+    QmlWarningRule::installForProgram();
     QQuickStyle::setStyle("Material");
     QLoggingCategory::setFilterRules("quillbrook*=false");
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == "--child")
-        return child(args[2], args[3]);
+        return QmlWarningRule::exitCode(child(args[2], args[3]));
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const Reading bare = measure("bare", "", runs);
@@ -139,5 +142,5 @@ int main(int argc, char **argv)
                 perCourse(1, 2, true));
     std::printf("5,000 courses over the bare window: %.1f MiB resident (goal <= 30 MiB)\n",
                 screens[2].second.resident - bare.resident);
-    return 0;
+    return QmlWarningRule::exitCode(0);
 }

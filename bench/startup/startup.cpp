@@ -5,6 +5,7 @@
 // Both run in a D-Bus session, as on a desktop: without one, every D-Bus client (the toolkit's,
 // the credential store's) spawns dbus-launch to look for one. Outside a session this starts a
 // private bus for the run.
+#include "qml_warning_rule.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -15,21 +16,31 @@
 #include <vector>
 
 namespace {
-// Milliseconds from start to exit of one run, or -1 when it failed.
+// Milliseconds from start to exit of one run, or -1 when it failed (also when the QML engine
+// printed a warning: its output is passed on and read).
 double runOnce(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
     process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (exit %d)\n", qPrintable(program), process.exitCode());
+    const bool finished = process.waitForFinished(60000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    bool engineWarned = false;
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        std::fprintf(stderr, "%s\n", line.constData());
+        engineWarned = engineWarned || QmlWarningRule::isEngineLine(QString::fromUtf8(line));
+    }
+    if (!finished || process.exitCode() != 0 || engineWarned) {
+        std::fprintf(stderr, "%s failed (exit %d%s)\n", qPrintable(program), process.exitCode(),
+                     engineWarned ? ", the QML engine printed a warning" : "");
         return -1;
     }
-    return timer.nsecsElapsed() / 1e6;
+    return ms;
 }
 
 // A private session bus, unless the environment names one already.

@@ -9,6 +9,7 @@
 #include "bench_support.h"
 #include "content/recorded_video_item.h"
 #include "demo_session.h"
+#include "qml_warning_rule.h"
 #include "router/navigator.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,6 +90,8 @@ QUrl qmlFile(const char *qml)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    // Any warning the QML engine prints fails the run.
+    QmlWarningRule::installForProgram();
     QQuickStyle::setStyle("Material");
     std::unique_ptr<demo::DemoServer> server;
     std::unique_ptr<TestEnv> env;
@@ -184,5 +187,5 @@ int main(int argc, char **argv)
     std::printf("  bare MediaPlayer %7.1f -> %7.1f MiB   growth %+.1f MiB\n", bareFirst, bareLast, bareLast - bareFirst);
     std::printf("  player page      %7.1f -> %7.1f MiB   growth %+.1f MiB (goal <= 15 MB)\n", appFirst, appLast,
                 appLast - appFirst);
-    return 0;
+    return QmlWarningRule::exitCode(0);
 }

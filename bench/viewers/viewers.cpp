@@ -8,6 +8,7 @@
 //  opened again; each until the page has loaded and a frame is shown, from the process's main().
 #include "bench_support.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "screen_host.h"
 #include "services/document_cache.h"
@@ -158,11 +159,13 @@ int main(int argc, char **argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
+    // Any warning the QML engine prints fails the run.
+    QmlWarningRule::installForProgram();
     QQuickStyle::setStyle("Material");
     qputenv("QT_LOGGING_RULES", "quillbrook*=false;js=false");
     if (argc == 4 && QByteArray(argv[1]) == "--web") {
         AppConfig::setCurrent(AppConfig{});
-        return webChild(argv[2], argv[3]);
+        return QmlWarningRule::exitCode(webChild(argv[2], argv[3]));
     }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
@@ -252,5 +255,5 @@ int main(int argc, char **argv)
                 median(webRatio), qPrintable(spread(webRatio)));
     std::printf("  second open %7.1f ms   second / first %.2fx %s (goal <= 0.5x)\n", median(secondWeb),
                 median(secondRatio), qPrintable(spread(secondRatio)));
-    return 0;
+    return QmlWarningRule::exitCode(0);
 }

@@ -1,5 +1,6 @@
 #include "course_detail/course_detail_controller.h"
 #include "demo_session.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2ECourseDetail)
+LMS_QUICK_TEST_MAIN(TestE2ECourseDetail)
 #include "tst_e2e_course_detail.moc"

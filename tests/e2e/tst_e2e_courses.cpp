@@ -1,5 +1,6 @@
 #include "components/dialog_host.h"
 #include "demo_session.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2ECourses)
+LMS_QUICK_TEST_MAIN(TestE2ECourses)
 #include "tst_e2e_courses.moc"

@@ -1,5 +1,6 @@
 #include "components/toaster.h"
 #include "demo_session.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "test_support.h"
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2EDevicesRecovery)
+LMS_QUICK_TEST_MAIN(TestE2EDevicesRecovery)
 #include "tst_e2e_devices_recovery.moc"

@@ -2,6 +2,7 @@
 #include "demo_data.h"
 #include "demo_session.h"
 #include "forms/dynamic_form_controller.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2EForms)
+LMS_QUICK_TEST_MAIN(TestE2EForms)
 #include "tst_e2e_forms.moc"

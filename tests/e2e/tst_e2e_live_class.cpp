@@ -2,6 +2,7 @@
 #include "content/live_class_item.h"
 #include "demo_data.h"
 #include "demo_session.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2ELiveClass)
+LMS_QUICK_TEST_MAIN(TestE2ELiveClass)
 #include "tst_e2e_live_class.moc"

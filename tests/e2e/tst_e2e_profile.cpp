@@ -1,5 +1,6 @@
 #include "demo_session.h"
 #include "profile/edit_profile_controller.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"

@@ -1,6 +1,7 @@
 #include "content/recorded_video_item.h"
 #include "demo_data.h"
 #include "demo_session.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2ERecordedVideo)
+LMS_QUICK_TEST_MAIN(TestE2ERecordedVideo)
 #include "tst_e2e_recorded_video.moc"

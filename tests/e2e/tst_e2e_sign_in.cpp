@@ -1,5 +1,6 @@
 #include "components/toaster.h"
 #include "demo_session.h"
+#include "qml_warning_rule.h"
 #include "router/navigator.h"
 #include "test_support.h"
 #include <QQmlApplicationEngine>
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2ESignIn)
+LMS_QUICK_TEST_MAIN(TestE2ESignIn)
 #include "tst_e2e_sign_in.moc"

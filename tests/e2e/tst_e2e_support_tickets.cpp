@@ -1,4 +1,5 @@
 #include "demo_session.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2ESupportTickets)
+LMS_QUICK_TEST_MAIN(TestE2ESupportTickets)
 #include "tst_e2e_support_tickets.moc"

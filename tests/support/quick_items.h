@@ -1,4 +1,5 @@
 #pragma once
+#include "qml_warning_rule.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QList>
@@ -72,7 +73,8 @@ inline void typeText(QWindow *window, const QString &text)
 }
 
 // A test main for tests that open web views: the web engine needs shared GL contexts before the
-// application object (as the app sets them), and no sandbox when run as root.
+// application object (as the app sets them), and no sandbox when run as root. The QML warning
+// rule holds as in LMS_QUICK_TEST_MAIN.
 #define LMS_WEB_ENGINE_TEST_MAIN(TestClass)                                                                        \
     int main(int argc, char **argv)                                                                                \
     {                                                                                                              \
@@ -82,5 +84,5 @@ inline void typeText(QWindow *window, const QString &text)
         QGuiApplication app(argc, argv);                                                                           \
         TestClass test;                                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                                    \
+        return QmlWarningRule::exec(&test, argc, argv);                                                            \
     }

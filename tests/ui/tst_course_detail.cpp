@@ -2,10 +2,12 @@
 #include "components/toaster.h"
 #include "course_detail/course_detail_controller.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "test_support.h"
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -337,5 +339,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCourseDetail)
+LMS_QUICK_TEST_MAIN(TestCourseDetail)
 #include "tst_course_detail.moc"

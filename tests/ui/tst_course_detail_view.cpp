@@ -1,5 +1,6 @@
 #include "course_detail/course_detail_controller.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "screen_host.h"
 #include "test_support.h"
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCourseDetailView)
+LMS_QUICK_TEST_MAIN(TestCourseDetailView)
 #include "tst_course_detail_view.moc"

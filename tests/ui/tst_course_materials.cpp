@@ -4,6 +4,7 @@
 #include "content/study_material_item.h"
 #include "fake_backend.h"
 #include "platform/device_services.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -551,7 +552,7 @@ int main(int argc, char **argv)
         QGuiApplication app(argc, argv);
         TestCourseMaterials test;
         QTEST_SET_MAIN_SOURCE_PATH
-        result = QTest::qExec(&test, argc, argv);
+        result = QmlWarningRule::exec(&test, argc, argv);
     }
     if (g_busPid > 0)
         kill(g_busPid, SIGTERM);

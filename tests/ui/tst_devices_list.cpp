@@ -1,6 +1,7 @@
 #include "components/dialog_host.h"
 #include "devices/devices_list_controller.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDevicesList)
+LMS_QUICK_TEST_MAIN(TestDevicesList)
 #include "tst_devices_list.moc"

@@ -3,11 +3,14 @@
 #include "forms/dynamic_form_controller.h"
 #include "forms/extra_field_controller.h"
 #include "models/system_parameters_model.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
 #include "store/auth.module.h"
 #include "test_support.h"
+#include <QAccessible>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -86,8 +89,29 @@ struct FormScreen
     explicit FormScreen(const Json &formObject, int width = 649)
         : host("/dynamicform", QVariant(toQ(formObject.dump())), QSize(width, 1600))
     {
-        if (host.screen())
-            waitFor([&] { return controller()->hasUser(); });
+        if (!host.screen())
+            return;
+        // The app's toast layer over the screen, as the root window has it.
+        QQmlComponent layer(qmlEngine(host.screen()), QUrl("qrc:/qt/qml/Quillbrook/components/Toaster.qml"));
+        toaster.reset(qobject_cast<QQuickItem *>(layer.create()));
+        if (toaster) {
+            toaster->setParentItem(host.window().contentItem());
+            toaster->setSize(host.window().size());
+            toaster->setZ(1000);
+        }
+        waitFor([&] { return controller()->hasUser(); });
+    }
+    // The text of the toast on show, empty while none is (or while it is not read out).
+    QString drawnToast() const
+    {
+        QQuickItem *bubble = findItem(toaster.get(), "toast");
+        if (!bubble || !bubble->isVisible() || bubble->childItems().isEmpty())
+            return {};
+        // What a screen reader reads is what is drawn.
+        QQuickItem *label = bubble->childItems().first();
+        const QString text = label->property("text").toString();
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(label);
+        return read && read->text(QAccessible::Name) == text ? text : QString();
     }
     DynamicFormController *controller() const
     {
@@ -115,6 +139,7 @@ struct FormScreen
     }
 
     ScreenHost host;
+    std::unique_ptr<QQuickItem> toaster;
 };
 
 Json sentData(const FakeBackend &backend, QString *formId = nullptr)
@@ -359,8 +384,8 @@ private slots:
         FormScreen screen(form(true, fields));
         QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
         screen.click(screen.item("submitButton"));
-        settle(300);
-        QTEST(ToastHost::instance()->history().value(0), "toast");
+        QFETCH(QString, toast);
+        QVERIFY(waitFor([&] { return screen.drawnToast() == toast; }));
         QCOMPARE(ToastHost::instance()->history().size(), 1);
         QVERIFY(backend.requestsTo("/Form/Submission").isEmpty());
         QVERIFY(screen.shown("submitButton"));
@@ -406,10 +431,19 @@ private slots:
         QVERIFY(ToastHost::instance()->history().isEmpty());
     }
 
-    // A form without fields shows the loading indicator in their place and sends an empty object;
-    // a null description shows no line.
+    // A required form without fields shows the loading indicator in their place and "Submit",
+    // which sends "formID" then "data" holding an empty object and goes on to My Courses, whether
+    // the student taps it or presses it through the accessibility interface; a null description
+    // shows no line.
+    void emptyFieldList_data()
+    {
+        QTest::addColumn<bool>("accessibilityPress");
+        QTest::newRow("tapped") << false;
+        QTest::newRow("accessibility press") << true;
+    }
     void emptyFieldList()
     {
+        QFETCH(bool, accessibilityPress);
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
         env.signIn(kUser);
@@ -418,9 +452,23 @@ private slots:
         QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
         QVERIFY(screen.shown("fieldsLoading"));
         QVERIFY(!screen.shown("formDescription"));
-        screen.click(screen.item("submitButton"));
-        QVERIFY(waitFor([] { return Navigator::instance()->currentScreen() == "MyCourses"; }));
-        QCOMPARE(toQ(sentData(backend).dump()), QString("{}"));
+        QVERIFY(!screen.shown("laterButton"));
+        QQuickItem *submit = screen.item("submitButton");
+        QVERIFY(submit->isVisible());
+        QCOMPARE(submit->property("text").toString(), QString("Submit"));
+        if (accessibilityPress) {
+            QAccessible::setActive(true);
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(submit);
+            QVERIFY(button && button->actionInterface());
+            QCOMPARE(button->text(QAccessible::Name), QString("Submit"));
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            screen.click(submit);
+        }
+        QVERIFY(waitFor([] { return Navigator::instance()->screens() == QStringList{"MyCourses"}; }));
+        const auto sent = backend.requestsTo("/Form/Submission");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().body, QByteArray("{\"formID\":\"7\",\"data\":\"{}\"}"));
     }
 
     // A submission not answered "Success" gives the buttons back with a toast; sending again
@@ -462,6 +510,7 @@ private slots:
         QVERIFY(waitFor([&] { return screen.shown("formButtons"); }));
         QVERIFY(!screen.shown("submitLoading"));
         QCOMPARE(ToastHost::instance()->history(), QStringList{DynamicFormController::notSentMessage()});
+        QVERIFY(waitFor([&] { return screen.drawnToast() == DynamicFormController::notSentMessage(); }));
         QCOMPARE(Navigator::instance()->currentScreen(), QString("DynamicForm"));
 
         refuse = false;
@@ -487,5 +536,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDynamicForm)
+LMS_QUICK_TEST_MAIN(TestDynamicForm)
 #include "tst_dynamic_form.moc"

@@ -3,6 +3,7 @@
 #include "fake_backend.h"
 #include "profile/edit_profile_controller.h"
 #include "profile/profile_fields.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -362,6 +363,12 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("new.png");
         QImage(8, 8, QImage::Format_RGB32).save(file);
+        // Both pictures are served, so the screen draws whichever it shows.
+        QFile picture(file);
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        const Reply png{.body = picture.readAll(), .headers = {{"Content-Type", "image/png"}}};
+        backend.on("GET", "/media/old.png", png);
+        backend.on("GET", "/media/uploads/1/new.png", png);
 
         EditScreen screen;
         QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
@@ -452,5 +459,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditProfile)
+LMS_QUICK_TEST_MAIN(TestEditProfile)
 #include "tst_edit_profile.moc"

@@ -4,6 +4,7 @@
 #include "fake_backend.h"
 #include "manual_ticker.h"
 #include "platform/sms_user_consent.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -395,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForgetPassword)
+LMS_QUICK_TEST_MAIN(TestForgetPassword)
 #include "tst_forget_password.moc"

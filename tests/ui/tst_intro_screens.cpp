@@ -5,6 +5,7 @@
 #include "fake_backend.h"
 #include "manual_ticker.h"
 #include "profile/profile_fields.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIntroScreens)
+LMS_QUICK_TEST_MAIN(TestIntroScreens)
 #include "tst_intro_screens.moc"

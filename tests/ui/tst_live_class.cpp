@@ -4,6 +4,7 @@
 #include "content/upcoming_content_controller.h"
 #include "fake_backend.h"
 #include "platform/meeting_bridge.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "screen_host.h"
 #include "scripted_channel.h"
@@ -479,5 +480,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLiveClass)
+LMS_QUICK_TEST_MAIN(TestLiveClass)
 #include "tst_live_class.moc"

@@ -1,6 +1,7 @@
 #include "components/dialog_host.h"
 #include "courses/my_courses_controller.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -243,18 +244,24 @@ private slots:
             [&] { return meRequests(student.backend) == 2 && enumText(controller.courseArea()) == "courses"; }));
     }
 
-    void sessionExpired_data()
+    // The session ends while My Courses is shown: sign-in replaces the stack, with "Session
+    // Expired" when the backend ended it (no stored session, a sign-out by the API client) and
+    // without it when the student chose "Logout".
+    void sessionEnds_data()
     {
-        QTest::addColumn<bool>("signedIn");
-        QTest::newRow("no stored session") << false;
-        QTest::newRow("signed out later") << true;
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("expiredDialog");
+        QTest::newRow("no stored session") << "no session" << true;
+        QTest::newRow("signed out by the backend") << "backend" << true;
+        QTest::newRow("student chose Logout") << "student" << false;
     }
-    void sessionExpired()
+    void sessionEnds()
     {
-        QFETCH(bool, signedIn);
+        QFETCH(QString, ending);
+        QFETCH(bool, expiredDialog);
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
-        if (signedIn)
+        if (ending != "no session")
             signIn(env);
         backend.on("GET", "/user/me", me(kCourses));
         Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
@@ -263,25 +270,30 @@ private slots:
         // The root would destroy the screen when the stack is replaced.
         connect(Navigator::instance(), &Navigator::replaceAllRequested, controller, &QObject::deleteLater);
         controller->start();
-        if (signedIn) {
+        if (ending != "no session") {
             QVERIFY(waitFor([&] { return enumText(controller->courseArea()) == "courses"; }));
             QCOMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
-            controller->logout();
+            if (ending == "student")
+                controller->logout();
+            else
+                StoreRegistry::instance().authState()->logout();
         }
-        QVERIFY(waitFor([&] { return !DialogHost::instance()->history().isEmpty(); }));
-        QCOMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});
-        const DialogHost::Shown shown = DialogHost::instance()->history().constLast();
-        QCOMPARE(shown.title, QString("Session Expired"));
-        QCOMPARE(shown.text, QString("Please login again"));
-        QCOMPARE(shown.button, QString("Ok"));
-        QCOMPARE(DialogHost::instance()->history().size(), 1);
+        QVERIFY(waitFor([&] { return Navigator::instance()->screens() == QStringList{"SignInWithEmail"}; }));
+        settle(100);
+        QCOMPARE(DialogHost::instance()->history().size(), expiredDialog ? 1 : 0);
+        if (expiredDialog) {
+            const DialogHost::Shown shown = DialogHost::instance()->history().constLast();
+            QCOMPARE(shown.title, QString("Session Expired"));
+            QCOMPARE(shown.text, QString("Please login again"));
+            QCOMPARE(shown.button, QString("Ok"));
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(alive.isNull());
         QVERIFY(!env.preferences()->getString("token"));
 
         // A closed screen no longer listens.
         awaitTask(StoreRegistry::instance().authState()->logout());
-        QCOMPARE(DialogHost::instance()->history().size(), 1);
+        QCOMPARE(DialogHost::instance()->history().size(), expiredDialog ? 1 : 0);
     }
 
     // A settings file from before the course list had a file of its own: My Courses opens with
@@ -437,5 +449,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMyCourses)
+LMS_QUICK_TEST_MAIN(TestMyCourses)
 #include "tst_my_courses.moc"

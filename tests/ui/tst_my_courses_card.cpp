@@ -1,10 +1,12 @@
 #include "components/dialog_host.h"
 #include "courses/course_tap.h"
+#include "qml_warning_rule.h"
 #include "router/navigator.h"
 #include "store/course_list_model.h"
 #include "store/product_Variants.module.h"
 #include "test_support.h"
 #include "utils/clock.h"
+#include <QGuiApplication>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -184,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMyCoursesCard)
+LMS_QUICK_TEST_MAIN(TestMyCoursesCard)
 #include "tst_my_courses_card.moc"

@@ -3,12 +3,15 @@
 #include "fake_backend.h"
 #include "profile/profile_controller.h"
 #include "profile/qr_code_item.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
 #include "store/auth.module.h"
 #include "test_support.h"
+#include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -36,6 +39,49 @@ ProfileController *controllerOf(QQuickItem *page)
 {
     return qobject_cast<ProfileController *>(page->property("controller").value<QObject *>());
 }
+
+// The texts on show under `root`, popups included (they are drawn in the window's overlay).
+QStringList drawnTexts(QQuickItem *root)
+{
+    QStringList texts;
+    if (!root || !root->isVisible())
+        return texts;
+    if (const QString text = root->property("text").toString(); !text.isEmpty())
+        texts << text;
+    for (QQuickItem *child : root->childItems())
+        texts << drawnTexts(child);
+    return texts;
+}
+
+// The whole app, as main() starts it: splash, then wherever the stored session leads.
+struct AppWindow
+{
+    explicit AppWindow(QSize size)
+    {
+        engine.addImportPath("qrc:/qt/qml");
+        engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        if (window)
+            window->resize(size);
+    }
+    QQuickItem *shown(const QString &name) const
+    {
+        const QList<QQuickItem *> items = visibleItems(window->contentItem(), name);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    bool tap(const QString &name)
+    {
+        QQuickItem *item = shown(name);
+        if (!item)
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    }
+
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+};
 } // namespace
 
 // The Profile destination: who is signed in, the menu as the system parameters shape it, and
@@ -142,14 +188,14 @@ private slots:
         QCOMPARE(controller.qrText(), QString("null"));
     }
 
-    // "Logout" keeps only the device token and goes to sign-in once, even where the frame
-    // around the page (My Courses) reacts to the same sign-out with its own dialog.
+    // "Logout" keeps only the device token and goes to sign-in once, without a dialog, also
+    // where the frame around the page (My Courses) hears the same sign-out.
     void signOut_data()
     {
         QTest::addColumn<bool>("insideMyCourses");
         QTest::addColumn<int>("dialogs");
         QTest::newRow("page alone") << false << 0;
-        QTest::newRow("inside My Courses") << true << 1;
+        QTest::newRow("inside My Courses") << true << 0;
     }
     void signOut()
     {
@@ -195,6 +241,81 @@ private slots:
         QVERIFY(DialogHost::instance()->history().isEmpty());
     }
 
+    // How a session ends, as the student sees it in the whole app: a sign-out the student chose
+    // lands on the sign-in screen with no dialog; a session the backend ended (its renewal
+    // refused) lands there under "Session Expired", which takes the focus.
+    void sessionEndAsDrawn_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("expiredDialog");
+        QTest::newRow("Logout on the profile") << "profile" << 649 << false;
+        QTest::newRow("Logout in the user menu") << "menu" << 1280 << false;
+        QTest::newRow("renewal refused") << "renewal" << 649 << true;
+    }
+    void sessionEndAsDrawn()
+    {
+        QFETCH(QString, ending);
+        QFETCH(int, width);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.signIn(kUser);
+        backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
+        backend.on("POST", "/Form", FakeBackend::payload("[]"));
+        bool refused = false;
+        backend.on("GET", "/user/me", [&](const FakeBackend::Request &) {
+            if (!refused)
+                return FakeBackend::payload(kUser.toUtf8());
+            Reply expired = FakeBackend::error(401, "401", "Token expired");
+            expired.headers.append(qMakePair(QByteArray("tokenexpired"), QByteArray("true")));
+            return expired;
+        });
+        backend.on("GET", "/token/regenerate", FakeBackend::error(500, "1", "No renewal"));
+
+        AppWindow app(QSize(width, 900));
+        QVERIFY(app.window);
+        QVERIFY(waitFor([&] { return Navigator::instance()->screens() == QStringList{"MyCourses"}; }));
+        QVERIFY(waitFor([&] { return app.shown("courseTabBar") != nullptr; }));
+        if (ending == "menu") {
+            QVERIFY(app.tap("userMenuButton"));
+            QVERIFY(waitFor([&] { return app.shown("logoutItem") != nullptr; }));
+            QVERIFY(app.tap("logoutItem"));
+        } else {
+            QVERIFY(app.tap("bottomNavItem2"));
+            QVERIFY(waitFor([&] { return app.shown("logoutRow") != nullptr; }));
+            if (ending == "profile") {
+                QVERIFY(app.tap("logoutRow"));
+            } else {
+                // Back to the courses: their reload meets the refused session.
+                refused = true;
+                QVERIFY(app.tap("bottomNavItem0"));
+            }
+        }
+
+        QVERIFY(waitFor([&] { return app.shown("loginButton") != nullptr; }));
+        QCOMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});
+        QFETCH(bool, expiredDialog);
+        if (!expiredDialog) {
+            settle(300);
+            QVERIFY(!drawnTexts(app.window->contentItem()).contains("Session Expired"));
+            QVERIFY(!DialogHost::instance()->current());
+            return;
+        }
+        QVERIFY(waitFor([&] { return drawnTexts(app.window->contentItem()).contains("Session Expired"); }));
+        const QStringList texts = drawnTexts(app.window->contentItem());
+        QVERIFY2(texts.contains("Please login again") && texts.contains("Ok"), qPrintable(texts.join('|')));
+        QObject *dialog = DialogHost::instance()->current();
+        QVERIFY(dialog);
+        QVERIFY(waitFor([&] { return dialog->property("activeFocus").toBool(); }));
+        QQuickItem *ok = app.shown("messageDialogButton");
+        QCOMPARE(ok->property("text").toString(), QString("Ok"));
+        // The focus is on "Ok": the keyboard answers the dialog.
+        QVERIFY(waitFor([&] { return ok->hasActiveFocus(); }));
+        QTest::keyClick(app.window, Qt::Key_Space);
+        QVERIFY(waitFor([] { return !DialogHost::instance()->current(); }));
+        QVERIFY(app.shown("loginButton"));
+    }
+
     // The rows open their screens on top of the frame.
     void rowsOpenTheirScreens_data()
     {
@@ -229,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfile)
+LMS_QUICK_TEST_MAIN(TestProfile)
 #include "tst_profile.moc"

@@ -4,6 +4,7 @@
 #include "fake_backend.h"
 #include "platform/device_services.h"
 #include "platform/player_channel.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "scripted_channel.h"
@@ -453,5 +454,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecordedVideo)
+LMS_QUICK_TEST_MAIN(TestRecordedVideo)
 #include "tst_recorded_video.moc"

@@ -2,6 +2,7 @@
 #include "fake_backend.h"
 #include "platform/package_info.h"
 #include "profile/privacy_policy_controller.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"

@@ -1,12 +1,14 @@
 #include "app_controller.h"
 #include "components/screen_controller.h"
 #include "components/toaster.h"
+#include "qml_warning_rule.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
 #include "store/settings.module.h"
 #include "test_support.h"
 #include "theme/theme.h"
 #include "utils/responsive.h"
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -206,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShell)
+LMS_QUICK_TEST_MAIN(TestShell)
 #include "tst_shell.moc"

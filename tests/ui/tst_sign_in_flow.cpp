@@ -3,10 +3,12 @@
 #include "components/toaster.h"
 #include "components/url_launcher.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "store/settings.module.h"
 #include "test_support.h"
+#include <QGuiApplication>
 #include <QtTest>
 
 // The splash flow's decisions and the sign-in screen's routing, driven without rendering.
@@ -367,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSignInFlow)
+LMS_QUICK_TEST_MAIN(TestSignInFlow)
 #include "tst_sign_in_flow.moc"

@@ -1,5 +1,6 @@
 #include "components/toaster.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -531,5 +532,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSupportTickets)
+LMS_QUICK_TEST_MAIN(TestSupportTickets)
 #include "tst_support_ticket_screens.moc"

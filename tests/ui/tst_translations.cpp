@@ -1,6 +1,7 @@
 #include "app_translations.h"
 #include "auth/onboarding_controller.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "screen_host.h"
 #include "test_support.h"
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTranslations)
+LMS_QUICK_TEST_MAIN(TestTranslations)
 #include "tst_translations.moc"

@@ -145,14 +145,15 @@ private slots:
         QVERIFY(!awaitTask(UserService::getForm()));
 
         backend.on("POST", "/Form/Submission", FakeBackend::Reply{.body = R"({"payload":{},"status":"Success"})"});
-        QMap<QString, QString> fields{{"school", "Hill \"Top\""}, {"grade", "7"}};
-        QCOMPARE(awaitTask(UserService::submitForm(fields)), std::optional<QString>("Success"));
-        QCOMPARE(Json::parse(backend.requestsTo("/Form/Submission").value(0).body.toStdString()),
-                 Json::parse("{\"grade\":\"7\",\"school\":\"Hill \\\"Top\\\"\"}"));
+        const QString data = "{\"school\":\"Hill \\\"Top\\\"\"}";
+        QCOMPARE(awaitTask(UserService::submitForm("7", data)), std::optional<QString>("Success"));
+        const Json sent = Json::parse(backend.requestsTo("/Form/Submission").value(0).body.toStdString());
+        QCOMPARE(toQ(sent["formID"].get<std::string>()), QString("7"));
+        QCOMPARE(toQ(sent["data"].get<std::string>()), data);
         backend.on("POST", "/Form/Submission", FakeBackend::Reply{.body = R"({"status":"Success"})"});
-        QVERIFY(!awaitTask(UserService::submitForm(fields)));
+        QVERIFY(!awaitTask(UserService::submitForm("7", data)));
         backend.on("POST", "/Form/Submission", FakeBackend::error(400, "3", "Bad form"));
-        QVERIFY_THROWS_EXCEPTION(GenericMessageException, awaitTask(UserService::submitForm(fields)));
+        QVERIFY_THROWS_EXCEPTION(GenericMessageException, awaitTask(UserService::submitForm("7", data)));
     }
 
     void uploadSendsMultipart_data()

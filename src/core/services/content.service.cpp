@@ -90,6 +90,14 @@ Json ContentService::playbackLogBody(const QString &playbackId, const Json &play
             {"currentPlaybackTimeInSeconds", QString::number(currentSecond).append(".00").toStdString()}};
 }
 
+Json ContentService::attendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now)
+{
+    const QString timeIn = now.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return {{"contentID", contentId.toStdString()}, {"userID", userId.toStdString()}, {"status", "Present"},
+            {"attendedFrom", "Online"}, {"timeIn", timeIn.toStdString()}, {"isMarkLate", false},
+            {"isLeftEarly", false}};
+}
+
 QCoro::Task<bool> ContentService::logRecordedVideo(QString logsUrl, QString playbackId, Json played, qint64 currentSecond)
 {
     const ApiCallOptions options = ApiCallOptions::post(QString::fromStdString(playbackLogBody(playbackId, played, currentSecond).dump()));

@@ -6,7 +6,7 @@
 
 namespace {
 // Built outside the coroutine (the rule at ApiCallOptions).
-QMap<QString, QString> uploadFields()
+QList<QPair<QString, QString>> uploadFields()
 {
     return {{"Type", "Image"}, {"Entity", "User"}};
 }

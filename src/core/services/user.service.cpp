@@ -6,6 +6,15 @@
 
 namespace {
 
+// Built outside the coroutine (the rule at ApiCallOptions).
+ApiCallOptions submissionOptions(const QString &formId, const QString &data)
+{
+    Json body = Json::object();
+    body["formID"] = toStd(formId);
+    body["data"] = toStd(data);
+    return ApiCallOptions::authorized("POST", toQ(body.dump()));
+}
+
 std::optional<UserModel> userOf(const std::optional<Json> &reply)
 {
     const Json *payload = JsonFields::payload(reply);
@@ -77,14 +86,11 @@ QCoro::Task<std::optional<Json>> UserService::getForm()
     }
 }
 
-QCoro::Task<std::optional<QString>> UserService::submitForm(QMap<QString, QString> fields)
+QCoro::Task<std::optional<QString>> UserService::submitForm(QString formId, QString data)
 {
     try {
-        Json body = Json::object();
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            body[toStd(it.key())] = toStd(it.value());
-        auto request = APIHelper::makeAPICall(APIHelper::url("/Form/Submission"),
-                                              ApiCallOptions::authorized("POST", toQ(body.dump())));
+        auto request =
+            APIHelper::makeAPICall(APIHelper::url("/Form/Submission"), submissionOptions(formId, data));
         const auto reply = co_await std::move(request);
         if (!JsonFields::payload(reply) || reply->contains("error"))
             co_return std::nullopt;

@@ -1,7 +1,6 @@
 #pragma once
 #include "models/user_model.h"
 #include <QCoroTask>
-#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -19,6 +18,7 @@ public:
     static QCoro::Task<std::optional<UserModel>> updateUserDetail(UserModel user);
     // POST /Form?Entity=user&Event=login: the forms the backend asks for. Failures give nothing.
     static QCoro::Task<std::optional<Json>> getForm();
-    // POST /Form/Submission: the reply's top-level "status". Failures are logged and passed on.
-    static QCoro::Task<std::optional<QString>> submitForm(QMap<QString, QString> fields);
+    // POST /Form/Submission with {"formID": formId, "data": data}, in that order: the reply's
+    // top-level "status". Failures are logged and passed on.
+    static QCoro::Task<std::optional<QString>> submitForm(QString formId, QString data);
 };

@@ -48,6 +48,7 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
         }
         Logger::Log("Login", QStringLiteral("User Authenticated"));
         setStatus(Status::Authenticated);
+        m_sessionEnd = SessionEnd::Expired;
         PreferenceStore *preferences = co_await PreferenceStore::getInstance();
         preferences->setString("token", *auth->token);
         preferences->setString("device_token", *auth->deviceToken);
@@ -90,9 +91,10 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
     }
 }
 
-QCoro::Task<void> AuthState::logout()
+QCoro::Task<void> AuthState::logout(SessionEnd how)
 {
     QPointer<AuthState> self = this;
+    m_sessionEnd = how;
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     const std::optional<QString> deviceToken = preferences->getString("device_token");
     preferences->clear();
@@ -117,6 +119,7 @@ QCoro::Task<bool> AuthState::checkIsAuthenticated()
             const Json stored = parseJson(toStd(preferences->getString("auth_user").value_or("")));
             m_user = UserModel::fromJson(stored);
             setStatus(Status::Authenticated);
+            m_sessionEnd = SessionEnd::Expired;
             notifyListeners();
             co_return true;
         }

@@ -14,6 +14,11 @@ class AuthState : public BaseState
     Q_PROPERTY(QString codeStatus READ codeStatus NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
 public:
+    // How the session ended: the backend ended it (a refused renewal, no stored session found),
+    // or the student signed out. Only the first is announced as an expired session. A session
+    // that starts again resets it to Expired.
+    enum class SessionEnd { Expired, SignedOut };
+
     explicit AuthState(QObject *parent = nullptr) : BaseState(QString(""), parent) {}
 
     QString codeStatus() const { return m_codeStatus; }
@@ -26,8 +31,10 @@ public:
     const Json &temporary() const { return m_temporary; }
 
     QCoro::Task<void> login(QString loginName, QString password);
-    // Clears the preference store but for "device_token", sets Status::Failed and notifies.
-    QCoro::Task<void> logout();
+    // Clears the preference store but for "device_token", sets Status::Failed and notifies;
+    // `how` is kept as sessionEnd() from the start, for every listener that hears it.
+    QCoro::Task<void> logout(SessionEnd how = SessionEnd::Expired);
+    SessionEnd sessionEnd() const { return m_sessionEnd; }
     QCoro::Task<bool> checkIsAuthenticated();
     void clearTemporary();
     // The verification id, "" after a backend refusal, or nothing.
@@ -47,4 +54,5 @@ private:
     std::optional<QString> m_message;
     std::optional<UserModel> m_user;
     Json m_temporary = Json::object();
+    SessionEnd m_sessionEnd = SessionEnd::Expired;
 };

@@ -484,7 +484,7 @@ QCoro::Task<bool> APIHelper::regenerateToken()
     co_return true;
 }
 
-QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap<QString, QString> fields,
+QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QList<QPair<QString, QString>> fields,
                                                                QString filePath)
 {
     requireSendable(url);
@@ -498,10 +498,10 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QMap
         co_return std::nullopt;
 
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
+    for (const auto &[name, value] : fields) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QString("form-data; name=\"%1\"").arg(it.key()));
-        part.setBody(it.value().toUtf8());
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QString("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
         multipart->append(part);
     }
     QHttpPart filePart;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <functional>
@@ -86,7 +87,8 @@ public:
     // Throws GenericMessageException("Session Expired!") after signing the user out.
     // Requests rejected while a renewal is running wait for it instead of starting another.
     static QCoro::Task<bool> regenerateToken();
-    static QCoro::Task<std::optional<Json>> makeFileUploadCall(QString url, QMap<QString, QString> fields,
+    // The form fields go first, in the order given, then the file as "file".
+    static QCoro::Task<std::optional<Json>> makeFileUploadCall(QString url, QList<QPair<QString, QString>> fields,
                                                                QString filePath);
 
     // The default headers, shared by every request of the run. The credential headers among them

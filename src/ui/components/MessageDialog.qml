@@ -3,13 +3,15 @@ import QtQuick.Controls
 import Quillbrook
 
 // A title, a scrollable text and at most one button. Without a button it closes on a tap
-// outside it; it removes itself once closed.
+// outside it; it removes itself once closed. It takes the keyboard focus when it opens (on its
+// button, where it has one), so Enter or Space answers it.
 Dialog {
     id: dialog
     property string text
     property string buttonText
     objectName: "messageDialog"
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min((parent ? parent.width : 400) - 48, 420)
     closePolicy: buttonText === "" ? Popup.CloseOnPressOutside | Popup.CloseOnEscape : Popup.CloseOnEscape
@@ -32,6 +34,7 @@ Dialog {
     footer: DialogButtonBox {
         visible: dialog.buttonText !== ""
         Button {
+            id: button
             objectName: "messageDialogButton"
             text: dialog.buttonText
             flat: true
@@ -42,5 +45,6 @@ Dialog {
         }
     }
 
+    onOpened: if (dialog.buttonText !== "") button.forceActiveFocus()
     onClosed: dialog.destroy()
 }

@@ -38,7 +38,10 @@ void SessionWatcher::sendToSignIn()
         navigator->pushNamedAndRemoveAll("/signinwithemail");
         return;
     }
+    // A student who signed out is not told that the session expired.
+    const bool expired = !m_auth || m_auth->sessionEnd() == AuthState::SessionEnd::Expired;
     // Replacing the stack destroys the screen and this watcher: nothing of either is touched after.
     navigator->pushNamedAndRemoveAll("/signinwithemail");
-    DialogHost::instance()->show(tr("Session Expired"), tr("Please login again"), tr("Ok"));
+    if (expired)
+        DialogHost::instance()->show(tr("Session Expired"), tr("Please login again"), tr("Ok"));
 }

@@ -5,8 +5,9 @@
 class AuthState;
 
 // Sends the student to sign-in when the session ends while a screen is shown: once the auth
-// store reports "Failed", the stack is replaced by "/signinwithemail" and the "Session Expired"
-// dialog opens. It acts once, and not at all after the screen has left by another way.
+// store reports "Failed", the stack is replaced by "/signinwithemail" and, unless the student
+// signed out, the "Session Expired" dialog opens. It acts once, and not at all after the screen
+// has left by another way.
 // A quiet watcher opens no dialog, and leaves the stack alone when another watcher has just
 // replaced it by sign-in (the profile page inside My Courses hears the same notification).
 class SessionWatcher : public QObject

@@ -2,6 +2,7 @@
 #include "components/toaster.h"
 #include "components/url_launcher.h"
 #include "platform/meeting_bridge.h"
+#include "services/content.service.h"
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "utils/Logger.h"
@@ -95,14 +96,6 @@ std::optional<ZoomMeetingOptions> LiveClassItem::meetingOptions(const Json &sett
     options.showParticipantsButton = flag(settings, "ShowParticipantsButton");
     options.showInviteUrl = flag(settings, "ShowInviteUrl");
     return options;
-}
-
-Json LiveClassItem::attendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now)
-{
-    const QString timeIn = now.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    return {{"contentID", contentId.toStdString()}, {"userID", userId.toStdString()}, {"status", "Present"},
-            {"attendedFrom", "Online"}, {"timeIn", timeIn.toStdString()}, {"isMarkLate", false},
-            {"isLeftEarly", false}};
 }
 
 void LiveClassItem::tap()
@@ -202,7 +195,7 @@ QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel c
 
 QCoro::Task<bool> LiveClassItem::markLiveClassAttendance(QString contentId, QString userId)
 {
-    const Json records = Json::array({attendanceRecord(contentId, userId, Clock::now())});
+    const Json records = Json::array({ContentService::attendanceRecord(contentId, userId, Clock::now())});
     const std::optional<Json> reply = co_await m_store->markLiveClassAttendance(records);
     Logger::Log("Attendence: ", reply ? LogRedaction::reply(*reply) : Json(nullptr));
     co_return reply.has_value();

@@ -33,8 +33,6 @@ public:
     static QHash<QString, QString> getRegistrantCredentials(const QString &url);
     // The options of an SDK join; nothing when a member has the wrong type.
     static std::optional<ZoomMeetingOptions> meetingOptions(const Json &settings, const Json &user);
-    // The attendance record sent for a join, with the time given.
-    static Json attendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now);
 
     // Tap: ignored while an action runs.
     Q_INVOKABLE void tap();

@@ -155,7 +155,7 @@ QCoro::Task<void> MyCoursesController::refresh()
 void MyCoursesController::logout()
 {
     if (m_auth)
-        m_auth->logout();
+        m_auth->logout(AuthState::SessionEnd::SignedOut);
 }
 
 bool MyCoursesController::openCourse(int row)

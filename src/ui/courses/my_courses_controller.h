@@ -65,6 +65,7 @@ public:
     Q_INVOKABLE void selectCourseTab(int index);
     // The retry action of the connection-failed view and the pull-to-refresh.
     Q_INVOKABLE void reloadCourses();
+    // The user menu's "Logout": the student signs out (no session-expired dialog).
     Q_INVOKABLE void logout();
     // The tap on the card in `row` of the current tab; true when the course opened (otherwise
     // a dialog explains why not, or there is no such row).

@@ -8,7 +8,6 @@
 #include "store/user.module.h"
 #include "utils/Logger.h"
 #include <QJsonDocument>
-#include <QMap>
 
 DynamicFormController::DynamicFormController(QObject *parent) : ScreenController(parent)
 {}
@@ -127,12 +126,10 @@ QCoro::Task<void> DynamicFormController::send()
     emit changed();
 
     auto formId = m_form.find("id");
-    QMap<QString, QString> body;
-    body.insert("formID", formId == m_form.end() ? QStringLiteral("null") : jsonTextForm(*formId));
-    body.insert("data", answers);
+    const QString formIdText = formId == m_form.end() ? QStringLiteral("null") : jsonTextForm(*formId);
     std::optional<QString> status;
     try {
-        status = co_await UserService::submitForm(body);
+        status = co_await UserService::submitForm(formIdText, answers);
     } catch (...) {
         status.reset();
     }

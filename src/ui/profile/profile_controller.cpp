@@ -118,7 +118,7 @@ void ProfileController::logout()
 {
     if (!m_auth)
         return;
-    m_auth->logout();
+    m_auth->logout(AuthState::SessionEnd::SignedOut);
     // Listeners hear the store again whatever the sign-out has reached by now.
     if (m_auth)
         m_auth->notifyListeners();

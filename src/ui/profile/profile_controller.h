@@ -43,6 +43,7 @@ public:
     Q_INVOKABLE void openSupportTickets();
     Q_INVOKABLE void openPrivacyPolicy();
     Q_INVOKABLE void openSettings();
+    // The "Logout" row: the student signs out (no session-expired dialog).
     Q_INVOKABLE void logout();
 
 protected:
