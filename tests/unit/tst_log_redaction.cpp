@@ -124,7 +124,7 @@ private slots:
         edited.city = "Quillford";
         QVERIFY(awaitTask(StoreRegistry::instance().userState()->updateUserProfile(edited)));
         QVERIFY(awaitTask(UserService::getForm()));
-        QCOMPARE(awaitTask(UserService::submitForm({{"colour", "teal-7781"}})), QString("Submitted"));
+        QCOMPARE(awaitTask(UserService::submitForm("7", R"({"colour":"teal-7781"})")), QString("Submitted"));
         awaitTask(StoreRegistry::instance().deviceState()->getUserDevices("zquint"));
         QVERIFY(awaitTask(StoreRegistry::instance().contentState()->fetchContentByIDFromAPI(9)));
         QVERIFY(awaitTask(ContentService::markLiveClassAttendance(Json::array({{{"userID", "u-1"}}}))));
