@@ -9,7 +9,8 @@ one must take the keyboard focus as Tab is pressed.
     walk.py APP DEMO_SERVER DEMO_CONFIG
 
 Prints the number of controls checked per screen and each fault; exits 1 on a fault. With
-WALK_SHOTS=DIR it saves a picture of each screen there, with the focus on its last control. Needs a
+WALK_SHOTS=DIR it saves a picture of each screen there, with the focus on its last control;
+WALK_ONLY=update,student,devices,form,session walks only the journeys named. Needs a
 D-Bus session (the accessibility bus is started from it), a display, pyatspi and xdotool."""
 
 import os
@@ -46,6 +47,10 @@ QML_MESSAGES = re.compile(
 HARMLESS = {
     "debug builds enable the QML debugger and say so once at start":
         re.compile(r"^QML debugging is enabled\. Only use this in a safe environment\.$"),
+    "Qt WebEngine 6.4 registers some of its own value types with the QML engine, which warns about "
+    "them once when the first web view loads; the app's QML does not use them":
+        re.compile(r"^QWebEngine\w+ is neither a QObject, nor default- and copy-constructible\. "
+                   r"You should not use it as a QML type\.$"),
 }
 
 faults = []
@@ -209,6 +214,11 @@ class App:
                 break
             seen.update(more)
         self.scroll(-60)
+        # An open dialog or sheet is the screen: the page behind it is out of reach until it
+        # closes, and was checked on its own.
+        dialogs = [obj for obj in self.objects() if obj.getRoleName() == "dialog"]
+        if dialogs:
+            seen = {path: obj for path, obj in seen.items() if any(inside(obj, d) for d in dialogs)}
         for obj in seen.values():
             role, acts = obj.getRoleName(), actions(obj)
             name = (obj.name or "").strip()
@@ -229,12 +239,8 @@ class App:
             self.dump()
 
     def check_tab_order(self, screen, controls):
-        """Presses Tab until every control has had the keyboard focus (with an open dialog, every
-        control in it: the page behind is out of reach until it closes). Qt Quick 6.4 does not
+        """Presses Tab until every control has had the keyboard focus. Qt Quick 6.4 does not
         announce a disabled control as such, so the journey enables what it checks."""
-        dialogs = [obj for obj in self.objects() if obj.getRoleName() == "dialog"]
-        if dialogs:
-            controls = {path: obj for path, obj in controls.items() if any(inside(obj, d) for d in dialogs)}
         # A read-only field need not take the focus: Qt Quick 6.4 announces a disabled field (the
         # e-mail address on the profile) as read-only, not as disabled.
         expected = {path for path, obj in controls.items()
@@ -426,14 +432,20 @@ def session_journey():
         stop_server(server)
 
 
+JOURNEYS = {
+    "update": update_prompts,
+    "student": student_journey,
+    "devices": lambda: landing_journey("devices", "Reset", "devices"),
+    "form": lambda: landing_journey("form", "Preferred name", "form"),
+    "session": session_journey,
+}
 started = time.monotonic()
 server, BASE = start_server()
 try:
-    update_prompts()
-    student_journey()
-    landing_journey("devices", "Reset", "devices")
-    landing_journey("form", "Preferred name", "form")
-    session_journey()
+    # WALK_ONLY=session,update walks only those journeys (while working on a screen).
+    for name, journey in JOURNEYS.items():
+        if name in os.environ.get("WALK_ONLY", name).split(","):
+            journey()
 finally:
     stop_server(server)
 print(f"walk: {time.monotonic() - started:.0f} s", flush=True)

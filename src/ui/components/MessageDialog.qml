@@ -10,6 +10,7 @@ Dialog {
     property string buttonText
     objectName: "messageDialog"
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min((parent ? parent.width : 400) - 48, 420)
     closePolicy: buttonText === "" ? Popup.CloseOnPressOutside | Popup.CloseOnEscape : Popup.CloseOnEscape
@@ -32,6 +33,7 @@ Dialog {
     footer: DialogButtonBox {
         visible: dialog.buttonText !== ""
         Button {
+            id: button
             objectName: "messageDialogButton"
             text: dialog.buttonText
             flat: true
@@ -42,5 +44,8 @@ Dialog {
         }
     }
 
+    // The button sits in the button box's own focus scope: take it there, so that a screen
+    // reader starts on it.
+    onOpened: if (dialog.buttonText !== "") button.forceActiveFocus()
     onClosed: dialog.destroy()
 }
