@@ -13,6 +13,7 @@ WALK_SHOTS=DIR it saves a picture of each screen there, with the focus on its la
 WALK_ONLY=update,student,devices,form,session walks only the journeys named. Needs a
 D-Bus session (the accessibility bus is started from it), a display, pyatspi and xdotool."""
 
+import datetime
 import os
 import re
 import shutil
@@ -22,7 +23,7 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 APP, SERVER, CONFIG = sys.argv[1:4]
 
@@ -79,10 +80,17 @@ def showing(obj):
 
 
 def tree(obj):
-    """The objects on screen under obj, in reading order."""
-    for i in range(obj.childCount):
-        child = obj.getChildAtIndex(i)
-        if child is None or not showing(child):
+    """The objects on screen under obj, in reading order (a list row that scrolls away while it is
+    read is left out)."""
+    try:
+        children = [obj.getChildAtIndex(i) for i in range(obj.childCount)]
+    except GLib.GError:
+        return
+    for child in children:
+        try:
+            if child is None or not showing(child):
+                continue
+        except GLib.GError:
             continue
         yield child
         yield from tree(child)
@@ -183,7 +191,14 @@ class App:
         subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
 
     def controls(self):
-        return {obj.path: obj for obj in self.objects() if is_control(obj, obj.getRoleName(), actions(obj))}
+        found = {}
+        for obj in self.objects():
+            try:
+                if is_control(obj, obj.getRoleName(), actions(obj)):
+                    found[obj.path] = obj
+            except GLib.GError:
+                pass  # scrolled away while it was read
+        return found
 
     def key(self, name):
         subprocess.run(["xdotool", "key", name], check=True)
@@ -432,11 +447,28 @@ def session_journey():
         stop_server(server)
 
 
+def form_journey():
+    """The backend's form with every field kind, and the calendar its date field opens."""
+    app = App("form")
+    try:
+        app.sign_in()
+        app.find("Preferred name", None, 30)
+        app.check("form")
+        app.press("Date of birth", TEXT_ROLES)
+        app.find("Previous month", {"push button"})
+        app.check("date picker")
+        today = datetime.date.today()
+        app.press(f"{today:%a %b} {today.day} {today.year}", {"push button"})  # a day is picked by its name
+        app.wait(lambda: not any(obj.name == "Previous month" for obj in app.objects()), 10, "the calendar to close")
+    finally:
+        app.close()
+
+
 JOURNEYS = {
     "update": update_prompts,
     "student": student_journey,
     "devices": lambda: landing_journey("devices", "Reset", "devices"),
-    "form": lambda: landing_journey("form", "Preferred name", "form"),
+    "form": form_journey,
     "session": session_journey,
 }
 started = time.monotonic()
