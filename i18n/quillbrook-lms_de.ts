@@ -791,12 +791,12 @@ auf der besten Plattform</translation>
 <context>
     <name>OtpBoxes</name>
     <message>
-        <source>Verification code, %1 characters</source>
-        <translation>Bestätigungscode, %1 Zeichen</translation>
-    </message>
-    <message>
         <source>Paste</source>
         <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Digit %1 of %2</source>
+        <translation>Ziffer %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -1126,17 +1126,6 @@ auf der besten Plattform</translation>
     </message>
 </context>
 <context>
-    <name>Splash</name>
-    <message>
-        <source>App is not up to date</source>
-        <translation>App ist nicht aktuell</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Aktualisieren</translation>
-    </message>
-</context>
-<context>
     <name>SplashController</name>
     <message>
         <source>Kindly update your application to latest from playstore.</source>
@@ -1310,6 +1299,17 @@ auf der besten Plattform</translation>
     <message>
         <source>Upcoming live classes</source>
         <translation>Bevorstehende Live-Sitzungen</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePrompt</name>
+    <message>
+        <source>App is not up to date</source>
+        <translation>App ist nicht aktuell</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
     </message>
 </context>
 <context>

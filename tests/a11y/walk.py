@@ -9,10 +9,13 @@ one must take the keyboard focus as Tab is pressed.
     walk.py APP DEMO_SERVER DEMO_CONFIG
 
 Prints the number of controls checked per screen and each fault; exits 1 on a fault. With
-WALK_SHOTS=DIR it saves a picture of each screen there, with the focus on its last control. Needs a
+WALK_SHOTS=DIR it saves a picture of each screen there, with the focus on its last control;
+WALK_ONLY=update,student,devices,form,session walks only the journeys named. Needs a
 D-Bus session (the accessibility bus is started from it), a display, pyatspi and xdotool."""
 
+import datetime
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -20,7 +23,7 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 APP, SERVER, CONFIG = sys.argv[1:4]
 
@@ -34,7 +37,33 @@ CONTROL_ROLES = {
 TEXT_ROLES = {"text", "password text", "entry", "spin button"}
 PRESS_ACTIONS = {"Press", "Toggle", "Increase", "Decrease", "ShowMenu"}
 
+# The app's log (stdout and stderr) must hold no message of the QML engine: a warning there is
+# a screen or a binding that broke. These patterns name the engine's messages.
+QML_MESSAGES = re.compile(
+    r"\.qml:\d+|\bQML\b|qml:|Binding loop|TypeError|ReferenceError|Cannot instantiate|Cannot assign|"
+    r"Unable to assign|is not defined|is not a type|Cannot read property|Component is not ready|"
+    r"Type .* unavailable|module .* is not installed")
+# Messages of the platform that match those patterns but do not come from the app's QML, each with
+# the reason it is harmless. Keep this list short.
+HARMLESS = {
+    "debug builds enable the QML debugger and say so once at start":
+        re.compile(r"^QML debugging is enabled\. Only use this in a safe environment\.$"),
+    "Qt WebEngine 6.4 registers some of its own value types with the QML engine, which warns about "
+    "them once when the first web view loads; the app's QML does not use them":
+        re.compile(r"^QWebEngine\w+ is neither a QObject, nor default- and copy-constructible\. "
+                   r"You should not use it as a QML type\.$"),
+}
+
 faults = []
+
+
+def check_log(path, run):
+    """Adds a fault for every QML engine message in the app's log that is not a known harmless one."""
+    with open(path, errors="replace") as log:
+        for line in log:
+            line = line.rstrip("\n")
+            if QML_MESSAGES.search(line) and not any(p.search(line) for p in HARMLESS.values()):
+                faults.append(f"{run}: the app logged: {line}")
 
 
 def actions(obj):
@@ -51,10 +80,17 @@ def showing(obj):
 
 
 def tree(obj):
-    """The objects on screen under obj, in reading order."""
-    for i in range(obj.childCount):
-        child = obj.getChildAtIndex(i)
-        if child is None or not showing(child):
+    """The objects on screen under obj, in reading order (a list row that scrolls away while it is
+    read is left out)."""
+    try:
+        children = [obj.getChildAtIndex(i) for i in range(obj.childCount)]
+    except GLib.GError:
+        return
+    for child in children:
+        try:
+            if child is None or not showing(child):
+                continue
+        except GLib.GError:
             continue
         yield child
         yield from tree(child)
@@ -83,14 +119,19 @@ def inside(obj, ancestor):
 
 
 class App:
-    def __init__(self, user, password="demo1234"):
+    def __init__(self, user, password="demo1234", base=None, platform=None, run=None):
         self.root = None
+        self.run = run or user
         self.data = tempfile.mkdtemp(prefix="lms-walk-")
+        base = base or BASE
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LMS_DATA_DIR=self.data, QTWEBENGINE_DISABLE_SANDBOX="1",
-                   LMS_API_BASE_URL=BASE, LMS_OFFICE_VIEWER_URL=BASE, LMS_PDF_VIEWER_URL=BASE,
+                   LMS_API_BASE_URL=base, LMS_OFFICE_VIEWER_URL=base, LMS_PDF_VIEWER_URL=base,
                    LMS_SYSTEM_ACCESS_TOKEN="demo12345", QT_LOGGING_RULES="*.debug=false")
-        self.log = open(os.path.join(self.data, "app.log"), "w")
+        if platform:
+            env["LMS_PLATFORM"] = platform
+        self.log_path = os.path.join(self.data, "app.log")
+        self.log = open(self.log_path, "w")
         self.process = subprocess.Popen([APP, "--config", CONFIG], env=env, stdout=self.log, stderr=self.log)
         self.root = self.wait(self.find_app, 30, "the app on the accessibility bus")
         # States change without an event (a control scrolled or laid out later): ask each time.
@@ -109,6 +150,7 @@ class App:
         self.process.terminate()
         self.process.wait(10)
         self.log.close()
+        check_log(self.log_path, self.run)
         shutil.rmtree(self.data, ignore_errors=True)
 
     def wait(self, probe, seconds, what):
@@ -149,7 +191,18 @@ class App:
         subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
 
     def controls(self):
-        return {obj.path: obj for obj in self.objects() if is_control(obj, obj.getRoleName(), actions(obj))}
+        found = {}
+        for obj in self.objects():
+            try:
+                if is_control(obj, obj.getRoleName(), actions(obj)):
+                    found[obj.path] = obj
+            except GLib.GError:
+                pass  # scrolled away while it was read
+        return found
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name], check=True)
+        time.sleep(0.4)
 
     def scroll(self, clicks):
         """Turns the mouse wheel over the middle of the window (down for clicks > 0)."""
@@ -176,6 +229,11 @@ class App:
                 break
             seen.update(more)
         self.scroll(-60)
+        # An open dialog or sheet is the screen: the page behind it is out of reach until it
+        # closes, and was checked on its own.
+        dialogs = [obj for obj in self.objects() if obj.getRoleName() == "dialog"]
+        if dialogs:
+            seen = {path: obj for path, obj in seen.items() if any(inside(obj, d) for d in dialogs)}
         for obj in seen.values():
             role, acts = obj.getRoleName(), actions(obj)
             name = (obj.name or "").strip()
@@ -196,12 +254,8 @@ class App:
             self.dump()
 
     def check_tab_order(self, screen, controls):
-        """Presses Tab until every control has had the keyboard focus (with an open dialog, every
-        control in it: the page behind is out of reach until it closes). Qt Quick 6.4 does not
+        """Presses Tab until every control has had the keyboard focus. Qt Quick 6.4 does not
         announce a disabled control as such, so the journey enables what it checks."""
-        dialogs = [obj for obj in self.objects() if obj.getRoleName() == "dialog"]
-        if dialogs:
-            controls = {path: obj for path, obj in controls.items() if any(inside(obj, d) for d in dialogs)}
         # A read-only field need not take the focus: Qt Quick 6.4 announces a disabled field (the
         # e-mail address on the profile) as read-only, not as disabled.
         expected = {path for path, obj in controls.items()
@@ -234,9 +288,9 @@ class App:
         self.press("Login", {"push button"})
 
 
-def start_server():
+def start_server(*options):
     log = tempfile.NamedTemporaryFile(prefix="lms-walk-server-", suffix=".log")
-    server = subprocess.Popen([SERVER], stdout=log, stderr=subprocess.DEVNULL)
+    server = subprocess.Popen([SERVER, *options], stdout=log, stderr=subprocess.DEVNULL)
     for _ in range(100):
         with open(log.name) as f:
             first = f.readline().strip()
@@ -246,11 +300,32 @@ def start_server():
     raise SystemExit("walk: the demo backend did not start")
 
 
+def stop_server(server):
+    server.terminate()
+    server.wait(10)
+
+
+def password_recovery(app):
+    """The three panels of a forgotten password: the e-mail, the code the demo sends, the new
+    password; then back to sign-in."""
+    app.press("Forgot Password ?")
+    app.find("Back", {"push button"})
+    app.check("forgot password")
+    app.type_into("Enter Your Email", "student@quillbrook.test")
+    app.press("Submit", {"push button"})
+    app.find("Digit 1 of 6", TEXT_ROLES)
+    app.check("verify code")
+    app.type_into("Digit 1 of 6", "123456")  # the boxes move on by themselves; the sixth checks
+    app.find("Reset Password", {"push button"})
+    app.check("reset password")
+    app.press("Back", {"push button"})
+
+
 def student_journey():
     app = App("student")
     try:
         app.find("Login", {"push button"}, 40)
-        app.visit("Forgot Password ?", "forgot password")
+        password_recovery(app)
         app.sign_in()
 
         app.find("Enrolled*", {"page tab"}, 30)
@@ -284,6 +359,10 @@ def student_journey():
         app.press("Edit Your Profile")
         app.find("Update", {"push button"})
         app.check("edit profile")
+        app.press("Change profile picture", {"push button"})
+        app.find("From Gallery")
+        app.check("picture source sheet")
+        app.key("Escape")
         app.press("Cancel", {"push button"})
         app.press("Help Desk")
         app.find("Filters")
@@ -311,13 +390,97 @@ def landing_journey(user, landmark, screen):
         app.close()
 
 
+def update_prompts():
+    """A backend that announces a newer app: Android and iOS stop on the update prompt, macOS
+    never shows it and goes on to sign-in."""
+    with open(CONFIG) as f:
+        settings = re.sub(r"(?m)^appVersion=.*$", "appVersion=99.0.0", f.read())
+    settings_file = tempfile.NamedTemporaryFile("w", prefix="lms-walk-settings-", suffix=".ini")
+    settings_file.write(settings)
+    settings_file.flush()
+    server, base = start_server("--settings", settings_file.name)
+    try:
+        for platform, store in (("android", "playstore"), ("ios", "appstore")):
+            app = App("student", base=base, platform=platform, run=f"update prompt, {platform}")
+            try:
+                app.find("Update", {"push button"}, 40)
+                app.find(f"Kindly update your application to latest from {store}.")
+                app.check(f"update prompt, {platform}")
+            finally:
+                app.close()
+        app = App("student", base=base, platform="macos", run="update prompt, macos")
+        try:
+            app.find("Login", {"push button"}, 40)
+            if any(obj.name == "App is not up to date" for obj in app.objects()):
+                faults.append("update prompt, macos: the prompt is shown")
+            print("walk: update prompt, macos: none, sign-in follows", flush=True)
+        finally:
+            app.close()
+    finally:
+        stop_server(server)
+        settings_file.close()
+
+
+def session_journey():
+    """The failure view and the session-expired dialog: signed in, the backend goes away (NO
+    CONNECTION with Retry), comes back having forgotten every session (a restart), and Retry meets
+    a session that cannot be renewed."""
+    server, base = start_server()
+    port = base.rsplit(":", 1)[1]
+    app = App("student", base=base, run="session")
+    try:
+        app.sign_in()
+        app.find("Enrolled*", {"page tab"}, 30)
+        stop_server(server)
+        app.press("Reminders", {"list item"})
+        app.find("Retry", {"push button"}, 40)
+        app.check("no connection")
+        server, _ = start_server("--port", port)
+        app.press("Retry", {"push button"})
+        app.find("Ok", {"push button"}, 40)
+        app.find("Please login again")
+        app.check("session expired")
+        app.press("Ok", {"push button"})
+        app.find("Login", {"push button"})
+    finally:
+        app.close()
+        stop_server(server)
+
+
+def form_journey():
+    """The backend's form with every field kind, and the calendar its date field opens."""
+    app = App("form")
+    try:
+        app.sign_in()
+        app.find("Preferred name", None, 30)
+        app.check("form")
+        app.press("Date of birth", TEXT_ROLES)
+        app.find("Previous month", {"push button"})
+        app.check("date picker")
+        today = datetime.date.today()
+        app.press(f"{today:%a %b} {today.day} {today.year}", {"push button"})  # a day is picked by its name
+        app.wait(lambda: not any(obj.name == "Previous month" for obj in app.objects()), 10, "the calendar to close")
+    finally:
+        app.close()
+
+
+JOURNEYS = {
+    "update": update_prompts,
+    "student": student_journey,
+    "devices": lambda: landing_journey("devices", "Reset", "devices"),
+    "form": form_journey,
+    "session": session_journey,
+}
+started = time.monotonic()
 server, BASE = start_server()
 try:
-    student_journey()
-    landing_journey("devices", "Reset", "devices")
-    landing_journey("form", "Preferred name", "form")
+    # WALK_ONLY=session,update walks only those journeys (while working on a screen).
+    for name, journey in JOURNEYS.items():
+        if name in os.environ.get("WALK_ONLY", name).split(","):
+            journey()
 finally:
-    server.terminate()
+    stop_server(server)
+print(f"walk: {time.monotonic() - started:.0f} s", flush=True)
 for fault in faults:
     print(f"walk: {fault}")
 sys.exit(1 if faults else 0)

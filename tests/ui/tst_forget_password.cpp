@@ -1,6 +1,7 @@
 #include "auth/forget_password_controller.h"
 #include "auth/sign_in_controller.h"
 #include "components/toaster.h"
+#include "accessibility.h"
 #include "fake_backend.h"
 #include "manual_ticker.h"
 #include "platform/sms_user_consent.h"
@@ -12,6 +13,7 @@
 #include "store/auth.module.h"
 #include "test_support.h"
 #include "utils/countdown.h"
+#include <QClipboard>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -58,6 +60,22 @@ class TestForgetPassword : public QObject
         QMetaObject::invokeMethod(button, "clicked");
     }
     QStringList toasts() const { return ToastHost::instance()->history(); }
+    // The code as the six boxes show it.
+    QString boxesText() const
+    {
+        QString shownCode;
+        for (int i = 0; i < 6; ++i)
+            if (QQuickItem *box = shown(qPrintable(QString("codeBox%1").arg(i))))
+                shownCode += box->property("text").toString();
+        return shownCode;
+    }
+    void openCodePanel()
+    {
+        openRecovery();
+        type("emailField", "ada@x.test");
+        press("submitButton");
+        QTRY_VERIFY(shown("codeBox0"));
+    }
     // "Resend" is on show and greyed out.
     bool resendBlocked() const
     {
@@ -191,6 +209,74 @@ private slots:
         QCOMPARE(backend.requestsTo("/user/verificationcode/resetpassword")[0].body,
                  QByteArray(R"({"verificationID":"rs-9","resetPassword":"n3w pass"})"));
         QCOMPARE(toasts(), (QStringList{"Fields must not be empty", "Password Reseted Succesfully"}));
+    }
+
+    // A screen reader meets six editable texts "Digit 1 of 6" to "Digit 6 of 6", reached left to
+    // right with Tab before "Verify", "Resend" and "Back".
+    void codeBoxesForScreenReaders()
+    {
+        openCodePanel();
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < 6; ++i) {
+            QQuickItem *box = shown(qPrintable(QString("codeBox%1").arg(i)));
+            QCOMPARE(accessibleRole(box), QAccessible::EditableText);
+            QCOMPARE(accessibleName(box), QString("Digit %1 of 6").arg(i + 1));
+        }
+        shown("codeBox0")->forceActiveFocus();
+        QStringList order{host->window().activeFocusItem()->objectName()};
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(&host->window(), Qt::Key_Tab);
+            order << host->window().activeFocusItem()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"codeBox0", "codeBox1", "codeBox2", "codeBox3", "codeBox4", "codeBox5",
+                                     "verifyButton", "resendButton", "panelBackButton"}));
+    }
+
+    // Keys typed from the first box: a character moves on to the next box, Backspace in an empty
+    // box goes back and takes the character before, a box reached with Shift+Tab is typed over,
+    // and a paste fills the boxes from the focused one. Six characters check the code.
+    void codeBoxesTakeKeys_data()
+    {
+        QTest::addColumn<QString>("keys"); // "-" Backspace, "<" Shift+Tab, "^" paste
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("typed") << "123456" << "" << "123456";
+        QTest::newRow("backspace goes back") << "123--9" << "" << "19";
+        QTest::newRow("a box typed over") << "123<7" << "" << "127";
+        QTest::newRow("pasted into the first box") << "^" << "654321" << "654321";
+        QTest::newRow("pasted into the third box") << "12^" << "9876" << "129876";
+        QTest::newRow("paste cut to six") << "^" << "12345678" << "123456";
+    }
+    void codeBoxesTakeKeys()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, code);
+        QGuiApplication::clipboard()->setText(clipboard);
+        openCodePanel();
+        if (QTest::currentTestFailed())
+            return;
+        shown("codeBox0")->forceActiveFocus();
+        QQuickWindow *window = &host->window();
+        for (const QChar key : keys) {
+            if (key == '-')
+                QTest::keyClick(window, Qt::Key_Backspace);
+            else if (key == '<')
+                QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (key == '^')
+                QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(window, key.toLatin1());
+        }
+        QCOMPARE(boxesText(), code);
+        if (code.size() == 6) {
+            QTRY_COMPARE(backend.requestsTo("/user/verificationcode/verify").size(), 1);
+            QVERIFY(backend.requestsTo("/user/verificationcode/verify")[0].body.contains("\"" + code.toUtf8() + "\""));
+        } else {
+            settle(100);
+            QVERIFY(backend.requestsTo("/user/verificationcode/verify").isEmpty());
+        }
     }
 
     // A refused step stays on its panel with the backend's message; "Back" closes the screen.
@@ -387,6 +473,7 @@ private slots:
         openVerification();
         QTRY_VERIFY(consent.listening);
         emit consent.messageReceived("Your Quillbrook code is 246810. It expires in 5 minutes.");
+        QCOMPARE(boxesText(), QString("246810"));
         QTRY_COMPARE(backend.requestsTo("/user/verificationcode/verify").size(), 1);
         QVERIFY(backend.requestsTo("/user/verificationcode/verify")[0].body.contains("\"246810\""));
         QTRY_COMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});

@@ -1,9 +1,12 @@
 #include "app_controller.h"
+#include "components/dialog_host.h"
 #include "components/screen_controller.h"
 #include "components/toaster.h"
 #include "qml_warning_rule.h"
 #include "router/navigator.h"
+#include "quick_items.h"
 #include "router/route_generator.h"
+#include "screen_host.h"
 #include "store/settings.module.h"
 #include "test_support.h"
 #include "theme/theme.h"
@@ -170,6 +173,26 @@ private slots:
         QCOMPARE(spy[0][1].toInt(), style);
         if (platform == "ios")
             QCOMPARE(spy[0][2].toInt(), 1000);
+    }
+
+    // Screens that react to the same event (each session watcher to one expiry) ask for the same
+    // dialog: it is drawn once, its button focused; a different dialog still shows.
+    void sameDialogIsDrawnOnce()
+    {
+        TestEnv env("http://127.0.0.1:9");
+        ScreenHost host("components/Loading.qml", QSize(400, 700));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        DialogHost *dialogs = DialogHost::instance();
+        dialogs->clearHistory();
+        dialogs->show("Session Expired", "Please login again", "Ok");
+        dialogs->show("Session Expired", "Please login again", "Ok");
+        QQuickItem *scene = host.window().contentItem();
+        QTRY_COMPARE(visibleItems(scene, "messageDialogButton").size(), 1);
+        QCOMPARE(dialogs->history().size(), 1);
+        QTRY_VERIFY(visibleItems(scene, "messageDialogButton")[0]->hasActiveFocus());
+        dialogs->show("Session Expired", "Another text", "Ok");
+        QTRY_COMPARE(visibleItems(scene, "messageDialogButton").size(), 2);
+        QCOMPARE(dialogs->history().size(), 2);
     }
 
     void rootWindowFirstRun()

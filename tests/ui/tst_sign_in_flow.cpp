@@ -1,17 +1,25 @@
+#include "accessibility.h"
 #include "auth/sign_in_controller.h"
 #include "auth/splash_controller.h"
 #include "components/toaster.h"
 #include "components/url_launcher.h"
 #include "fake_backend.h"
 #include "qml_warning_rule.h"
+#include "quick_items.h"
 #include "router/navigator.h"
+#include "screen_host.h"
 #include "store/auth.module.h"
 #include "store/settings.module.h"
 #include "test_support.h"
 #include <QGuiApplication>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-// The splash flow's decisions and the sign-in screen's routing, driven without rendering.
+Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+
+// The splash flow's decisions and the sign-in screen's routing, driven without rendering, and the
+// update prompt as the splash draws it.
 class TestSignInFlow : public QObject
 {
     Q_OBJECT
@@ -43,6 +51,8 @@ class TestSignInFlow : public QObject
     }
 
 private slots:
+    void initTestCase() { QQuickStyle::setStyle("Material"); }
+
     void splashDecisions_data()
     {
         QTest::addColumn<QString>("platform");
@@ -161,6 +171,52 @@ private slots:
         UrlLauncher::setOpenerForTests(nullptr);
         QCOMPARE(opened, QStringList{"https://store/app"});
         QVERIFY(splash.updatePromptVisible());
+    }
+
+    // The prompt drawn over the splash: its title and text on screen, "Update" named and holding
+    // the focus, the splash going no further; macOS never shows it. The QML engine stays silent.
+    void updatePromptIsDrawn_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("text"); // "" for no prompt
+        QTest::newRow("android") << "android" << "Kindly update your application to latest from playstore.";
+        QTest::newRow("ios") << "ios" << "Kindly update your application to latest from appstore.";
+        QTest::newRow("macos") << "macos" << "";
+    }
+    void updatePromptIsDrawn()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, text);
+        QTest::failOnWarning(QRegularExpression(R"(\.qml:\d+|Cannot instantiate|Binding loop|TypeError|ReferenceError)"));
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl(), platform);
+        backend.on("GET", "/systemparameters",
+                   FakeBackend::payload("{\"AndroidAppVersion\":\"9.9.9\",\"IOSAppVersion\":\"9.9.9\","
+                                        "\"AndroidAppUpdateUrl\":\"https://store.test/a\","
+                                        "\"IOSAppUpdateUrl\":\"https://store.test/i\"}"));
+        resetNavigation("/splash");
+        ScreenHost host("/splash", QVariant(), QSize(400, 800));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        QQuickItem *scene = host.window().contentItem();
+        auto label = [&](const QString &shownText) {
+            return findByClass(scene, "QQuickText", [&](QQuickItem *i) {
+                return i->isVisible() && i->property("text").toString() == shownText;
+            });
+        };
+        if (text.isEmpty()) {
+            QTRY_COMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});
+            QVERIFY(!label("App is not up to date"));
+            return;
+        }
+        QTRY_VERIFY(visibleItems(scene, "updateButton").size() == 1);
+        QVERIFY(label("App is not up to date"));
+        QVERIFY(label(text));
+        QQuickItem *button = visibleItems(scene, "updateButton")[0];
+        QCOMPARE(accessibleRole(button), QAccessible::Button);
+        QCOMPARE(accessibleName(button), QString("Update"));
+        QTRY_VERIFY(button->hasActiveFocus());
+        settle(200);
+        QCOMPARE(Navigator::instance()->screens(), QStringList{"Splash"});
     }
 
     void signInOutcomes_data()

@@ -25,39 +25,12 @@ Page {
         Accessible.name: MyApp.title
     }
 
-    // Not dismissable: the app goes no further until it is updated. Made only when needed, so
-    // the first frame does not pay for a dialog it never shows.
+    // Made only when needed, so the first frame does not pay for a dialog it never shows.
     Loader {
         anchors.fill: parent
         active: controller.updatePromptVisible
-        sourceComponent: Dialog {
-            objectName: "updatePrompt"
-            anchors.centerIn: parent
-            modal: true
-            closePolicy: Popup.NoAutoClose
-            visible: true
-            title: qsTr("App is not up to date")
-            width: Math.min(page.width - 48, 420)
-            Column {
-                width: parent.width
-                spacing: 16
-                Label {
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    text: controller.updatePromptText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Button {
-                    visible: controller.canUpdate
-                    text: qsTr("Update")
-                    highlighted: true
-                    Accessible.name: text
-                    Accessible.onPressAction: clicked()
-                    onClicked: controller.openUpdate()
-                }
-            }
-        }
+        source: "UpdatePrompt.qml"
+        onLoaded: (item as UpdatePrompt).controller = controller
     }
 
     // The flow starts once the first frame is on screen.

@@ -36,10 +36,15 @@ ColumnLayout {
         id: codeField
         objectName: "codeField"
         Layout.alignment: Qt.AlignHCenter
-        accessibleName: controller.subtitle
+        accessibleDescription: controller.subtitle
         focus: true
         onTextChanged: controller.code = text
-        KeyNavigation.tab: verifyButton
+    }
+    // A code filled in from an SMS shows in the boxes.
+    Binding {
+        target: codeField
+        property: "text"
+        value: controller.code
     }
     BusyIndicator {
         objectName: "codeProgress"

@@ -45,6 +45,8 @@ Dialog {
         }
     }
 
+    // The button sits in the button box's own focus scope: take it there, so that a screen
+    // reader starts on it.
     onOpened: if (dialog.buttonText !== "") button.forceActiveFocus()
     onClosed: dialog.destroy()
 }

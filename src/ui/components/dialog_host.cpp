@@ -38,6 +38,11 @@ static QQmlEngine *engineOf(QQuickWindow *window)
 
 void DialogHost::show(const QString &title, const QString &text, const QString &button)
 {
+    // Several screens may react to the same event (every session watcher to one expiry): the
+    // student sees its dialog once.
+    if (m_current && m_current->property("visible").toBool() && m_current->property("title") == title
+        && m_current->property("text") == text && m_current->property("buttonText") == button)
+        return;
     m_history.append({title, text, button});
     emit dialogRequested(title, text, button);
 

@@ -22,6 +22,13 @@ Popup {
     width: 340
     onAboutToShow: { year = selected.getFullYear(); month = selected.getMonth() }
 
+    function pick(date) {
+        if (date < first || date > last)
+            return
+        picked(date.getFullYear(), date.getMonth() + 1, date.getDate())
+        close()
+    }
+
     function step(delta) {
         var m = month + delta, y = year
         if (m < 0) { m = 11; y -= 1 }
@@ -69,22 +76,35 @@ Popup {
             // qmllint disable
             locale: Qt.locale("en_US")
             // qmllint enable
-            delegate: Label {
+            // Each day is a button a screen reader can press and Tab reaches.
+            delegate: AbstractButton {
+                id: day
                 required property var model
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
                 opacity: model.month === grid.month ? 1 : 0.35
                 text: model.day
                 font.bold: model.today
+                contentItem: Label {
+                    text: day.text
+                    font: day.font
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    visible: day.activeFocus
+                    color: "transparent"
+                    radius: 4
+                    border.width: 2
+                    border.color: Theme.primary
+                }
+                // qmllint disable unqualified
+                onClicked: grid.clicked(day.model.date)
+                // qmllint enable unqualified
+                Keys.onReturnPressed: day.clicked()
                 Accessible.role: Accessible.Button
                 Accessible.name: model.date.toDateString()
+                Accessible.onPressAction: day.clicked()
             }
-            onClicked: function(date) {
-                if (date < picker.first || date > picker.last)
-                    return
-                picker.picked(date.getFullYear(), date.getMonth() + 1, date.getDate())
-                picker.close()
-            }
+            onClicked: function(date) { picker.pick(date) }
         }
     }
 }
