@@ -58,7 +58,7 @@ Column {
                 visible: entry.kind === "checkbox"
                 width: parent.width
                 spacing: 4
-                Label {
+                PlainLabel {
                     text: entry.caption
                     font.pixelSize: 14
                     font.bold: true
@@ -88,6 +88,15 @@ Column {
                                 width: checkRows.width
                                 text: checkRow.modelData.text
                                 checked: checkRow.modelData.checked
+                                // The style's label, as plain text: the option is the backend's.
+                                contentItem: PlainLabel {
+                                    leftPadding: checkRow.mirrored ? 0 : checkRow.indicator.width + checkRow.spacing
+                                    rightPadding: checkRow.mirrored ? checkRow.indicator.width + checkRow.spacing : 0
+                                    text: checkRow.text
+                                    font: checkRow.font
+                                    elide: Text.ElideRight
+                                    verticalAlignment: Text.AlignVCenter
+                                }
                                 onToggled: generator.controller.toggleCheckbox(entry.index, checkRow.index, checkRow.checked)
                                 Accessible.role: Accessible.CheckBox
                                 Accessible.name: checkRow.text
@@ -103,7 +112,7 @@ Column {
                 visible: entry.kind === "radio"
                 width: parent.width
                 spacing: 4
-                Label {
+                PlainLabel {
                     text: entry.caption
                     font.pixelSize: 14
                     font.bold: true
