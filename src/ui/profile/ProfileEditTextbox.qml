@@ -142,7 +142,7 @@ Item {
                         objectName: "multiLineField"
                         enabled: !box.disabled
                         readOnly: box.disabled || box.isCountry
-                            wrapMode: TextEdit.Wrap
+                        wrapMode: TextEdit.Wrap
                         background: Item {}
                         // At most two lines.
                         onTextChanged: if (lineCount > 2) remove(cursorPosition - 1, cursorPosition)
