@@ -152,6 +152,8 @@ class TestPlainText : public QObject
         const std::string caption = text.toStdString();
         const Json checkbox = Json{{"CheckboxItems", Json::array({Json{
                                                          {"displayName", caption}, {"value", "a"}, {"checked", "false"}}})}};
+        const Json radio =
+            Json{{"RadioButtonItems", Json::array({Json{{"DisplayName", caption}, {"value", "b"}, {"checked", "false"}}})}};
         const Json form = {{"id", 7},
                            {"title", caption},
                            {"description", caption},
@@ -160,12 +162,48 @@ class TestPlainText : public QObject
                                                    Json{{"key", "topics"},
                                                         {"displayName", caption},
                                                         {"type", "checkbox"},
-                                                        {"properties", checkbox.dump()}}})}};
+                                                        {"properties", checkbox.dump()}},
+                                                   Json{{"key", "mode"},
+                                                        {"displayName", caption},
+                                                        {"type", "radio"},
+                                                        {"properties", radio}}})}};
         Navigator::instance()->pushNamed("/dynamicform");
         ScreenHost &host =
             show(std::make_unique<ScreenHost>("/dynamicform", QVariant(toQ(form.dump())), QSize(1200, 1200)));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QTRY_VERIFY(shows("checkbox_0"));
+        QTRY_VERIFY(shows("radio_0"));
+    }
+    void courseDetail(const QString &text)
+    {
+        backend->on("GET", "/productvariant/pv-1",
+                    FakeBackend::payload("{\"productVariantID\":\"pv-1\",\"productVariantTitle\":" + jsonText(text)
+                                         + ",\"product\":{\"productTitle\":" + jsonText(text)
+                                         + "},\"productVariantItems\":[{\"id\":\"100\",\"title\":" + jsonText(text)
+                                         + "}]}"));
+        backend->on("GET", "/content/100",
+                    FakeBackend::payload("{\"id\":\"100\",\"type\":\"directory\",\"data\":{\"children\":[{"
+                                         "\"id\":\"110\",\"type\":\"directory\",\"title\":" + jsonText(text)
+                                         + "}]}}"));
+        ScreenHost &host = show(std::make_unique<ScreenHost>("/course", QString("pv-1"), QSize(1200, 800)));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        QTRY_VERIFY(shows("courseTabStrip"));
+        QTRY_VERIFY(shows("chapterTile"));
+    }
+    void ticketServices(const QString &text)
+    {
+        backend->on("GET", "/support/ticket/service",
+                    FakeBackend::payload("[{\"id\":\"1\",\"title\":" + jsonText(text) + "}]"));
+        backend->on("GET", "/support/ticket", FakeBackend::payload("[]"));
+        Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicket.qml"), {}, "SupportTicket");
+        ScreenHost &host = show(std::make_unique<ScreenHost>("support/SupportTicket.qml", QSize(1200, 900)));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        QQuickItem *services = findItem(host.screen(), "serviceFilter");
+        QVERIFY(services);
+        QTRY_COMPARE(services->property("count").toInt(), 2);
+        QObject *popup = services->property("popup").value<QObject *>();
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
     }
 
 private slots:
@@ -197,8 +235,10 @@ private slots:
         QTest::newRow("dialog with the backend's refusal") << "dialog" << QStringList{"%1"};
         QTest::newRow("toast with the backend's refusal") << "toast" << QStringList{"%1"};
         QTest::newRow("profile name, e-mail and menu label") << "profile" << QStringList{"%1 Lovelace", "%1"};
-        QTest::newRow("form title, caption, hint and option")
+        QTest::newRow("form title, caption, hint and options")
             << "form" << QStringList{"%1", "Enter %1"};
+        QTest::newRow("course detail: names, tab and chapter") << "courseDetail" << QStringList{"%1"};
+        QTest::newRow("ticket services to choose from") << "services" << QStringList{"%1"};
     }
     void backendTextIsShownAsWritten()
     {
@@ -215,6 +255,10 @@ private slots:
             refusedSaveToast(text);
         else if (screen == "profile")
             profileName(text);
+        else if (screen == "courseDetail")
+            courseDetail(text);
+        else if (screen == "services")
+            ticketServices(text);
         else
             formFields(text);
         if (QTest::currentTestFailed())

@@ -144,6 +144,18 @@ Column {
                                 flat: !radioButton.modelData.checked
                                 highlighted: radioButton.modelData.checked
                                 Material.accent: Theme.primary
+                                // The style's text, as plain text: the option is the backend's.
+                                contentItem: PlainLabel {
+                                    text: radioButton.text
+                                    font: radioButton.font
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    elide: Text.ElideRight
+                                    color: !radioButton.enabled ? radioButton.Material.hintTextColor
+                                         : radioButton.flat && radioButton.highlighted ? radioButton.Material.accentColor
+                                         : radioButton.highlighted ? radioButton.Material.primaryHighlightedTextColor
+                                         : radioButton.Material.foreground
+                                }
                                 onClicked: generator.controller.pressRadio(entry.index, radioButton.index)
                                 Accessible.role: Accessible.RadioButton
                                 Accessible.name: radioButton.text
