@@ -14,7 +14,8 @@ MenuItem {
     highlighted: entry.box.highlightedIndex === entry.index
     hoverEnabled: entry.box.hoverEnabled
     Material.foreground: entry.box.currentIndex === entry.index ? entry.box.Material.accent : entry.box.Material.foreground
-    contentItem: PlainLabel {
+    contentItem: Text {
+        textFormat: Text.PlainText
         text: entry.text
         font: entry.font
         elide: Text.ElideRight

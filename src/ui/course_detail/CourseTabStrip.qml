@@ -26,7 +26,8 @@ Rectangle {
                 text: modelData
                 width: Math.max(96, implicitWidth)
                 // The style's text, as plain text: tab titles are the backend's.
-                contentItem: PlainLabel {
+                contentItem: Text {
+                    textFormat: Text.PlainText
                     text: tab.text
                     font: tab.font
                     horizontalAlignment: Text.AlignHCenter

@@ -89,7 +89,8 @@ Column {
                                 text: checkRow.modelData.text
                                 checked: checkRow.modelData.checked
                                 // The style's label, as plain text: the option is the backend's.
-                                contentItem: PlainLabel {
+                                contentItem: Text {
+                                    textFormat: Text.PlainText
                                     leftPadding: checkRow.mirrored ? 0 : checkRow.indicator.width + checkRow.spacing
                                     rightPadding: checkRow.mirrored ? checkRow.indicator.width + checkRow.spacing : 0
                                     text: checkRow.text
@@ -145,7 +146,8 @@ Column {
                                 highlighted: radioButton.modelData.checked
                                 Material.accent: Theme.primary
                                 // The style's text, as plain text: the option is the backend's.
-                                contentItem: PlainLabel {
+                                contentItem: Text {
+                                    textFormat: Text.PlainText
                                     text: radioButton.text
                                     font: radioButton.font
                                     horizontalAlignment: Text.AlignHCenter
