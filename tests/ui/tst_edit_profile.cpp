@@ -11,10 +11,12 @@
 #include "store/user.module.h"
 #include "test_support.h"
 #include <QQuickStyle>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+Q_DECLARE_METATYPE(FakeBackend::Reply)
 
 namespace {
 using Reply = FakeBackend::Reply;
@@ -389,6 +391,81 @@ private slots:
             QVERIFY(body["firstName"].is_null());
         }
         QVERIFY(ToastHost::instance()->history().isEmpty());
+    }
+
+    // A photo from the camera lies in a folder of the screen's own that only the user can open,
+    // and is removed once its upload has ended, whatever the outcome. A picture from the
+    // gallery is the student's own and stays where it is.
+    void cameraPhotoRemovedAfterUpload_data()
+    {
+        QTest::addColumn<bool>("fromCamera");
+        QTest::addColumn<Reply>("upload");
+        QTest::addColumn<bool>("kept");
+        const Reply uploaded = FakeBackend::payload("\"http://127.0.0.1:9/media/new.png\"", 201);
+        QTest::newRow("camera, uploaded") << true << uploaded << false;
+        QTest::newRow("camera, refused") << true << FakeBackend::error(400, "1041", "No file.") << false;
+        QTest::newRow("camera, connection lost") << true << FakeBackend::dropped() << false;
+        QTest::newRow("gallery, uploaded") << false << uploaded << true;
+    }
+    void cameraPhotoRemovedAfterUpload()
+    {
+        QFETCH(bool, fromCamera);
+        QFETCH(Reply, upload);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.signIn(kUser);
+        backend.on("PUT", "/user/profile", FakeBackend::payload(kUser.toUtf8()));
+        QTemporaryDir gallery;
+        EditScreen screen;
+        QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
+        const QString photo = fromCamera ? screen.controller()->cameraPhotoPath() : gallery.filePath("mine.png");
+        QVERIFY(!photo.isEmpty());
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(photo)); // as the camera writes it
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                        | QFile::WriteOther | QFile::ExeOther;
+        if (fromCamera) {
+            const QString folder = QFileInfo(photo).absolutePath();
+            QCOMPARE(QFileInfo(folder).permissions() & others, QFile::Permissions());
+            const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+            QVERIFY(!pictures.isEmpty() && !folder.startsWith(pictures));
+        }
+        QFile::Permissions sentWith;
+        backend.on("POST", "/file/upload", [&](const FakeBackend::Request &) {
+            sentWith = QFileInfo(photo).permissions();
+            return upload;
+        });
+
+        // The camera hands over a path, the gallery a file address.
+        awaitTask(screen.controller()->uploadImage(fromCamera ? photo : QUrl::fromLocalFile(photo).toString()));
+        QVERIFY(!backend.requestsTo("/file/upload").isEmpty()); // a lost connection is tried twice
+        QVERIFY(backend.requestsTo("/file/upload")[0].body.contains(bytes));
+        QTEST(QFile::exists(photo), "kept");
+        if (fromCamera)
+            QCOMPARE(sentWith & others, QFile::Permissions());
+    }
+
+    // Leaving the screen takes the camera's folder with it, with a photo never uploaded.
+    void cameraFolderGoesWithTheScreen()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        env.signIn(kUser);
+        QString first;
+        {
+            EditScreen screen;
+            QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
+            first = screen.controller()->cameraPhotoPath();
+            const QString second = screen.controller()->cameraPhotoPath();
+            QVERIFY(first != second);
+            QCOMPARE(QFileInfo(second).absolutePath(), QFileInfo(first).absolutePath());
+            QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(first));
+        }
+        QVERIFY(!QFile::exists(first));
+        QVERIFY(!QFileInfo::exists(QFileInfo(first).absolutePath()));
     }
 
     // Where the device has no camera the student is told so, and nothing is sent.

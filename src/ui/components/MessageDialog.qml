@@ -16,11 +16,22 @@ Dialog {
     width: Math.min((parent ? parent.width : 400) - 48, 420)
     closePolicy: buttonText === "" ? Popup.CloseOnPressOutside | Popup.CloseOnEscape : Popup.CloseOnEscape
 
+    // The style's title, as plain text (the title may carry a backend message too).
+    header: PlainLabel {
+        text: dialog.title
+        visible: dialog.title !== ""
+        elide: Label.ElideRight
+        padding: 24
+        bottomPadding: 0
+        font.bold: true
+        font.pixelSize: 16
+    }
+
     ScrollView {
         anchors.fill: parent
         implicitHeight: Math.min(body.implicitHeight, 240)
         clip: true
-        Label {
+        PlainLabel {
             id: body
             objectName: "messageDialogText"
             width: dialog.availableWidth

@@ -64,7 +64,7 @@ Page {
                 Accessible.name: MyApp.title
             }
             Item { visible: scaffoldLogo.visible; Layout.fillWidth: true }
-            Label {
+            PlainLabel {
                 objectName: "scaffoldTitle"
                 visible: !(scaffold.logoOnDesktop && scaffold.desktopLayout)
                 Layout.fillWidth: true

@@ -12,7 +12,7 @@ Rectangle {
     Accessible.role: Accessible.Graphic
     Accessible.name: text
 
-    Label {
+    PlainLabel {
         anchors.centerIn: parent
         width: parent.width - 8
         horizontalAlignment: Text.AlignHCenter

@@ -23,7 +23,7 @@ Item {
         color: host.style === 0 ? "#E6323232" : "#FF757575"
         Behavior on opacity { NumberAnimation { duration: 150 } }
 
-        Label {
+        PlainLabel {
             id: label
             anchors.centerIn: parent
             width: Math.min(implicitWidth, host.width - 88)

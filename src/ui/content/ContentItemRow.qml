@@ -43,14 +43,14 @@ FocusableItemDelegate {
         anchors.right: spinner.visible ? spinner.left : parent.right; anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Label {
+        PlainLabel {
             width: parent.width
             text: row.text
             font.pixelSize: 14
             elide: Text.ElideRight
             color: Theme.onBackground
         }
-        Label {
+        PlainLabel {
             objectName: row.subtitleName
             width: parent.width
             visible: text !== ""

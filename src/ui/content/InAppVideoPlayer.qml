@@ -89,7 +89,7 @@ Page {
                 Accessible.ignored: true
             }
             // The watermark: red at 40 %, jumping to a new place every 2 seconds.
-            Label {
+            PlainLabel {
                 id: watermark
                 objectName: "watermark"
                 text: screen.watermarkText

@@ -28,7 +28,7 @@ FocusableItemDelegate {
             Rectangle { anchors.centerIn: parent; width: 10; height: 2; color: Theme.primary }
             Rectangle { anchors.centerIn: parent; width: 2; height: 10; color: Theme.primary }
         }
-        Label {
+        PlainLabel {
             Layout.fillWidth: true
             Layout.rightMargin: -4
             text: tile.title

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quillbrook
 
 // A content of a kind the app has no row for: its title beside a neutral mark. Kept light: a
@@ -20,7 +19,7 @@ Item {
         color: Theme.secondaryContainer
         Accessible.ignored: true
     }
-    Label {
+    PlainLabel {
         anchors.left: mark.right; anchors.leftMargin: 12
         anchors.right: parent.right; anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter

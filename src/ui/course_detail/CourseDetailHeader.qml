@@ -78,7 +78,7 @@ Item {
         anchors.bottomMargin: header.roomy ? 14 : 6
         spacing: 2
 
-        Label {
+        PlainLabel {
             objectName: "productTitle"
             width: parent.width
             text: header.controller.productTitle
@@ -87,7 +87,7 @@ Item {
             font.pixelSize: header.roomy ? 20 : 16
             elide: Text.ElideRight
         }
-        Label {
+        PlainLabel {
             objectName: "productVariantTitle"
             width: parent.width
             text: header.controller.productVariantTitle

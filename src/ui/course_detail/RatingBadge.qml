@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Quillbrook
 
 // A white star and the rating on amber, or "n/a" on grey.
 Rectangle {
@@ -19,6 +20,6 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4
         Label { text: "\u2605"; color: "white"; font.pixelSize: 13; Accessible.ignored: true }
-        Label { objectName: "ratingText"; text: badge.rating; color: "white"; font.pixelSize: 12; font.bold: true }
+        PlainLabel { objectName: "ratingText"; text: badge.rating; color: "white"; font.pixelSize: 12; font.bold: true }
     }
 }

@@ -54,7 +54,7 @@ Row {
             }
         }
     }
-    Label {
+    PlainLabel {
         objectName: "trainersText"
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(0, row.width - x)

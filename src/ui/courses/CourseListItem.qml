@@ -132,7 +132,7 @@ FocusableItemDelegate {
                 leftMargin: card.horizontal ? 12 : 10; rightMargin: 10; topMargin: card.horizontal ? 8 : 8
             }
             spacing: 4
-            Label {
+            PlainLabel {
                 width: parent.width
                 text: card.productTitle
                 font.bold: true
@@ -140,7 +140,7 @@ FocusableItemDelegate {
                 elide: Text.ElideRight
                 color: Theme.onSurface
             }
-            Label {
+            PlainLabel {
                 width: parent.width
                 text: card.productVariantTitle
                 font.pixelSize: 13
@@ -157,7 +157,7 @@ FocusableItemDelegate {
                         anchors.centerIn: parent
                         spacing: 3
                         Text { text: "\u2605"; color: "white"; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
-                        Label {
+                        PlainLabel {
                             objectName: "ratingText"
                             text: card.rating
                             color: "white"

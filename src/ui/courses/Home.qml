@@ -80,7 +80,7 @@ Page {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
-                Label {
+                PlainLabel {
                     objectName: "userName"
                     Layout.fillWidth: true
                     text: home.userName

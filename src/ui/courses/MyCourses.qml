@@ -74,7 +74,7 @@ Page {
                     tileColor: Theme.onPrimary
                     textColor: Theme.primary
                 }
-                Label {
+                PlainLabel {
                     objectName: "userName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: controller.userFullName

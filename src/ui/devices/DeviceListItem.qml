@@ -27,7 +27,7 @@ Column {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Label {
+            PlainLabel {
                 objectName: "deviceName"
                 Layout.fillWidth: true
                 text: item.deviceName
@@ -35,7 +35,7 @@ Column {
                 elide: Text.ElideRight
                 Accessible.name: text
             }
-            Label {
+            PlainLabel {
                 objectName: "deviceDetails"
                 Layout.fillWidth: true
                 text: item.details

@@ -43,7 +43,7 @@ ScreenScaffold {
             bottomPadding: 24
             spacing: 16
 
-            Label {
+            PlainLabel {
                 objectName: "formDescription"
                 visible: form.hasDescription
                 width: parent.width

@@ -58,7 +58,7 @@ Column {
                 visible: entry.kind === "checkbox"
                 width: parent.width
                 spacing: 4
-                Label {
+                PlainLabel {
                     text: entry.caption
                     font.pixelSize: 14
                     font.bold: true
@@ -88,6 +88,16 @@ Column {
                                 width: checkRows.width
                                 text: checkRow.modelData.text
                                 checked: checkRow.modelData.checked
+                                // The style's label, as plain text: the option is the backend's.
+                                contentItem: Text {
+                                    textFormat: Text.PlainText
+                                    leftPadding: checkRow.mirrored ? 0 : checkRow.indicator.width + checkRow.spacing
+                                    rightPadding: checkRow.mirrored ? checkRow.indicator.width + checkRow.spacing : 0
+                                    text: checkRow.text
+                                    font: checkRow.font
+                                    elide: Text.ElideRight
+                                    verticalAlignment: Text.AlignVCenter
+                                }
                                 onToggled: generator.controller.toggleCheckbox(entry.index, checkRow.index, checkRow.checked)
                                 Accessible.role: Accessible.CheckBox
                                 Accessible.name: checkRow.text
@@ -103,7 +113,7 @@ Column {
                 visible: entry.kind === "radio"
                 width: parent.width
                 spacing: 4
-                Label {
+                PlainLabel {
                     text: entry.caption
                     font.pixelSize: 14
                     font.bold: true
@@ -135,6 +145,19 @@ Column {
                                 flat: !radioButton.modelData.checked
                                 highlighted: radioButton.modelData.checked
                                 Material.accent: Theme.primary
+                                // The style's text, as plain text: the option is the backend's.
+                                contentItem: Text {
+                                    textFormat: Text.PlainText
+                                    text: radioButton.text
+                                    font: radioButton.font
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    elide: Text.ElideRight
+                                    color: !radioButton.enabled ? radioButton.Material.hintTextColor
+                                         : radioButton.flat && radioButton.highlighted ? radioButton.Material.accentColor
+                                         : radioButton.highlighted ? radioButton.Material.primaryHighlightedTextColor
+                                         : radioButton.Material.foreground
+                                }
                                 onClicked: generator.controller.pressRadio(entry.index, radioButton.index)
                                 Accessible.role: Accessible.RadioButton
                                 Accessible.name: radioButton.text

@@ -19,7 +19,17 @@ Popup {
     padding: 0
     closePolicy: Popup.NoAutoClose
 
-    function start() { open() }
+    // The file the photo goes to: the screen's private one, never the Pictures folder.
+    property string photoPath
+
+    function start(path: string) {
+        if (path === "") {
+            cancelled()
+            return
+        }
+        photoPath = path
+        open()
+    }
 
     CaptureSession {
         camera: Camera { active: capture.visible }
@@ -48,7 +58,7 @@ Popup {
         PrimaryButton {
             text: qsTr("Take Picture")
             focus: true
-            onClicked: imageCapture.captureToFile("")
+            onClicked: imageCapture.captureToFile(capture.photoPath)
         }
         Button {
             text: qsTr("Cancel")

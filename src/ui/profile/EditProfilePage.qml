@@ -277,7 +277,7 @@ Page {
         }
         camera.active = true
         // qmllint disable
-        camera.item.start() // the loaded camera page
+        camera.item.start(controller.cameraPhotoPath()) // the loaded camera page
         // qmllint enable
     }
 

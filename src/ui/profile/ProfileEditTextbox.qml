@@ -48,7 +48,7 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         spacing: 2
-        Label {
+        PlainLabel {
             text: box.label
             font.pixelSize: 12
             color: Theme.onBackground
@@ -96,7 +96,6 @@ Item {
                     objectName: "phoneField"
                     visible: box.isPhone
                     Layout.fillWidth: true
-                    placeholderText: box.hint
                     inputMethodHints: Qt.ImhDigitsOnly
                     validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
                     background: Item {}
@@ -113,7 +112,6 @@ Item {
                     enabled: !box.disabled
                     // A disabled field reads as read-only to screen readers too.
                     readOnly: box.disabled || (box.isCountry && !box.isDate)
-                    placeholderText: box.hint
                     inputMethodHints: box.isNumeric ? Qt.ImhDigitsOnly : 0
                     validator: box.isNumeric ? digitsOnly : null
                     background: Item {}
@@ -137,12 +135,13 @@ Item {
                     visible: box.isMultiline && !box.isNumeric && !box.isPhone
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    // The text wraps at the box's width (and so does not decide it).
+                    contentWidth: availableWidth
                     TextArea {
                         id: multiField
                         objectName: "multiLineField"
                         enabled: !box.disabled
                         readOnly: box.disabled || box.isCountry
-                        placeholderText: box.hint
                         wrapMode: TextEdit.Wrap
                         background: Item {}
                         // At most two lines.
@@ -161,6 +160,24 @@ Item {
                 }
             }
         }
+    }
+    // The hint over the field in use, drawn here as plain text: the style's own hint would read
+    // markup in a caption from the backend.
+    PlainLabel {
+        objectName: "hint"
+        readonly property bool area: box.input === multiField
+        parent: box.input
+        x: area ? multiField.leftPadding : singleField.leftPadding
+        y: area ? multiField.topPadding : singleField.topPadding
+        width: parent.width - x - (area ? multiField.rightPadding : singleField.rightPadding)
+        height: parent.height - y - (area ? multiField.bottomPadding : singleField.bottomPadding)
+        visible: box.text === ""
+        verticalAlignment: area ? Text.AlignTop : Text.AlignVCenter
+        elide: Text.ElideRight
+        text: box.hint
+        font: singleField.font
+        color: singleField.placeholderTextColor
+        Accessible.ignored: true
     }
     Connections {
         target: multiField

@@ -38,7 +38,7 @@ AbstractButton {
             color: Theme.primary
             Accessible.ignored: true
         }
-        Label {
+        PlainLabel {
             Layout.fillWidth: true
             text: row.title
             font.pixelSize: 16

@@ -35,7 +35,7 @@ Item {
                 width: 120; height: 120
                 address: controller.pictureUrl
             }
-            Label {
+            PlainLabel {
                 objectName: "profileName"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -45,7 +45,7 @@ Item {
                 color: Theme.onBackground
                 wrapMode: Text.Wrap
             }
-            Label {
+            PlainLabel {
                 objectName: "profileEmail"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

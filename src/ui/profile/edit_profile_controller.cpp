@@ -7,6 +7,9 @@
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "store/user.module.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 EditProfileController::EditProfileController(QObject *parent) : ScreenController(parent)
@@ -99,6 +102,25 @@ void EditProfileController::cameraUnavailable()
     CustomToast::ShowMessage(tr("No camera was found on this device"));
 }
 
+QString EditProfileController::cameraPhotoPath()
+{
+    if (!m_cameraFolder) {
+        // QTemporaryDir makes the folder 0700.
+        m_cameraFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/quillbrook-camera-XXXXXX");
+        if (!m_cameraFolder->isValid()) {
+            m_cameraFolder.reset();
+            return QString();
+        }
+    }
+    return m_cameraFolder->filePath(QString("photo-%1.jpg").arg(++m_cameraPhotos));
+}
+
+bool EditProfileController::isCameraPhoto(const QString &path) const
+{
+    return m_cameraFolder && !path.isEmpty()
+        && QFileInfo(path).canonicalPath() == QFileInfo(m_cameraFolder->path()).canonicalFilePath();
+}
+
 void EditProfileController::onStart()
 {
     m_auth = StoreRegistry::instance().authState();
@@ -144,15 +166,24 @@ QCoro::Task<void> EditProfileController::save()
 QCoro::Task<void> EditProfileController::uploadImage(QString file)
 {
     QPointer<EditProfileController> self = this;
-    if (!m_user)
+    const QString path = file.startsWith("file:") ? QUrl(file).toLocalFile() : file;
+    const bool cameraPhoto = isCameraPhoto(path);
+    if (cameraPhoto)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (!m_user) {
+        if (cameraPhoto)
+            QFile::remove(path);
         co_return;
+    }
     QPointer<UserState> store = m_userState;
     QPointer<AuthState> auth = m_auth;
-    const QString path = file.startsWith("file:") ? QUrl(file).toLocalFile() : file;
     const std::optional<QString> picked = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
     const UserModel current = *m_user;
     auto upload = store->uploadProfilePicture(picked, current);
     const std::optional<QString> url = co_await std::move(upload);
+    // Also when the screen has gone meanwhile (its folder may be gone with it).
+    if (cameraPhoto)
+        QFile::remove(path);
     if (!self || !url || url->isEmpty())
         co_return;
     if (m_user)

@@ -4,6 +4,8 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QTemporaryDir>
+#include <memory>
 #include <optional>
 
 class AuthState;
@@ -46,6 +48,10 @@ public:
     Q_INVOKABLE void uploadImageAndSave(const QString &file) { uploadImage(file); }
     // The camera was asked for where the device has none: the student is told so.
     Q_INVOKABLE void cameraUnavailable();
+    // Where the camera saves its next photo: a new name in a folder of this screen's own,
+    // readable by the user only. A photo from there is removed once its upload has ended
+    // (uploaded or not), and whatever is left goes with the screen.
+    Q_INVOKABLE QString cameraPhotoPath();
 
     QCoro::Task<void> save();
     QCoro::Task<void> uploadImage(QString file);
@@ -59,10 +65,13 @@ protected:
 
 private:
     void onAuthChanged();
+    bool isCameraPhoto(const QString &path) const;
 
     QPointer<AuthState> m_auth;
     QPointer<UserState> m_userState;
     std::optional<UserModel> m_user;
     QString m_phoneNational;
     QString m_phoneRegion = QStringLiteral("PK");
+    std::unique_ptr<QTemporaryDir> m_cameraFolder;
+    int m_cameraPhotos = 0;
 };

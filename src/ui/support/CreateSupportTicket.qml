@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -50,6 +51,7 @@ ScreenScaffold {
                     model: controller.services
                     textRole: "title"
                     valueRole: "id"
+                    delegate: PlainMenuItem { box: serviceFilterForCreation }
                     // The hint shows until the student chooses: the box may preselect its first entry.
                     displayText: controller.selectedTitle === "" ? controller.serviceHint : controller.selectedTitle
                     onActivated: (index) => controller.selectService(index)

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Quillbrook
 
 // A ticket's status in capitals: white bold type on orange while open, on green otherwise.
 Rectangle {
@@ -12,7 +12,7 @@ Rectangle {
     radius: 4
     color: open ? "#FF9800" : "#4CAF50"
 
-    Label {
+    PlainLabel {
         id: badgeLabel
         objectName: "statusBadgeText"
         anchors.centerIn: parent

@@ -50,6 +50,7 @@ ScreenScaffold {
                 model: controller.services
                 textRole: "title"
                 valueRole: "id"
+                delegate: PlainMenuItem { box: serviceFilter }
                 currentIndex: controller.serviceIndex
                 onActivated: controller.setServiceFilter(currentValue)
                 Accessible.role: Accessible.ComboBox

@@ -58,7 +58,7 @@ ScreenScaffold {
             x: 16
             spacing: 10
 
-            Label {
+            PlainLabel {
                 objectName: "ticketHeading"
                 Layout.topMargin: 16
                 Layout.fillWidth: true
@@ -77,7 +77,7 @@ ScreenScaffold {
                     open: controller.open
                 }
                 Rectangle { width: 6; height: 6; radius: 3; color: Theme.onBackground }
-                Label {
+                PlainLabel {
                     objectName: "ticketService"
                     text: controller.serviceText
                     color: Theme.onBackground
@@ -90,7 +90,7 @@ ScreenScaffold {
                 color: Theme.onBackground
                 Accessible.name: text
             }
-            Label {
+            PlainLabel {
                 objectName: "ticketLastModification"
                 Layout.fillWidth: true
                 visible: text !== ""
@@ -101,7 +101,7 @@ ScreenScaffold {
             }
             Divider {}
             Heading { text: qsTr("Description") }
-            Label {
+            PlainLabel {
                 objectName: "ticketBody"
                 Layout.fillWidth: true
                 text: controller.bodyText

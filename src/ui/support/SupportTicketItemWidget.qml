@@ -35,7 +35,7 @@ FocusableItemDelegate {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Label {
+                PlainLabel {
                     objectName: "ticketTitle"
                     Layout.fillWidth: true
                     text: card.title
@@ -44,7 +44,7 @@ FocusableItemDelegate {
                     wrapMode: Text.Wrap
                     Accessible.name: text
                 }
-                Label {
+                PlainLabel {
                     objectName: "ticketService"
                     Layout.fillWidth: true
                     text: card.service
@@ -59,7 +59,7 @@ FocusableItemDelegate {
                 open: card.open
             }
         }
-        Label {
+        PlainLabel {
             objectName: "ticketLastAction"
             visible: card.lastAction !== ""
             Layout.fillWidth: true

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Quillbrook
 
 // One reply: who wrote it, the text and its time; a reply by staff is tinted.
 Rectangle {
@@ -19,7 +20,7 @@ Rectangle {
         id: replyColumn
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
         spacing: 6
-        Label {
+        PlainLabel {
             objectName: "replyFrom"
             Layout.fillWidth: true
             text: item.from
@@ -28,7 +29,7 @@ Rectangle {
             wrapMode: Text.Wrap
             Accessible.name: text
         }
-        Label {
+        PlainLabel {
             objectName: "replyText"
             Layout.fillWidth: true
             text: item.reply
