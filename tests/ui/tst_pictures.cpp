@@ -1,3 +1,4 @@
+#include "qml_warning_rule.h"
 #include "components/image_cache.h"
 #include "fake_backend.h"
 #include "quick_items.h"
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPictures)
+LMS_QUICK_TEST_MAIN(TestPictures)
 #include "tst_pictures.moc"

@@ -1,3 +1,4 @@
+#include "qml_warning_rule.h"
 #include "components/dialog_host.h"
 #include "components/toaster.h"
 #include "fake_backend.h"
@@ -279,5 +280,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlainText)
+LMS_QUICK_TEST_MAIN(TestPlainText)
 #include "tst_plain_text.moc"
