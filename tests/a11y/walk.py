@@ -43,16 +43,24 @@ QML_MESSAGES = re.compile(
     r"\.qml:\d+|\bQML\b|qml:|Binding loop|TypeError|ReferenceError|Cannot instantiate|Cannot assign|"
     r"Unable to assign|is not defined|is not a type|Cannot read property|Component is not ready|"
     r"Type .* unavailable|module .* is not installed")
-# Messages of the platform that match those patterns but do not come from the app's QML, each with
-# the reason it is harmless. Keep this list short.
-HARMLESS = {
-    "debug builds enable the QML debugger and say so once at start":
-        re.compile(r"^QML debugging is enabled\. Only use this in a safe environment\.$"),
-    "Qt WebEngine 6.4 registers some of its own value types with the QML engine, which warns about "
-    "them once when the first web view loads; the app's QML does not use them":
-        re.compile(r"^QWebEngine\w+ is neither a QObject, nor default- and copy-constructible\. "
-                   r"You should not use it as a QML type\.$"),
-}
+# Messages of the platform that match those patterns but do not come from the app's QML: the
+# list the C++ tests use too, each entry with the reason it is harmless.
+
+
+def harmless_messages():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "harmless_messages.txt")
+    entries, reason = {}, None
+    with open(path) as listing:
+        for line in listing:
+            line = line.rstrip("\n")
+            if line.startswith("# why: "):
+                reason = line[len("# why: "):]
+            elif line and not line.startswith("#"):
+                entries[reason] = line
+    return entries
+
+
+HARMLESS = harmless_messages()
 
 faults = []
 
@@ -62,7 +70,7 @@ def check_log(path, run):
     with open(path, errors="replace") as log:
         for line in log:
             line = line.rstrip("\n")
-            if QML_MESSAGES.search(line) and not any(p.search(line) for p in HARMLESS.values()):
+            if QML_MESSAGES.search(line) and not any(text in line for text in HARMLESS.values()):
                 faults.append(f"{run}: the app logged: {line}")
 
 

@@ -1,5 +1,6 @@
 #include "qml_warning_rule.h"
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -10,12 +11,21 @@ namespace QmlWarningRule {
 
 const QList<Allowed> &allowed()
 {
-    static const QList<Allowed> list{
-        {"is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.",
-         "Qt WebEngine's own QML module, as it loads, registers three of its value types "
-         "(QWebEngineLoadingInfo, QWebEngineCertificateError, QWebEngineFullScreenRequest) in a form "
-         "Qt's type registry warns about; no QML of the app names those types"},
-    };
+    static const QList<Allowed> list = [] {
+        QList<Allowed> entries;
+        QFile file(QStringLiteral(LMS_HARMLESS_MESSAGES_FILE));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            qFatal("cannot read %s", LMS_HARMLESS_MESSAGES_FILE);
+        QString reason;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+            if (line.startsWith(QLatin1String("# why: ")))
+                reason = line.mid(7);
+            else if (!line.isEmpty() && !line.startsWith('#'))
+                entries.append({line, reason});
+        }
+        return entries;
+    }();
     return list;
 }
 
@@ -24,6 +34,15 @@ namespace {
 QtMessageHandler g_next = nullptr;
 bool g_failTests = false;
 std::atomic<int> g_unexpected{0};
+QStringList g_expected;
+
+bool isExpected(const QString &message)
+{
+    for (const QString &piece : g_expected)
+        if (message.contains(piece))
+            return true;
+    return false;
+}
 
 bool isEngineCategory(const char *category)
 {
@@ -36,7 +55,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
 {
     if (g_next)
         g_next(type, context, message);
-    if (!isEngineMessage(type, context, message) || !allowedBecause(message).isEmpty())
+    if (!isEngineMessage(type, context, message) || !allowedBecause(message).isEmpty() || isExpected(message))
         return;
     ++g_unexpected;
     const bool onMainThread = QCoreApplication::instance()
@@ -48,6 +67,16 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
 }
 
 } // namespace
+
+Expected::Expected(QString piece) : m_piece(std::move(piece))
+{
+    g_expected.append(m_piece);
+}
+
+Expected::~Expected()
+{
+    g_expected.removeOne(m_piece);
+}
 
 bool isEngineMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -66,8 +95,8 @@ bool isEngineMessage(QtMsgType type, const QMessageLogContext &context, const QS
 QString allowedBecause(const QString &message)
 {
     for (const Allowed &entry : allowed())
-        if (message.contains(QLatin1String(entry.text)))
-            return QString::fromLatin1(entry.reason);
+        if (message.contains(entry.text))
+            return entry.reason;
     return {};
 }
 

@@ -9,11 +9,12 @@
 // function on every such message that is not one of the platform's harmless ones below.
 namespace QmlWarningRule {
 
-// A harmless message of the platform: a piece of its text, and why it is let through.
+// A harmless message of the platform: a piece of its text, and why it is let through. The list
+// is harmless_messages.txt beside this file, which the accessibility walk reads too.
 struct Allowed
 {
-    const char *text;
-    const char *reason;
+    QString text;
+    QString reason;
 };
 const QList<Allowed> &allowed();
 
@@ -22,6 +23,20 @@ const QList<Allowed> &allowed();
 bool isEngineMessage(QtMsgType type, const QMessageLogContext &context, const QString &message);
 // The reason of the allowed entry that covers `message`; empty when none does.
 QString allowedBecause(const QString &message);
+// While one lives, engine messages that contain `piece` are what the test expects, not a fault
+// (a test that feeds the screens bad input on purpose).
+class Expected
+{
+public:
+    explicit Expected(QString piece);
+    ~Expected();
+    Expected(const Expected &) = delete;
+    Expected &operator=(const Expected &) = delete;
+
+private:
+    QString m_piece;
+};
+
 // For a line another process printed with Qt's default message format ("category: text"):
 // whether it is an engine message outside the allowed list.
 bool isEngineLine(const QString &line);

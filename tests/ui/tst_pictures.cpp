@@ -106,6 +106,9 @@ class TestPictures : public QObject
 
     QTemporaryDir m_dir;
     FakeBackend m_backend;
+    // Pictures that are refused or cannot be read are what these tests feed the card; the image
+    // element reports each failure as an engine warning.
+    QmlWarningRule::Expected m_failedPictures{QStringLiteral("QML QQuickImage: ")};
     std::unique_ptr<TestEnv> m_env;
 
     QString picturesFolder() const { return m_dir.filePath("images"); }
