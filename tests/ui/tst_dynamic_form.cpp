@@ -1,4 +1,5 @@
 #include "components/toaster.h"
+#include "debug_log.h"
 #include "fake_backend.h"
 #include "forms/dynamic_form_controller.h"
 #include "forms/extra_field_controller.h"
@@ -420,8 +421,15 @@ private slots:
         const double boxWidth = screen.fieldItem(6, "radioOutline")->width();
         QCOMPARE(screen.fieldItem(6, "radio_0")->width(), (boxWidth - 5) / 2);
 
-        screen.click(screen.item("submitButton"));
-        QVERIFY(waitFor([] { return Navigator::instance()->screens() == QStringList{"MyCourses"}; }));
+        {
+            // The answers never reach the debug output, only their keys.
+            DebugLogCapture log;
+            screen.click(screen.item("submitButton"));
+            QVERIFY(waitFor([] { return Navigator::instance()->screens() == QStringList{"MyCourses"}; }));
+            for (const char *answer : {"Ada", "2001-02-03", "+923001234567", "campus"})
+                QVERIFY2(!log.text().contains(answer), answer);
+            QVERIFY(log.text().contains("\"name\":\"********\""));
+        }
         QString formId;
         const Json data = sentData(backend, &formId);
         QCOMPARE(formId, QString("7"));

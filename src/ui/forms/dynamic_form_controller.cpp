@@ -115,7 +115,7 @@ QCoro::Task<void> DynamicFormController::send()
     if (m_submitting)
         co_return;
     const QString answers = m_fields ? toQ(m_fields->values().dump()) : QStringLiteral("{}");
-    qCDebug(lcLms).noquote() << answers;
+    qCDebug(lcLms).noquote() << (m_fields ? m_fields->valuesForLog() : answers);
     const bool valid = isValidate();
     qCDebug(lcLms) << (valid ? "ALL OK" : "NOT OK");
     if (!valid) {

@@ -1,5 +1,6 @@
 #include "forms/extra_field_controller.h"
 #include "utils/Logger.h"
+#include "utils/log_redaction.h"
 #include <utility>
 
 namespace {
@@ -34,6 +35,14 @@ void RegistrationExtraFieldGeneratorController::addOrUpdateValue(const QString &
     qCDebug(lcLms).noquote() << "__response.keys" << keys;
 }
 
+QString RegistrationExtraFieldGeneratorController::valuesForLog() const
+{
+    Json masked = Json::object();
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        masked[it.key()] = LogRedaction::kMask;
+    return toQ(masked.dump());
+}
+
 bool RegistrationExtraFieldGeneratorController::validate()
 {
     m_errors.clear();
@@ -46,7 +55,7 @@ bool RegistrationExtraFieldGeneratorController::validate()
         if (empty)
             m_errors << field.error.value_or(QString());
     }
-    qCDebug(lcLms).noquote() << toQ(m_values.dump());
+    qCDebug(lcLms).noquote() << valuesForLog();
     return m_errors.isEmpty();
 }
 

@@ -29,6 +29,8 @@ public:
     const QStringList &errors() const { return m_errors; }
     // The answers, an object in the order first answered.
     const Json &values() const { return m_values; }
+    // The answers as the debug output shows them: each key with its value masked.
+    QString valuesForLog() const;
     int fieldCount() const { return int(m_fields.size()); }
     int revision() const { return m_revision; }
 
