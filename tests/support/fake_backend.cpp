@@ -38,6 +38,14 @@ FakeBackend::Reply FakeBackend::payloadOf(const Json &payload, int status)
     return FakeBackend::payload(QByteArray::fromStdString(payload.dump()), status);
 }
 
+FakeBackend::Reply FakeBackend::html(const QByteArray &inner)
+{
+    Reply r;
+    r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    r.body = "<html>" + inner + "</html>";
+    return r;
+}
+
 FakeBackend::Reply FakeBackend::dropped()
 {
     Reply r;

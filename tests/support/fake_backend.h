@@ -55,6 +55,8 @@ public:
                        const QByteArray &argsJson = "{}");
     // A connection closed without an answer (the client sees a connection failure).
     static Reply dropped();
+    // An HTML page: "<html>" + inner + "</html>", as UTF-8.
+    static Reply html(const QByteArray &inner);
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;

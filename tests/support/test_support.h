@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QMetaEnum>
 #include <QTemporaryDir>
 #include <ctime>
@@ -130,3 +131,13 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Every file below `folder`, hidden ones included.
+inline QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}

@@ -22,10 +22,7 @@ using Reply = FakeBackend::Reply;
 
 Reply page(const QByteArray &title)
 {
-    Reply reply;
-    reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    reply.body = "<html><head><title>" + title + "</title></head><body><p>We keep little.</p></body></html>";
-    return reply;
+    return FakeBackend::html("<head><title>" + title + "</title></head><body><p>We keep little.</p></body>");
 }
 
 QByteArray parametersWithPolicy(const FakeBackend &backend)

@@ -12,15 +12,6 @@
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
 namespace {
-using Reply = FakeBackend::Reply;
-
-Reply html(const QByteArray &body)
-{
-    Reply reply;
-    reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    reply.body = "<html>" + body + "</html>";
-    return reply;
-}
 
 // One of the pages that show a backend address in a web view, opened at `address`, with the
 // view it loads into.
@@ -117,7 +108,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, loads);
         address.replace("%1", backend->baseUrl());
-        backend->on("GET", "/pages/page", html("<head><title>The page</title></head><body>Text</body>"));
+        backend->on("GET", "/pages/page", FakeBackend::html("<head><title>The page</title></head><body>Text</body>"));
         backend->on("GET", "/systemparameters",
                     FakeBackend::payloadOf({{"PrivacyPolicyUrl", address.toStdString()}}));
         WebPage opened = openPage(page, address);
@@ -165,12 +156,12 @@ private slots:
         const QString port = QString::number(QUrl(backend->baseUrl()).port());
         const QByteArray refused = "http://localhost.:" + port.toUtf8();
         backend->on("GET", "/pages/start",
-                    html("<head><title>Start</title></head><body><iframe src=\"" + refused + "/framed\"></iframe>"
+                    FakeBackend::html("<head><title>Start</title></head><body><iframe src=\"" + refused + "/framed\"></iframe>"
                          "<a id=\"next\" href=\"" + refused + "/second\">next</a><script>"
                          "setTimeout(function() { document.getElementById('next').click(); document.title = 'Tried'; },"
                          " 300);</script></body>"));
-        backend->on("GET", "/framed", html("<body>framed</body>"));
-        backend->on("GET", "/second", html("<head><title>Second</title></head>"));
+        backend->on("GET", "/framed", FakeBackend::html("<body>framed</body>"));
+        backend->on("GET", "/second", FakeBackend::html("<head><title>Second</title></head>"));
         WebPage opened = openPage("exam", backend->baseUrl() + "/pages/start");
         QVERIFY(opened.view);
         QVERIFY(waitFor([&] { return opened.view->property("title").toString() == "Tried"; }, 30000));

@@ -21,19 +21,11 @@ std::optional<QString> fetch(const QString &url)
     return awaitTask(DocumentCache::fetch(url));
 }
 
-QStringList keptFiles(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    return files;
-}
 
 qint64 keptBytes(const QString &folder)
 {
     qint64 total = 0;
-    for (const QString &file : keptFiles(folder))
+    for (const QString &file : filesUnder(folder))
         total += QFileInfo(file).size();
     return total;
 }
@@ -128,9 +120,9 @@ private slots:
             QVERIFY(fetch(url(QString("%1.pdf").arg(i))));
             QVERIFY(keptBytes(folder()) <= 2500);
         }
-        QCOMPARE(keptFiles(folder()).size(), 3);
+        QCOMPARE(filesUnder(folder()).size(), 3);
         QVERIFY(!fetch(url("huge.pdf")));
-        QCOMPARE(keptFiles(folder()).size(), 3);
+        QCOMPARE(filesUnder(folder()).size(), 3);
         QVERIFY(DocumentCache::cached(url("5.pdf")));
     }
 
@@ -164,7 +156,7 @@ private slots:
         QFETCH(QString, address);
         QVERIFY(!fetch(address));
         QVERIFY(!DocumentCache::cached(address));
-        QVERIFY(keptFiles(m_dir->path()).isEmpty());
+        QVERIFY(filesUnder(m_dir->path()).isEmpty());
     }
 
     // Sign-out leaves nothing for the next student, not even a download that ends after it.
@@ -185,10 +177,10 @@ private slots:
         QTRY_VERIFY(!m_backend.requestsTo("/files/slow.pdf").isEmpty());
 
         awaitTask(StoreRegistry::instance().authState()->logout());
-        QVERIFY(keptFiles(folder()).isEmpty());
+        QVERIFY(filesUnder(folder()).isEmpty());
         QTRY_VERIFY(slowDone);
         QVERIFY(!slow);
-        QVERIFY(keptFiles(folder()).isEmpty());
+        QVERIFY(filesUnder(folder()).isEmpty());
     }
 };
 
