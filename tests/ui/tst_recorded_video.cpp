@@ -204,7 +204,8 @@ private slots:
     }
 
     // Failures: no content, no `data`, an empty view address, bad service data, a refused
-    // address document. Each ends the spinner; only the first three say something.
+    // address document, a stream address that may not be fetched. Each ends the spinner; only the
+    // first three say something.
     void tapFailures_data()
     {
         QTest::addColumn<QString>("platform");
@@ -215,6 +216,7 @@ private slots:
         QTest::newRow("empty view address") << "linux" << 2 << QStringList{"Mode not found"};
         QTest::newRow("service data not an object") << "linux" << 3 << QStringList{};
         QTest::newRow("address document refused") << "android" << 4 << QStringList{};
+        QTest::newRow("stream address refused") << "android" << 5 << QStringList{};
     }
     void tapFailures()
     {
@@ -224,13 +226,17 @@ private slots:
         Json data = videoData();
         if (kind == 2)
             data["viewUrl"] = "";
-        Json content = video("7", kind == 4 ? Json("Premium") : Json("Standard"), data,
+        Json content = video("7", kind >= 4 ? Json("Premium") : Json("Standard"), data,
                              kind == 3 ? Json::array({1}) : Json{{"LogsFrequency", 5}});
         if (kind == 1)
             content["data"] = "none";
         backend->on("GET", "/content/7",
                     kind == 0 ? FakeBackend::error(500, "E", "broken") : FakeBackend::payloadOf(content));
-        backend->on("GET", "/stream/7", raw({{"message", "gone"}}, 403));
+        if (kind >= 5)
+            backend->on("GET", "/stream/7",
+                        raw({{"dashMaster", "file:///etc/passwd"}, {"hlsMaster", "smb://elsewhere/master.m3u8"}}));
+        else
+            backend->on("GET", "/stream/7", raw({{"message", "gone"}}, 403));
         RecordedVideoItem item;
         item.setContent(row("7"));
         awaitTask(item.performAction());

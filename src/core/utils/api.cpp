@@ -529,6 +529,10 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QLis
 
 QCoro::Task<ApiReply> APIHelper::getPlain(QString url)
 {
+    if (!AddressPolicy::mayFetch(QUrl(url))) {
+        Logger::Log("Request", QStringLiteral("address refused, nothing fetched"));
+        throw ConnectionFailedException();
+    }
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -108,7 +108,8 @@ public:
 
     static QNetworkAccessManager *network();
     // A GET that carries none of the client's headers (a document of another service), with the
-    // client's timeouts and size limit; throws ConnectionFailedException when the transfer breaks.
+    // client's timeouts and size limit; throws ConnectionFailedException when the transfer breaks
+    // or the address may not be fetched (AddressPolicy::mayFetch).
     static QCoro::Task<ApiReply> getPlain(QString url);
     // The client's limits for a transfer made outside it (pictures): the transfer timeout and the
     // redirect rule on the request; the deadline, the size limit (aborted, not buffered) and

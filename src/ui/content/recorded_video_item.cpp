@@ -6,6 +6,7 @@
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "store/store_registry.h"
+#include "utils/address_policy.h"
 #include "utils/Logger.h"
 #include "utils/api.h"
 #include "utils/device_platform.h"
@@ -144,6 +145,10 @@ QCoro::Task<void> RecordedVideoItem::playPremiumVideo(ContentModel content)
         const QString dashMaster = memberText(urls, "dashMaster");
         const QString hlsMaster = memberText(urls, "hlsMaster");
         const QString watermark = watermarkText(m_auth);
+        // The stream handed to the player is an address from the backend like any other.
+        const QString stream = DevicePlatform::isIOS() ? hlsMaster : dashMaster;
+        if (!DevicePlatform::isMacOS() && !AddressPolicy::mayFetch(QUrl(stream)))
+            throw std::runtime_error("stream address refused");
         if (DevicePlatform::isIOS()) {
             co_await Playerplugin::instance().launchIosPlayer(watermark, hlsMaster);
             if (!self)
