@@ -180,8 +180,8 @@ Figures measure(int count, int width, int runs)
         if (i > 0)
             tab << threadCpuMs() - cpu0;
     }
-    return {median(transfer), median(loadWall), median(loadCpu), median(network), median(cached),
-            median(parse),    median(tab),      reply.size()};
+    return {median(transfer), median(loadWall), median(loadCpu), median(network),
+            median(cached),   median(parse),    median(tab),     reply.size()};
 }
 } // namespace
 

@@ -44,7 +44,8 @@ int child(const QString &mode, const QString &baseUrl)
         QTemporaryDir dir;
         QFile qml(dir.filePath("Bare.qml"));
         qml.open(QIODevice::WriteOnly);
-        qml.write("import QtQuick\nimport QtQuick.Controls\nPage { Label { anchors.centerIn: parent; text: \"bare\" } }\n");
+        qml.write(
+            "import QtQuick\nimport QtQuick.Controls\nPage { Label { anchors.centerIn: parent; text: \"bare\" } }\n");
         qml.close();
         ScreenHost host(QUrl::fromLocalFile(qml.fileName()), {}, size);
         report(host.window());

@@ -92,4 +92,3 @@ private:
     QString m_baseUrl;
     QSemaphore m_started;
 };
-

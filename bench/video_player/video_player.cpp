@@ -184,7 +184,8 @@ int main(int argc, char **argv)
     if (bareFirst < 0 || appFirst < 0)
         return 1;
     std::printf("20 open/close cycles, resident after the 1st and the 20th close:\n");
-    std::printf("  bare MediaPlayer %7.1f -> %7.1f MiB   growth %+.1f MiB\n", bareFirst, bareLast, bareLast - bareFirst);
+    std::printf("  bare MediaPlayer %7.1f -> %7.1f MiB   growth %+.1f MiB\n", bareFirst, bareLast,
+                bareLast - bareFirst);
     std::printf("  player page      %7.1f -> %7.1f MiB   growth %+.1f MiB (goal <= 15 MB)\n", appFirst, appLast,
                 appLast - appFirst);
     return QmlWarningRule::exitCode(0);

@@ -54,9 +54,7 @@ template <typename F> bool waitShown(ScreenHost &host, F shown)
 
 bool pagePainted(ScreenHost &host)
 {
-    return waitShown(host, [&] {
-        return renderedPdfPage(host.screen()) != nullptr;
-    });
+    return waitShown(host, [&] { return renderedPdfPage(host.screen()) != nullptr; });
 }
 bool webPageShown(ScreenHost &host)
 {
@@ -82,7 +80,8 @@ QByteArray makePdf(int pages)
             writer.newPage();
         painter.fillRect(QRect(0, 0, writer.width(), 900), QColor("#1E5AA8"));
         for (int line = 0; line < 30; ++line)
-            painter.drawText(400, 1400 + line * 300, QString("Page %1, line %2 of the generated handbook").arg(page + 1).arg(line + 1));
+            painter.drawText(400, 1400 + line * 300,
+                             QString("Page %1, line %2 of the generated handbook").arg(page + 1).arg(line + 1));
     }
     painter.end();
     return bytes;
@@ -217,7 +216,8 @@ int main(int argc, char **argv)
         firstRatio << f / b;
         cachedRatio << c / b;
     }
-    std::printf("PDF, 200 pages (%lld KiB), first page painted, median of %d interleaved runs:\n", qlonglong(pdf.size() / 1024), runs);
+    std::printf("PDF, 200 pages (%lld KiB), first page painted, median of %d interleaved runs:\n",
+                qlonglong(pdf.size() / 1024), runs);
     std::printf("  bare PdfMultiPageView %7.1f ms\n", median(bareMs));
     std::printf("  in-app viewer, cached %7.1f ms   ratio %.2fx %s (goal <= 1.5x)\n", median(cachedMs),
                 median(cachedRatio), qPrintable(spread(cachedRatio)));
@@ -249,7 +249,9 @@ int main(int argc, char **argv)
         webRatio << a[0] / b[0];
         secondRatio << a[1] / a[0];
     }
-    std::printf("Web viewer, fresh process (engine not loaded), page shown from main(), median of %d interleaved runs:\n", runs);
+    std::printf(
+        "Web viewer, fresh process (engine not loaded), page shown from main(), median of %d interleaved runs:\n",
+        runs);
     std::printf("  bare WebEngineView %7.1f ms\n", median(bareWeb));
     std::printf("  study material page, first open %7.1f ms   ratio %.2fx %s (goal <= 1.3x)\n", median(firstWeb),
                 median(webRatio), qPrintable(spread(webRatio)));

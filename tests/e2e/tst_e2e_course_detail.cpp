@@ -141,7 +141,8 @@ private slots:
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
         // Every kind has a row of its own.
         QTRY_COMPARE(visibleItems(root(), "studyMaterialRow").size() + visibleItems(root(), "examRow").size()
-                         + visibleItems(root(), "liveClassRow").size() + visibleItems(root(), "recordedVideoRow").size(),
+                         + visibleItems(root(), "liveClassRow").size()
+                         + visibleItems(root(), "recordedVideoRow").size(),
                      6);
         QVERIFY(visibleItems(root(), "contentRow").isEmpty());
         QCOMPARE(visibleItems(root(), "liveClassRow").size(), 2);

@@ -49,8 +49,9 @@ class TestE2ECourseMaterials : public QObject
         QObject *view = nullptr;
         if (!waitFor([&] { return (view = host.screen()->property("viewer").value<QObject *>()) != nullptr; }))
             return {};
-        if (!waitFor([&] { return view->property("loadProgress").toInt() == 100 && !view->property("loading").toBool(); },
-                     20000))
+        if (!waitFor(
+                [&] { return view->property("loadProgress").toInt() == 100 && !view->property("loading").toBool(); },
+                20000))
             return {};
         return view->property("url").toString();
     }
@@ -74,27 +75,34 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("title"); // of the loaded page
         const QString base = m_server->baseUrl();
-        QTest::newRow("pdf") << QByteArray("5104") << base + "/media/handbook.pdf" << "";
+        QTest::newRow("pdf") << QByteArray("5104") << base + "/media/handbook.pdf"
+                             << "";
         QTest::newRow("document") << QByteArray("5202")
                                   << StudyMaterialItem::viewerAddress(base, "/op/embed.aspx", "src",
                                                                       base + "/media/docs/syllabus.docx")
                                   << "Document viewer";
-        QTest::newRow("web page") << QByteArray("5111") << base + "/pages/material/5111" << "Practice problems (web)";
-        QTest::newRow("VSS") << QByteArray("5301") << base + "/pages/material/5301" << "Reading list";
+        QTest::newRow("web page") << QByteArray("5111") << base + "/pages/material/5111"
+                                  << "Practice problems (web)";
+        QTest::newRow("VSS") << QByteArray("5301") << base + "/pages/material/5301"
+                             << "Reading list";
     }
     void materialsOpenInTheWebView()
     {
         QFETCH(QByteArray, id);
         QFETCH(QString, address);
         QFETCH(QString, title);
-        auto host = opened<StudyMaterialItem>(id.constData(), [](StudyMaterialItem &item) { return item.performAction(); });
+        auto host =
+            opened<StudyMaterialItem>(id.constData(), [](StudyMaterialItem &item) { return item.performAction(); });
         QVERIFY(host && host->screen());
         QCOMPARE(host->screen()->property("title").toString(), QString("Row"));
         QCOMPARE(QUrl(loadedAddress(*host)), QUrl(address));
         if (!title.isEmpty())
-            QVERIFY(host->screen()->property("viewer").value<QObject *>()->property("title").toString().contains(title));
+            QVERIFY(
+                host->screen()->property("viewer").value<QObject *>()->property("title").toString().contains(title));
         if (title.isEmpty())
-            settle(qEnvironmentVariableIsSet("LMS_SCREENSHOT_DIR") ? 3000 : 0); // the engine's PDF viewer draws its pages after the load
+            settle(qEnvironmentVariableIsSet("LMS_SCREENSHOT_DIR")
+                       ? 3000
+                       : 0); // the engine's PDF viewer draws its pages after the load
         shoot(*host, "material-" + QString::fromLatin1(id));
     }
 
@@ -129,7 +137,9 @@ private slots:
 
         auto missing = opened<StudyMaterialItem>("6103", [](StudyMaterialItem &item) { return item.performAction(); });
         QVERIFY(missing && missing->screen());
-        QVERIFY(waitFor([&] { return findItem(missing->screen(), "pdfError") && findItem(missing->screen(), "pdfError")->isVisible(); }));
+        QVERIFY(waitFor([&] {
+            return findItem(missing->screen(), "pdfError") && findItem(missing->screen(), "pdfError")->isVisible();
+        }));
         shoot(*missing, "material-android-missing");
         setPlatform("linux");
     }

@@ -70,7 +70,8 @@ private slots:
         host.window().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&host.window()));
         QVERIFY(waitFor([&] { return findItem(host.screen(), "formBody")->isVisible(); }));
-        QCOMPARE(findItem(host.screen(), "scaffoldTitle")->property("text").toString(), QString("Complete your profile"));
+        QCOMPARE(findItem(host.screen(), "scaffoldTitle")->property("text").toString(),
+                 QString("Complete your profile"));
         QVERIFY(findItem(host.screen(), "laterButton")->isVisible());
         shoot(host, "dynamic-form-649");
 
@@ -92,10 +93,11 @@ private slots:
         QCOMPARE(m_server->data().formSubmissions.size(), 1);
         const auto &sent = m_server->data().formSubmissions.first();
         QCOMPARE(toQ(sent["formID"].dump()), QString("\"frm-201\""));
-        QCOMPARE(toQ(sent["data"].dump()),
-                 QString("{\"preferredName\":\"Omar\",\"about\":\"Chemist\",\"graduationYear\":\"2027\","
-                         "\"birthDate\":\"2004-05-06\",\"guardianPhone\":\"+923001234567\","
-                         "\"interests\":{\"math\":true,\"chemistry\":true,\"history\":null},\"studyMode\":\"hybrid\"}"));
+        QCOMPARE(
+            toQ(sent["data"].dump()),
+            QString("{\"preferredName\":\"Omar\",\"about\":\"Chemist\",\"graduationYear\":\"2027\","
+                    "\"birthDate\":\"2004-05-06\",\"guardianPhone\":\"+923001234567\","
+                    "\"interests\":{\"math\":true,\"chemistry\":true,\"history\":null},\"studyMode\":\"hybrid\"}"));
         // Not asked again.
         const std::optional<Json> after = awaitTask(UserService::getForm());
         QVERIFY(after && after->empty());
@@ -107,10 +109,18 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ready");
-        QTest::newRow("register") << "/register" << "register" << "signUpButton";
-        QTest::newRow("onboarding") << "/onboarding" << "onboarding" << "loginButton";
-        QTest::newRow("login") << "/login" << "login" << "createAccountLink";
-        QTest::newRow("home") << "/home" << "home" << "greeting";
+        QTest::newRow("register") << "/register"
+                                  << "register"
+                                  << "signUpButton";
+        QTest::newRow("onboarding") << "/onboarding"
+                                    << "onboarding"
+                                    << "loginButton";
+        QTest::newRow("login") << "/login"
+                               << "login"
+                               << "createAccountLink";
+        QTest::newRow("home") << "/home"
+                              << "home"
+                              << "greeting";
     }
     void screensByRoute()
     {

@@ -79,9 +79,10 @@ private slots:
             auto host = openReminders(width);
             QVERIFY2(host->screen(), qPrintable(host->error()));
             QVERIFY(waitFor([&] { return !visibleItems(host->screen(), "liveClassRow").isEmpty(); }));
-            QCOMPARE(rowTitles(host->screen()), (QStringList{"Live Q&A: linear equations", "Algebra workshop",
-                                                             "Office hours", "Lab briefing"}));
-            const QRegularExpression window(R"(^\d\d-[A-Z][a-z]{2}-\d\d \d\d:\d\d[AP]M - \d\d-[A-Z][a-z]{2}-\d\d \d\d:\d\d[AP]M$)");
+            QCOMPARE(rowTitles(host->screen()),
+                     (QStringList{"Live Q&A: linear equations", "Algebra workshop", "Office hours", "Lab briefing"}));
+            const QRegularExpression window(
+                R"(^\d\d-[A-Z][a-z]{2}-\d\d \d\d:\d\d[AP]M - \d\d-[A-Z][a-z]{2}-\d\d \d\d:\d\d[AP]M$)");
             for (QQuickItem *row : visibleItems(host->screen(), "liveClassRow"))
                 QVERIFY(window.match(findItem(row, "liveClassDetail")->property("text").toString()).hasMatch());
             shoot(*host, QString("reminders-%1").arg(width));
@@ -94,7 +95,8 @@ private slots:
         auto host = openReminders(649);
         QVERIFY(waitFor([&] { return rowTitles(host->screen()).size() == 4; }));
         settle(500); // the destination's entrance
-        QQuickItem *office = visibleItems(host->screen(), "liveClassRow")[rowTitles(host->screen()).indexOf("Office hours")];
+        QQuickItem *office =
+            visibleItems(host->screen(), "liveClassRow")[rowTitles(host->screen()).indexOf("Office hours")];
         g_opened.clear();
         tap(*host, office);
         QVERIFY(waitFor([&] { return !g_opened.isEmpty(); }));

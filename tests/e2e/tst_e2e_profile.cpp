@@ -86,7 +86,8 @@ private slots:
         // Keys go to the active window only (Xvfb has no window manager to activate it).
         host.window().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&host.window()));
-        auto *controller = qobject_cast<EditProfileController *>(host.screen()->property("controller").value<QObject *>());
+        auto *controller =
+            qobject_cast<EditProfileController *>(host.screen()->property("controller").value<QObject *>());
         QVERIFY(waitFor([&] { return controller->hasUser(); }));
         QQuickItem *field = findItem(findItem(host.screen(), "firstNameBox"), "textField");
         field->forceActiveFocus();
@@ -134,10 +135,12 @@ private slots:
         }
         ScreenHost host("profile/PrivacyPolicy.qml", QSize(1100, 800));
         QVERIFY2(host.screen(), qPrintable(host.error()));
-        QVERIFY(waitFor([&] {
-            QQuickItem *view = findItem(host.screen(), "privacyWebView");
-            return view && view->property("loadProgress").toInt() == 100 && !view->property("loading").toBool();
-        }, 30000));
+        QVERIFY(waitFor(
+            [&] {
+                QQuickItem *view = findItem(host.screen(), "privacyWebView");
+                return view && view->property("loadProgress").toInt() == 100 && !view->property("loading").toBool();
+            },
+            30000));
         QVERIFY(findItem(host.screen(), "privacyWebView")->property("title").toString().contains("Privacy"));
         shoot(host, "privacy-policy");
     }

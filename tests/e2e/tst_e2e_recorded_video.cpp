@@ -53,12 +53,12 @@ private slots:
     void playsAndLogs()
     {
         const QString base = m_server->baseUrl();
-        ScreenHost host(RouteGenerator::pageUrl("content/InAppVideoPlayer.qml"),
-                        {{"streamUrl", base + "/media/stream/dash/master.mpd"},
-                         {"watermarkText", "1001_student@quillbrook.test"},
-                         {"videoData", QVariantMap{{"logsURL", base + "/content/5102/playbacklog"},
-                                                     {"playbackId", "pb-5102"}}}},
-                        QSize(960, 600));
+        ScreenHost host(
+            RouteGenerator::pageUrl("content/InAppVideoPlayer.qml"),
+            {{"streamUrl", base + "/media/stream/dash/master.mpd"},
+             {"watermarkText", "1001_student@quillbrook.test"},
+             {"videoData", QVariantMap{{"logsURL", base + "/content/5102/playbacklog"}, {"playbackId", "pb-5102"}}}},
+            QSize(960, 600));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QObject *player = host.screen()->findChild<QObject *>("mediaPlayer");
         QVERIFY(player);

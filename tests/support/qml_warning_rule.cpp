@@ -58,8 +58,8 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
     if (!isEngineMessage(type, context, message) || !allowedBecause(message).isEmpty() || isExpected(message))
         return;
     ++g_unexpected;
-    const bool onMainThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool onMainThread =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
     if (g_failTests && onMainThread)
         QTest::qFail(qPrintable(QStringLiteral("the QML engine printed: ") + message), __FILE__, __LINE__);
     else

@@ -54,12 +54,12 @@ int exitCode(int code);
 
 // The main of a test that renders QML: a QGuiApplication (as QTEST_MAIN makes it), then the test
 // under the warning rule.
-#define LMS_QUICK_TEST_MAIN(TestClass)                                                                             \
-    int main(int argc, char **argv)                                                                                \
-    {                                                                                                              \
-        QGuiApplication app(argc, argv);                                                                           \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
-        TestClass test;                                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-        return QmlWarningRule::exec(&test, argc, argv);                                                            \
+#define LMS_QUICK_TEST_MAIN(TestClass)                                                                                 \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        QGuiApplication app(argc, argv);                                                                               \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestClass test;                                                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QmlWarningRule::exec(&test, argc, argv);                                                                \
     }

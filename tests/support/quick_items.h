@@ -2,9 +2,9 @@
 #include "qml_warning_rule.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QList>
 #include <QQuickItem>
-#include <QGuiApplication>
 #include <QTest>
 #include <unistd.h>
 
@@ -75,14 +75,14 @@ inline void typeText(QWindow *window, const QString &text)
 // A test main for tests that open web views: the web engine needs shared GL contexts before the
 // application object (as the app sets them), and no sandbox when run as root. The QML warning
 // rule holds as in LMS_QUICK_TEST_MAIN.
-#define LMS_WEB_ENGINE_TEST_MAIN(TestClass)                                                                        \
-    int main(int argc, char **argv)                                                                                \
-    {                                                                                                              \
-        if (geteuid() == 0)                                                                                        \
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                                           \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                \
-        QGuiApplication app(argc, argv);                                                                           \
-        TestClass test;                                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-        return QmlWarningRule::exec(&test, argc, argv);                                                            \
+#define LMS_WEB_ENGINE_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        if (geteuid() == 0)                                                                                            \
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                                               \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
+        QGuiApplication app(argc, argv);                                                                               \
+        TestClass test;                                                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QmlWarningRule::exec(&test, argc, argv);                                                                \
     }

@@ -154,11 +154,12 @@ private slots:
         const QByteArray mixed = text(folder(10, {child(1, "recordedVideos"), folder(2), child(3, "StudyMaterial")}));
         QTest::newRow("video, folder, material") << mixed << true << int(ChapterRows::None) << QStringList{"C1", "C3"};
         QTest::newRow("all four kinds, any case")
-            << text(folder(10, {child(1, "LiveClass"), child(2, "EXAM"), child(3, "recordedvideos"),
-                                child(4, "studymaterial"), child(5, "quiz")}))
+            << text(folder(10,
+                           {child(1, "LiveClass"), child(2, "EXAM"), child(3, "recordedvideos"),
+                            child(4, "studymaterial"), child(5, "quiz")}))
             << true << int(ChapterRows::None) << QStringList{"C1", "C2", "C3", "C4"};
-        QTest::newRow("only folders") << text(folder(10, {folder(2), folder(3)})) << true
-                                      << int(ChapterRows::NoContent) << QStringList{};
+        QTest::newRow("only folders") << text(folder(10, {folder(2), folder(3)})) << true << int(ChapterRows::NoContent)
+                                      << QStringList{};
         QTest::newRow("no children member") << QByteArray(R"({"id":"10","type":"Directory","data":{}})") << true
                                             << int(ChapterRows::NoContent) << QStringList{};
         QTest::newRow("not cached yet") << mixed << false << int(ChapterRows::Skeleton) << QStringList{};
@@ -224,7 +225,7 @@ private slots:
         QFETCH(QByteArray, root);
         backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(items)));
         backend().on("GET", "/content/100",
-                   root.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(root));
+                     root.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(root));
         open();
         QFETCH(QString, body);
         QTRY_COMPARE(enumText(controller->body()), body);
@@ -289,10 +290,9 @@ private slots:
     void chapterCacheAndRefresh()
     {
         backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(1)));
-        backend().on("GET", "/content/100",
-                   FakeBackend::payloadOf(folder(100, {folder(110), child(120, "exam")})));
+        backend().on("GET", "/content/100", FakeBackend::payloadOf(folder(100, {folder(110), child(120, "exam")})));
         backend().on("GET", "/content/110",
-                   FakeBackend::payloadOf(folder(110, {child(1, "recordedvideos"), child(2, "liveclass")})));
+                     FakeBackend::payloadOf(folder(110, {child(1, "recordedvideos"), child(2, "liveclass")})));
         open();
         QTRY_COMPARE(enumText(controller->body()), QString("chapters"));
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"}));

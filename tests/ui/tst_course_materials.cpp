@@ -162,8 +162,8 @@ private slots:
         const QByteArray internal = R"({"serviceProvider":"Internal"})";
         QTest::newRow("download true") << QByteArray(R"({"Source":"s","AllowDownload":true,"Type":"pdf"})") << internal
                                        << "s" << true << "pdf";
-        QTest::newRow("download TRUE text") << QByteArray(R"({"Source":"s","AllowDownload":"TRUE"})") << internal << "s"
-                                            << true << "";
+        QTest::newRow("download TRUE text")
+            << QByteArray(R"({"Source":"s","AllowDownload":"TRUE"})") << internal << "s" << true << "";
         QTest::newRow("download absent") << QByteArray(R"({"Source":"s"})") << internal << "s" << false << "";
         QTest::newRow("download 1") << QByteArray(R"({"Source":"s","AllowDownload":1})") << internal << "s" << false
                                     << "";
@@ -171,18 +171,19 @@ private slots:
                                         << false << "";
         QTest::newRow("VSS with viewUrl") << QByteArray(R"({"Source":"s","viewUrl":"v"})")
                                           << QByteArray(R"({"serviceProvider":"VSS"})") << "v" << false << "";
-        QTest::newRow("VSS without viewUrl") << QByteArray(R"({"Source":"s"})")
-                                             << QByteArray(R"({"serviceProvider":"VSS"})") << "" << false << "";
-        QTest::newRow("other provider keeps Source") << QByteArray(R"({"Source":"s","viewUrl":"v"})")
-                                                     << QByteArray(R"({"serviceProvider":"vss"})") << "s" << false << "";
+        QTest::newRow("VSS without viewUrl")
+            << QByteArray(R"({"Source":"s"})") << QByteArray(R"({"serviceProvider":"VSS"})") << "" << false << "";
+        QTest::newRow("other provider keeps Source")
+            << QByteArray(R"({"Source":"s","viewUrl":"v"})") << QByteArray(R"({"serviceProvider":"vss"})") << "s"
+            << false << "";
         QTest::newRow("no provider") << QByteArray(R"({"Source":"s"})") << QByteArray("{}") << "s" << false << "";
     }
     void readMaterial()
     {
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, service);
-        const StudyMaterial m = StudyMaterial::fromContent(ContentModel::fromJson(
-            material(parseJson(data.toStdString()), parseJson(service.toStdString()))));
+        const StudyMaterial m = StudyMaterial::fromContent(
+            ContentModel::fromJson(material(parseJson(data.toStdString()), parseJson(service.toStdString()))));
         QTEST(m.source, "source");
         QTEST(m.allowDownload, "download");
         QTEST(m.type, "type");
@@ -196,13 +197,20 @@ private slots:
         QTest::addColumn<bool>("download");
         QTest::addColumn<QString>("sheet"); // "office", "pdf" or "source"
         QTest::addColumn<QString>("page");
-        QTest::newRow("document") << "document" << false << "office" << "office";
-        QTest::newRow("Document, downloadable") << "Document" << true << "office" << "office";
-        QTest::newRow("pdf") << "pdf" << false << "pdf" << "source";
-        QTest::newRow("PDF") << "PDF" << false << "pdf" << "source";
-        QTest::newRow("pdf, downloadable") << "pdf" << true << "source" << "source";
-        QTest::newRow("web page") << "web" << false << "source" << "source";
-        QTest::newRow("no type") << "" << false << "source" << "source";
+        QTest::newRow("document") << "document" << false << "office"
+                                  << "office";
+        QTest::newRow("Document, downloadable") << "Document" << true << "office"
+                                                << "office";
+        QTest::newRow("pdf") << "pdf" << false << "pdf"
+                             << "source";
+        QTest::newRow("PDF") << "PDF" << false << "pdf"
+                             << "source";
+        QTest::newRow("pdf, downloadable") << "pdf" << true << "source"
+                                           << "source";
+        QTest::newRow("web page") << "web" << false << "source"
+                                  << "source";
+        QTest::newRow("no type") << "" << false << "source"
+                                 << "source";
     }
     void parseByType()
     {
@@ -266,14 +274,22 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("pdfViewer");
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("linux pdf") << "linux" << "pdf" << false << "";
-        QTest::newRow("windows PDF") << "windows" << "PDF" << false << "";
-        QTest::newRow("android PDF") << "android" << "PDF" << true << "";
-        QTest::newRow("android document") << "android" << "document" << false << "";
-        QTest::newRow("ios pdf") << "ios" << "pdf" << false << "";
-        QTest::newRow("macos pdf") << "macos" << "pdf" << false
-                                   << "https://pdf.example.test/pdf_application/web/viewer.html?pdfUrl=https%3A%2F%2Ff.test%2Fh.pdf";
-        QTest::newRow("macos document") << "macos" << "document" << false
+        QTest::newRow("linux pdf") << "linux"
+                                   << "pdf" << false << "";
+        QTest::newRow("windows PDF") << "windows"
+                                     << "PDF" << false << "";
+        QTest::newRow("android PDF") << "android"
+                                     << "PDF" << true << "";
+        QTest::newRow("android document") << "android"
+                                          << "document" << false << "";
+        QTest::newRow("ios pdf") << "ios"
+                                 << "pdf" << false << "";
+        QTest::newRow("macos pdf")
+            << "macos"
+            << "pdf" << false
+            << "https://pdf.example.test/pdf_application/web/viewer.html?pdfUrl=https%3A%2F%2Ff.test%2Fh.pdf";
+        QTest::newRow("macos document") << "macos"
+                                        << "document" << false
                                         << "https://office.example.test/op/embed.aspx?src=https%3A%2F%2Ff.test%2Fh.pdf";
     }
     void studyMaterialTap()
@@ -282,8 +298,9 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, sheet);
         setUpEnv(platform);
-        backend->on("GET", "/content/21",
-                    FakeBackend::payloadOf(material({{"Source", "https://f.test/h.pdf"}, {"Type", type.toStdString()}})));
+        backend->on(
+            "GET", "/content/21",
+            FakeBackend::payloadOf(material({{"Source", "https://f.test/h.pdf"}, {"Type", type.toStdString()}})));
         StudyMaterialItem item;
         item.setContent(row("21", "studymaterial", "Row title"));
         QSignalSpy pushes(Navigator::instance(), &Navigator::pushRequested);
@@ -354,7 +371,8 @@ private slots:
         QFETCH(QString, action);
         setUpEnv(platform);
         backend->on("GET", "/content/31",
-                    FakeBackend::payloadOf({{"id", "31"}, {"type", "Exam"}, {"data", {{"redirectUrl", "https://exam.test/go"}}}}));
+                    FakeBackend::payloadOf(
+                        {{"id", "31"}, {"type", "Exam"}, {"data", {{"redirectUrl", "https://exam.test/go"}}}}));
         ExamItem item;
         item.setContent(row("31", "exam", Json()));
         QSignalSpy pushes(Navigator::instance(), &Navigator::pushRequested);
@@ -383,8 +401,8 @@ private slots:
     void examChoiceSheet()
     {
         backend->on("GET", "/content/31", FakeBackend::error(500, "E", "down"));
-        ScreenHost host(RouteGenerator::pageUrl("content/ExamRow.qml"), {{"content", QVariant::fromValue(row("31", "exam"))}},
-                        QSize(649, 400));
+        ScreenHost host(RouteGenerator::pageUrl("content/ExamRow.qml"),
+                        {{"content", QVariant::fromValue(row("31", "exam"))}}, QSize(649, 400));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QCOMPARE(host.screen()->property("text").toString(), QString("Handbook"));
         QCOMPARE(findItem(host.screen(), "contentSubtitle")->property("text").toString(), QString("Exam"));
@@ -422,7 +440,8 @@ private slots:
             QVERIFY(waitFor([&] { return (viewer = findItem(host.screen(), "pdfViewer")) != nullptr; }));
             QVERIFY2(waitFor([&] { return viewer->property("pageCount").toInt() == 12; }),
                      qPrintable(QString("open %1: %2 pages").arg(open).arg(viewer->property("pageCount").toInt())));
-            QVERIFY(waitFor([&] { return findItem(viewer, "pdfPageNumber")->property("text").toString() == "1 / 12"; }));
+            QVERIFY(
+                waitFor([&] { return findItem(viewer, "pdfPageNumber")->property("text").toString() == "1 / 12"; }));
             QVERIFY(!findItem(viewer, "pdfError")->isVisible());
         }
         // The pages are drawn at the viewer's width, and the number follows the scrolling.
@@ -435,7 +454,8 @@ private slots:
         QCOMPARE(image->width(), pages->width());
         QCOMPARE(image->property("sourceSize").toSize().width(), qRound(pages->width()));
         QVERIFY(QMetaObject::invokeMethod(pages, "positionViewAtEnd"));
-        QVERIFY(waitFor([&] { return findItem(host.screen(), "pdfPageNumber")->property("text").toString() == "12 / 12"; }));
+        QVERIFY(waitFor(
+            [&] { return findItem(host.screen(), "pdfPageNumber")->property("text").toString() == "12 / 12"; }));
         QCOMPARE(backend->requestsTo("/files/handbook.pdf").size(), 1);
     }
 
@@ -452,7 +472,9 @@ private slots:
     {
         QFETCH(int, kind);
         setUpEnv("android");
-        FakeBackend::Reply reply = kind == 0 ? file("missing", 404) : kind == 1 ? file("this is no pdf") : file(makePdf(30));
+        FakeBackend::Reply reply = kind == 0 ? file("missing", 404)
+            : kind == 1                      ? file("this is no pdf")
+                                             : file(makePdf(30));
         if (kind == 2)
             reply.truncateAt = reply.body.size() / 2;
         backend->on("GET", "/files/broken.pdf", reply);
@@ -477,8 +499,9 @@ private slots:
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QObject *view = nullptr;
         QVERIFY(waitFor([&] { return (view = host.screen()->property("viewer").value<QObject *>()) != nullptr; }));
-        QCOMPARE(view->property("url").toUrl(),
-                 QUrl(StudyMaterialItem::viewerAddress("https://office.example.test", "/op/embed.aspx", "src", source)));
+        QCOMPARE(
+            view->property("url").toUrl(),
+            QUrl(StudyMaterialItem::viewerAddress("https://office.example.test", "/op/embed.aspx", "src", source)));
         QCOMPARE(view->property("backgroundColor").value<QColor>(), QColor(0xEB, 0xEB, 0xEB));
         QQuickItem *download = findItem(host.screen(), "downloadButton");
         QVERIFY(download->isVisible());
@@ -496,8 +519,8 @@ private slots:
     {
         ScreenSaver saver;
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "screen-saver-side");
-        const bool haveBus = bus.isConnected() && bus.registerService("org.freedesktop.ScreenSaver") &&
-                             bus.registerObject("/org/freedesktop/ScreenSaver", &saver, QDBusConnection::ExportAllSlots);
+        const bool haveBus = bus.isConnected() && bus.registerService("org.freedesktop.ScreenSaver")
+            && bus.registerObject("/org/freedesktop/ScreenSaver", &saver, QDBusConnection::ExportAllSlots);
         for (const bool onBefore : {false, true}) {
             DeviceServices::instance()->setKeepAwake(onBefore);
             {

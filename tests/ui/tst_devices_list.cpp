@@ -80,15 +80,42 @@ private slots:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("android") << "" << "android" << "Unknown Android Device" << "android";
-        QTest::newRow("ios in capitals") << "" << "IOS" << "Unknown IOS Device" << "ios";
-        QTest::newRow("desktop") << "<absent>" << "Desktop" << "Unknown Desktop Device" << "desktop";
-        QTest::newRow("desktop_web") << "" << "desktop_web" << "Unknown Desktop Device" << "monitor";
-        QTest::newRow("other platform") << "" << "tv" << "" << "monitor";
-        QTest::newRow("no platform") << "" << "<absent>" << "Unknown Device" << "generic";
-        QTest::newRow("own name, mixed case") << "mAYA's PIXEL 7a" << "android" << "Maya's pixel 7a" << "android";
-        QTest::newRow("own name, leading digit") << "2nd LAPTOP" << "<absent>" << "2nd laptop" << "generic";
-        QTest::newRow("one letter") << "x" << "ios" << "X" << "ios";
+        QTest::newRow("android") << ""
+                                 << "android"
+                                 << "Unknown Android Device"
+                                 << "android";
+        QTest::newRow("ios in capitals") << ""
+                                         << "IOS"
+                                         << "Unknown IOS Device"
+                                         << "ios";
+        QTest::newRow("desktop") << "<absent>"
+                                 << "Desktop"
+                                 << "Unknown Desktop Device"
+                                 << "desktop";
+        QTest::newRow("desktop_web") << ""
+                                     << "desktop_web"
+                                     << "Unknown Desktop Device"
+                                     << "monitor";
+        QTest::newRow("other platform") << ""
+                                        << "tv"
+                                        << ""
+                                        << "monitor";
+        QTest::newRow("no platform") << ""
+                                     << "<absent>"
+                                     << "Unknown Device"
+                                     << "generic";
+        QTest::newRow("own name, mixed case") << "mAYA's PIXEL 7a"
+                                              << "android"
+                                              << "Maya's pixel 7a"
+                                              << "android";
+        QTest::newRow("own name, leading digit") << "2nd LAPTOP"
+                                                 << "<absent>"
+                                                 << "2nd laptop"
+                                                 << "generic";
+        QTest::newRow("one letter") << "x"
+                                    << "ios"
+                                    << "X"
+                                    << "ios";
     }
     void namesAndIcons()
     {
@@ -129,12 +156,12 @@ private slots:
         QTest::addColumn<int>("rowsAfter");
         const int devices = int(DevicesListController::Body::Devices);
         QTest::newRow("removed: this platform's devices") << FakeBackend::payload("{}") << "<none>" << devices << 2;
-        QTest::newRow("refused with a message") << FakeBackend::error(404, "1025", "No such device on this account.")
-                                                << "No such device on this account."
-                                                << int(DevicesListController::Body::Failed) << 0;
-        QTest::newRow("refused with 137") << FakeBackend::error(400, "137", "A device was removed recently.")
-                                          << DevicesListController::kTryAgainLaterText
-                                          << int(DevicesListController::Body::Failed) << 0;
+        QTest::newRow("refused with a message")
+            << FakeBackend::error(404, "1025", "No such device on this account.") << "No such device on this account."
+            << int(DevicesListController::Body::Failed) << 0;
+        QTest::newRow("refused with 137")
+            << FakeBackend::error(400, "137", "A device was removed recently.")
+            << DevicesListController::kTryAgainLaterText << int(DevicesListController::Body::Failed) << 0;
         // The message of an earlier refusal, if any: here none.
         QTest::newRow("answer without payload") << FakeBackend::Reply{200, "{}"} << "" << devices << 4;
         QTest::newRow("no connection") << FakeBackend::dropped() << "<none>"
@@ -180,7 +207,8 @@ private slots:
         QTest::addColumn<FakeBackend::Reply>("failure");
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("retry");
-        QTest::newRow("no connection") << FakeBackend::dropped() << "ConnectionFailedUI" << "retryButton";
+        QTest::newRow("no connection") << FakeBackend::dropped() << "ConnectionFailedUI"
+                                       << "retryButton";
         QTest::newRow("error reply") << FakeBackend::error(404, "1024", "No account") << "deviceError"
                                      << "errorRetryButton";
         QTest::newRow("unreadable list") << FakeBackend::payload(R"({"not":"a list"})") << "deviceError"

@@ -25,8 +25,8 @@ const QString kUser = "{\"id\":\"u1\",\"email\":\"ada@example.test\",\"firstName
 
 Json field(const char *key, const char *type, Json required, Json error = nullptr, Json properties = nullptr)
 {
-    return Json{{"key", key}, {"displayName", key}, {"type", type}, {"isRequired", required}, {"error", error},
-                {"properties", properties}};
+    return Json{{"key", key},     {"displayName", key},      {"type", type}, {"isRequired", required},
+                {"error", error}, {"properties", properties}};
 }
 
 Json checkboxProperties(const QList<std::pair<const char *, const char *>> &items)
@@ -181,20 +181,52 @@ private slots:
         QTest::addColumn<QString>("properties");
         QTest::newRow("capitalised keys, JSON true")
             << "{\"Key\":\"k\",\"DisplayName\":\"Name\",\"Type\":\"TEXT\",\"IsRequired\":true}"
-            << "k" << "Name" << "TEXT" << "true" << true << "{}";
+            << "k"
+            << "Name"
+            << "TEXT"
+            << "true" << true << "{}";
         QTest::newRow("first of two keys differing in case wins")
             << "{\"KEY\":\"first\",\"key\":\"second\",\"isrequired\":\"TRUE\",\"IsRequired\":false}"
-            << "first" << "" << "" << "TRUE" << true << "{}";
-        QTest::newRow("required missing") << "{\"key\":\"k\"}" << "k" << "" << "" << "null" << false << "{}";
-        QTest::newRow("required false") << "{\"isRequired\":false}" << "" << "" << "" << "false" << false << "{}";
-        QTest::newRow("required as a number") << "{\"isRequired\":1}" << "" << "" << "" << "1" << false << "{}";
+            << "first"
+            << ""
+            << ""
+            << "TRUE" << true << "{}";
+        QTest::newRow("required missing") << "{\"key\":\"k\"}"
+                                          << "k"
+                                          << ""
+                                          << ""
+                                          << "null" << false << "{}";
+        QTest::newRow("required false") << "{\"isRequired\":false}"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "false" << false << "{}";
+        QTest::newRow("required as a number") << "{\"isRequired\":1}"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "1" << false << "{}";
         QTest::newRow("properties as text, own keys kept")
             << "{\"properties\":\"{\\\"CheckboxItems\\\":[],\\\"Max\\\":3}\"}"
-            << "" << "" << "" << "null" << false << "{\"CheckboxItems\":[],\"Max\":3}";
+            << ""
+            << ""
+            << ""
+            << "null" << false << "{\"CheckboxItems\":[],\"Max\":3}";
         QTest::newRow("properties as an object") << "{\"Properties\":{\"RadioButtonItems\":[]}}"
-                                                 << "" << "" << "" << "null" << false << "{\"RadioButtonItems\":[]}";
-        QTest::newRow("properties null") << "{\"properties\":null}" << "" << "" << "" << "null" << false << "{}";
-        QTest::newRow("properties text null") << "{\"properties\":\"null\"}" << "" << "" << "" << "null" << false << "{}";
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "null" << false << "{\"RadioButtonItems\":[]}";
+        QTest::newRow("properties null") << "{\"properties\":null}"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "null" << false << "{}";
+        QTest::newRow("properties text null") << "{\"properties\":\"null\"}"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "null" << false << "{}";
     }
     void fieldReading()
     {
@@ -241,18 +273,21 @@ private slots:
         QTest::addColumn<QList<int>>("toggles"); // item index, negative: untick item -index-1
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("tick one") << QList<int>{1} << "{\"a\":null,\"b\":true,\"c\":null}" << "false,true,false";
-        QTest::newRow("tick two") << QList<int>{0, 2} << "{\"a\":true,\"b\":null,\"c\":true}" << "true,false,true";
-        QTest::newRow("last ticked unticked") << QList<int>{1, -2} << "null" << "false,false,false";
+        QTest::newRow("tick one") << QList<int>{1} << "{\"a\":null,\"b\":true,\"c\":null}"
+                                  << "false,true,false";
+        QTest::newRow("tick two") << QList<int>{0, 2} << "{\"a\":true,\"b\":null,\"c\":true}"
+                                  << "true,false,true";
+        QTest::newRow("last ticked unticked") << QList<int>{1, -2} << "null"
+                                              << "false,false,false";
         QTest::newRow("one of two unticked") << QList<int>{0, 1, -1} << "{\"a\":null,\"b\":true,\"c\":null}"
                                              << "false,true,false";
     }
     void checkboxAnswers()
     {
         QFETCH(QList<int>, toggles);
-        std::unique_ptr<RegistrationExtraFieldGeneratorController> c(generatorOf(Json::array(
-            {field("pick", "checkbox", true, "Pick one",
-                   checkboxProperties({{"a", "false"}, {"b", "false"}, {"c", "false"}}))})));
+        std::unique_ptr<RegistrationExtraFieldGeneratorController> c(
+            generatorOf(Json::array({field("pick", "checkbox", true, "Pick one",
+                                           checkboxProperties({{"a", "false"}, {"b", "false"}, {"c", "false"}}))})));
         for (int t : toggles)
             c->toggleCheckbox(0, t >= 0 ? t : -t - 1, t >= 0);
         QTEST(toQ(c->values()["pick"].dump()), "answer");
@@ -266,8 +301,8 @@ private slots:
     // A pre-ticked item shows ticked but is no answer until the student touches the group.
     void preTickedCheckboxIsNoAnswer()
     {
-        std::unique_ptr<RegistrationExtraFieldGeneratorController> c(
-            generatorOf(Json::array({field("pick", "checkbox", true, "Pick one", checkboxProperties({{"a", "True"}}))})));
+        std::unique_ptr<RegistrationExtraFieldGeneratorController> c(generatorOf(
+            Json::array({field("pick", "checkbox", true, "Pick one", checkboxProperties({{"a", "True"}}))})));
         QCOMPARE(c->items(0).value(0).toMap()["checked"].toBool(), true);
         QVERIFY(!c->validate());
         QCOMPARE(c->errors(), QStringList{"Pick one"});
@@ -293,12 +328,12 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QStringList>("errors");
         QTest::newRow("nothing answered") << "{}" << false << QStringList{"Name needed", "", ""};
-        QTest::newRow("empty text and null") << "{\"name\":\"\",\"noError\":null,\"select\":\"x\"}" << false
-                                             << QStringList{"Name needed", ""};
-        QTest::newRow("a map and a number count as given") << "{\"name\":{},\"noError\":0,\"select\":\"x\"}" << true
-                                                           << QStringList{};
-        QTest::newRow("optional field ignored") << "{\"name\":\"n\",\"noError\":\"y\",\"select\":\"x\"}" << true
-                                                << QStringList{};
+        QTest::newRow("empty text and null")
+            << "{\"name\":\"\",\"noError\":null,\"select\":\"x\"}" << false << QStringList{"Name needed", ""};
+        QTest::newRow("a map and a number count as given")
+            << "{\"name\":{},\"noError\":0,\"select\":\"x\"}" << true << QStringList{};
+        QTest::newRow("optional field ignored")
+            << "{\"name\":\"n\",\"noError\":\"y\",\"select\":\"x\"}" << true << QStringList{};
     }
     void validate()
     {
@@ -370,8 +405,10 @@ private slots:
     {
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("field error") << "Please enter your name" << "Please enter your name";
-        QTest::newRow("no error text") << "" << "Fields must not be empty";
+        QTest::newRow("field error") << "Please enter your name"
+                                     << "Please enter your name";
+        QTest::newRow("no error text") << ""
+                                       << "Fields must not be empty";
     }
     void validationToast()
     {
@@ -433,9 +470,10 @@ private slots:
         QString formId;
         const Json data = sentData(backend, &formId);
         QCOMPARE(formId, QString("7"));
-        QCOMPARE(toQ(data.dump()), QString("{\"name\":\"Ada\",\"about\":\"Hi\",\"year\":\"2024\",\"born\":\"2001-02-03\","
-                                           "\"phone\":\"+923001234567\",\"topics\":{\"math\":null,\"art\":true},"
-                                           "\"mode\":\"campus\"}"));
+        QCOMPARE(toQ(data.dump()),
+                 QString("{\"name\":\"Ada\",\"about\":\"Hi\",\"year\":\"2024\",\"born\":\"2001-02-03\","
+                         "\"phone\":\"+923001234567\",\"topics\":{\"math\":null,\"art\":true},"
+                         "\"mode\":\"campus\"}"));
         QVERIFY(ToastHost::instance()->history().isEmpty());
     }
 

@@ -204,7 +204,8 @@ private slots:
         QCOMPARE(screen.controller()->user()->countryCode, std::optional<QString>("GB"));
         QVERIFY(screen.pickCountry("countryBox", "pakis", "PK"));
         QCOMPARE(screen.boxText("countryBox"), QString("Pakistan (PK)"));
-        QCOMPARE(screen.item("countryBox")->property("flagEmoji").toString(), QString::fromUtf8("\xF0\x9F\x87\xB5\xF0\x9F\x87\xB0"));
+        QCOMPARE(screen.item("countryBox")->property("flagEmoji").toString(),
+                 QString::fromUtf8("\xF0\x9F\x87\xB5\xF0\x9F\x87\xB0"));
         QCOMPARE(screen.controller()->user()->countryCode, std::optional<QString>("PK"));
     }
 
@@ -426,7 +427,7 @@ private slots:
         const QByteArray bytes = file.readAll();
         file.close();
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                        | QFile::WriteOther | QFile::ExeOther;
+            | QFile::WriteOther | QFile::ExeOther;
         if (fromCamera) {
             const QString folder = QFileInfo(photo).absolutePath();
             QCOMPARE(QFileInfo(folder).permissions() & others, QFile::Permissions());

@@ -1,7 +1,7 @@
+#include "accessibility.h"
 #include "auth/forget_password_controller.h"
 #include "auth/sign_in_controller.h"
 #include "components/toaster.h"
-#include "accessibility.h"
 #include "fake_backend.h"
 #include "manual_ticker.h"
 #include "platform/sms_user_consent.h"
@@ -152,13 +152,20 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("code"); // "<none>" when nothing is taken
-        QTest::newRow("six digits") << "Your code is 123456." << "123456";
-        QTest::newRow("first run wins") << "Code 4821 expires in 300 seconds" << "4821";
-        QTest::newRow("four digits") << "PIN 0042" << "0042";
-        QTest::newRow("seven of a longer run") << "ref 123456789" << "1234567";
-        QTest::newRow("three digits are too few") << "use 123 or abc" << "<none>";
-        QTest::newRow("runs split by a blank") << "12 34 56" << "<none>";
-        QTest::newRow("no digits") << "hello" << "<none>";
+        QTest::newRow("six digits") << "Your code is 123456."
+                                    << "123456";
+        QTest::newRow("first run wins") << "Code 4821 expires in 300 seconds"
+                                        << "4821";
+        QTest::newRow("four digits") << "PIN 0042"
+                                     << "0042";
+        QTest::newRow("seven of a longer run") << "ref 123456789"
+                                               << "1234567";
+        QTest::newRow("three digits are too few") << "use 123 or abc"
+                                                  << "<none>";
+        QTest::newRow("runs split by a blank") << "12 34 56"
+                                               << "<none>";
+        QTest::newRow("no digits") << "hello"
+                                   << "<none>";
     }
     void codeExtraction()
     {
@@ -229,8 +236,9 @@ private slots:
             QTest::keyClick(&host->window(), Qt::Key_Tab);
             order << host->window().activeFocusItem()->objectName();
         }
-        QCOMPARE(order, (QStringList{"codeBox0", "codeBox1", "codeBox2", "codeBox3", "codeBox4", "codeBox5",
-                                     "verifyButton", "resendButton", "panelBackButton"}));
+        QCOMPARE(order,
+                 (QStringList{"codeBox0", "codeBox1", "codeBox2", "codeBox3", "codeBox4", "codeBox5", "verifyButton",
+                              "resendButton", "panelBackButton"}));
     }
 
     // Keys typed from the first box: a character moves on to the next box, Backspace in an empty
@@ -241,12 +249,24 @@ private slots:
         QTest::addColumn<QString>("keys"); // "-" Backspace, "<" Shift+Tab, "^" paste
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("code");
-        QTest::newRow("typed") << "123456" << "" << "123456";
-        QTest::newRow("backspace goes back") << "123--9" << "" << "19";
-        QTest::newRow("a box typed over") << "123<7" << "" << "127";
-        QTest::newRow("pasted into the first box") << "^" << "654321" << "654321";
-        QTest::newRow("pasted into the third box") << "12^" << "9876" << "129876";
-        QTest::newRow("paste cut to six") << "^" << "12345678" << "123456";
+        QTest::newRow("typed") << "123456"
+                               << ""
+                               << "123456";
+        QTest::newRow("backspace goes back") << "123--9"
+                                             << ""
+                                             << "19";
+        QTest::newRow("a box typed over") << "123<7"
+                                          << ""
+                                          << "127";
+        QTest::newRow("pasted into the first box") << "^"
+                                                   << "654321"
+                                                   << "654321";
+        QTest::newRow("pasted into the third box") << "12^"
+                                                   << "9876"
+                                                   << "129876";
+        QTest::newRow("paste cut to six") << "^"
+                                          << "12345678"
+                                          << "123456";
     }
     void codeBoxesTakeKeys()
     {
@@ -284,9 +304,12 @@ private slots:
     {
         QTest::addColumn<QString>("refusedPath");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("code request") << "/user/VerificationCode" << "ForgotPasswordEmailPanel";
-        QTest::newRow("wrong code") << "/user/verificationcode/verify" << "VerifyOTPPanel";
-        QTest::newRow("new password") << "/user/verificationcode/resetpassword" << "ResetPasswordPanel";
+        QTest::newRow("code request") << "/user/VerificationCode"
+                                      << "ForgotPasswordEmailPanel";
+        QTest::newRow("wrong code") << "/user/verificationcode/verify"
+                                    << "VerifyOTPPanel";
+        QTest::newRow("new password") << "/user/verificationcode/resetpassword"
+                                      << "ResetPasswordPanel";
     }
     void recoveryRefusals()
     {
@@ -335,8 +358,8 @@ private slots:
         QVERIFY(shown("VerifyOTPPanel"));
     }
 
-    // In password recovery "Resend" (which restarts the countdown) and the countdown's end ask for a new recovery code for the
-    // same address; the code is then checked against the newest id.
+    // In password recovery "Resend" (which restarts the countdown) and the countdown's end ask for a new recovery code
+    // for the same address; the code is then checked against the newest id.
     void recoveryResend()
     {
         openRecovery();
@@ -408,7 +431,8 @@ private slots:
     void wrongCodeStaysInVerification()
     {
         refuseSignIn("149");
-        backend.on("POST", "/user/verificationcode/verify", FakeBackend::error(400, "1022", "The code is not correct."));
+        backend.on("POST", "/user/verificationcode/verify",
+                   FakeBackend::error(400, "1022", "The code is not correct."));
         openVerification();
         QTRY_COMPARE(backend.requestsTo("/user/VerificationCode").size(), 1);
         type("codeField", "999999");
@@ -433,7 +457,7 @@ private slots:
         QCOMPARE(shown("countdown")->property("text").toString(), QString("00 : 00"));
         QCOMPARE(backend.requestsTo("/user/VerificationCode").size(), 1);
         QVERIFY(resendBlocked()); // 299.9 s since the answer
-        clock->advance(100);                                              // zero
+        clock->advance(100);      // zero
         QCOMPARE(shown("countdown")->property("text").toString(), QString("05 : 00"));
         QTRY_COMPARE(backend.requestsTo("/user/VerificationCode").size(), 2);
         // The first block ended at 300 s; the new answer blocks again for 300 s.

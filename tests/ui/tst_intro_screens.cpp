@@ -178,10 +178,14 @@ private slots:
         QTest::addColumn<QString>("region");
         QTest::addColumn<QString>("digits");
         QTest::addColumn<bool>("possible");
-        QTest::newRow("Pakistan mobile") << "PK" << "3001234567" << true;
-        QTest::newRow("too short") << "PK" << "30012" << false;
-        QTest::newRow("too long") << "GB" << "7400123456789" << false;
-        QTest::newRow("empty") << "US" << "" << false;
+        QTest::newRow("Pakistan mobile") << "PK"
+                                         << "3001234567" << true;
+        QTest::newRow("too short") << "PK"
+                                   << "30012" << false;
+        QTest::newRow("too long") << "GB"
+                                  << "7400123456789" << false;
+        QTest::newRow("empty") << "US"
+                               << "" << false;
     }
     void possibleNumbers()
     {
@@ -195,8 +199,10 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("name");
-        QTest::newRow("both names") << "{\"id\":\"u1\",\"firstName\":\"Ada\",\"lastName\":\"Lovelace\"}" << "Ada Lovelace";
-        QTest::newRow("no last name") << "{\"id\":\"u1\",\"firstName\":\"Ada\"}" << "Ada ";
+        QTest::newRow("both names") << "{\"id\":\"u1\",\"firstName\":\"Ada\",\"lastName\":\"Lovelace\"}"
+                                    << "Ada Lovelace";
+        QTest::newRow("no last name") << "{\"id\":\"u1\",\"firstName\":\"Ada\"}"
+                                      << "Ada ";
     }
     void homeGreets()
     {

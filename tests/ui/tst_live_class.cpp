@@ -104,15 +104,20 @@ private slots:
                                                        << "2024-03-05T14:30:00"
                                                        << "05-Mar-24 11:00AM - 05-Mar-24 03:30PM";
         QTest::newRow("Berlin, summer time") << QByteArray("Europe/Berlin") << "2024-07-01T22:15:00Z"
-                                             << "2024-07-01T23:45:00Z" << "02-Jul-24 12:15AM - 02-Jul-24 01:45AM";
+                                             << "2024-07-01T23:45:00Z"
+                                             << "02-Jul-24 12:15AM - 02-Jul-24 01:45AM";
         QTest::newRow("Karachi, no zone counts as UTC") << QByteArray("Asia/Karachi") << "2024-03-05T10:00:00"
                                                         << "2024-03-05T14:30:00"
                                                         << "05-Mar-24 03:00PM - 05-Mar-24 07:30PM";
         QTest::newRow("New York, the day before") << QByteArray("America/New_York") << "2024-03-05T02:00:00"
                                                   << "2024-03-05T13:05:00"
                                                   << "04-Mar-24 09:00PM - 05-Mar-24 08:05AM";
-        QTest::newRow("no end") << QByteArray("Europe/Berlin") << "2024-03-05T10:00:00" << "" << "Live Class";
-        QTest::newRow("no start") << QByteArray("Europe/Berlin") << "" << "2024-03-05T10:00:00" << "Live Class";
+        QTest::newRow("no end") << QByteArray("Europe/Berlin") << "2024-03-05T10:00:00"
+                                << ""
+                                << "Live Class";
+        QTest::newRow("no start") << QByteArray("Europe/Berlin") << ""
+                                  << "2024-03-05T10:00:00"
+                                  << "Live Class";
     }
     void timeWindow()
     {
@@ -137,9 +142,15 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("pwd");
         QTest::addColumn<QString>("tk");
-        QTest::newRow("both") << "https://meet.example.test/j/1?pwd=a%20b&tk=T1" << "a b" << "T1";
-        QTest::newRow("no query") << "https://meet.example.test/j/1" << "" << "";
-        QTest::newRow("not a url") << "::::" << "" << "";
+        QTest::newRow("both") << "https://meet.example.test/j/1?pwd=a%20b&tk=T1"
+                              << "a b"
+                              << "T1";
+        QTest::newRow("no query") << "https://meet.example.test/j/1"
+                                  << ""
+                                  << "";
+        QTest::newRow("not a url") << "::::"
+                                   << ""
+                                   << "";
     }
     void registrantCredentials()
     {
@@ -157,19 +168,20 @@ private slots:
         QTest::addColumn<QByteArray>("expected"); // the options' JSON, or "none"
         const QByteArray ada = R"({"id":"42","firstName":"Ada","lastName":"Lovelace","email":"ada@x.test"})";
         QTest::newRow("plain") << QByteArray(R"({"meetingId":"m1","password":"p1","ShowMeetingID":true})") << ada
-                               << QByteArray(R"({"userId":"42","meetingId":"m1","meetingPassword":"p1",)"
-                                             R"("displayName":"Ada Lovelace","waterMark":"ada@x.test",)"
-                                             R"("showMeetingID":"true","showMeetingPassword":"false",)"
-                                             R"("showParticipantsButton":"false","showInviteUrl":"false",)"
-                                             R"("disableDialIn":"true","disableDrive":"true","disableInvite":"true",)"
-                                             R"("disableShare":"false","noDisconnectAudio":"false","noAudio":"false"})");
+                               << QByteArray(
+                                      R"({"userId":"42","meetingId":"m1","meetingPassword":"p1",)"
+                                      R"("displayName":"Ada Lovelace","waterMark":"ada@x.test",)"
+                                      R"("showMeetingID":"true","showMeetingPassword":"false",)"
+                                      R"("showParticipantsButton":"false","showInviteUrl":"false",)"
+                                      R"("disableDialIn":"true","disableDrive":"true","disableInvite":"true",)"
+                                      R"("disableShare":"false","noDisconnectAudio":"false","noAudio":"false"})");
         QTest::newRow("registrants, pwd and tk")
             << QByteArray(R"({"meetingId":"m1","password":"p1","registrantAllow":"TRUE",)"
                           "\"joining_Url\":\"https://meet.example.test/j/1?pwd=rp&tk=wt\"}")
             << ada << QByteArray(R"({"meetingPassword":"rp","webinarToken":"wt"})");
         QTest::newRow("registrants without pwd")
-            << QByteArray("{\"password\":\"p1\",\"registrantAllow\":true,\"joining_Url\":\"https://m.test/j?tk=wt\"}") << ada
-            << QByteArray(R"({"meetingId":"","meetingPassword":"p1","webinarToken":"wt"})");
+            << QByteArray("{\"password\":\"p1\",\"registrantAllow\":true,\"joining_Url\":\"https://m.test/j?tk=wt\"}")
+            << ada << QByteArray(R"({"meetingId":"","meetingPassword":"p1","webinarToken":"wt"})");
         QTest::newRow("registrants not allowed")
             << QByteArray("{\"password\":\"p1\",\"joining_Url\":\"https://m.test/j?pwd=rp&tk=wt\"}") << ada
             << QByteArray(R"({"meetingPassword":"p1"})");
@@ -183,8 +195,8 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(QByteArray, user);
         QFETCH(QByteArray, expected);
-        const auto options = LiveClassItem::meetingOptions(Json::parse(settings.toStdString()),
-                                                           Json::parse(user.toStdString()));
+        const auto options =
+            LiveClassItem::meetingOptions(Json::parse(settings.toStdString()), Json::parse(user.toStdString()));
         if (expected == "none") {
             QVERIFY(!options);
             return;
@@ -208,11 +220,11 @@ private slots:
         QTest::addColumn<QStringList>("toasts");
         QTest::newRow("by address") << QByteArray("{\"joining_Url\":\"https://meet.example.test/j/1\"}")
                                     << QStringList{"https://meet.example.test/j/1"} << QStringList{};
-        QTest::newRow("SDK text true")
-            << QByteArray("{\"openInSDK\":\"true\",\"joining_Url\":\"https://meet.example.test/j/1\"}") << QStringList{}
-            << QStringList{"Live Class Not Supported"};
-        QTest::newRow("SDK boolean true") << QByteArray(R"({"openInSDK":true})") << QStringList{}
-                                          << QStringList{"Live Class Not Supported"};
+        QTest::newRow("SDK text true") << QByteArray(
+            "{\"openInSDK\":\"true\",\"joining_Url\":\"https://meet.example.test/j/1\"}")
+                                       << QStringList{} << QStringList{"Live Class Not Supported"};
+        QTest::newRow("SDK boolean true")
+            << QByteArray(R"({"openInSDK":true})") << QStringList{} << QStringList{"Live Class Not Supported"};
         QTest::newRow("capital True is not SDK")
             << QByteArray("{\"openInSDK\":\"True\",\"joining_Url\":\"https://meet.example.test/j/2\"}")
             << QStringList{"https://meet.example.test/j/2"} << QStringList{};
@@ -379,11 +391,11 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QString>("state");
-        QTest::newRow("two classes and a video")
-            << QByteArray(R"([{"id":"2","type":"liveClass"},{"id":"9","type":"recordedVideos"},{"id":"1","type":"LIVECLASS"}])")
-            << QStringList{"2", "1"} << "loaded";
-        QTest::newRow("only study material") << QByteArray(R"([{"id":"3","type":"StudyMaterial"}])") << QStringList{}
-                                             << "empty";
+        QTest::newRow("two classes and a video") << QByteArray(
+            R"([{"id":"2","type":"liveClass"},{"id":"9","type":"recordedVideos"},{"id":"1","type":"LIVECLASS"}])")
+                                                 << QStringList{"2", "1"} << "loaded";
+        QTest::newRow("only study material")
+            << QByteArray(R"([{"id":"3","type":"StudyMaterial"}])") << QStringList{} << "empty";
         QTest::newRow("error reply") << QByteArray("error") << QStringList{} << "connectionFailed";
         QTest::newRow("unreachable") << QByteArray("drop") << QStringList{} << "connectionFailed";
         QTest::newRow("unreadable list") << QByteArray(R"({"id":"2"})") << QStringList{} << "connectionFailed";
@@ -416,8 +428,11 @@ private slots:
     // The Reminders destination drawn: a card per live class with its window, and a tap joins.
     void remindersScene()
     {
-        Json classes = Json::array({{{"id", "31"}, {"type", "LiveClass"}, {"title", "Algebra live"},
-                                     {"availableFrom", "2024-03-05T10:00:00"}, {"availableTo", "2024-03-05T11:00:00"}},
+        Json classes = Json::array({{{"id", "31"},
+                                     {"type", "LiveClass"},
+                                     {"title", "Algebra live"},
+                                     {"availableFrom", "2024-03-05T10:00:00"},
+                                     {"availableTo", "2024-03-05T11:00:00"}},
                                     {{"id", "32"}, {"type", "liveclass"}, {"title", "Geometry live"}}});
         backend->on("GET", "/content/upcoming", FakeBackend::payloadOf(classes));
         backend->on("GET", "/content/31",
@@ -447,8 +462,9 @@ private slots:
         QVERIFY(waitFor([&] { return failed->isVisible(); }));
         QVERIFY(!findItem(host.screen(), "noUpcomingEvents")->isVisible());
 
-        backend->on("GET", "/content/upcoming",
-                    FakeBackend::payloadOf(Json::array({{{"id", "32"}, {"type", "liveclass"}, {"title", "Geometry live"}}})));
+        backend->on(
+            "GET", "/content/upcoming",
+            FakeBackend::payloadOf(Json::array({{{"id", "32"}, {"type", "liveclass"}, {"title", "Geometry live"}}})));
         QVERIFY(QMetaObject::invokeMethod(findItem(failed, "retryButton"), "clicked"));
         QVERIFY(waitFor([&] { return visibleItems(host.screen(), "liveClassRow").size() == 1; }));
         QVERIFY(!failed->isVisible());
@@ -461,7 +477,8 @@ private slots:
         FakeBackend::Reply slowList = FakeBackend::payloadOf(Json::array({{{"id", "31"}, {"type", "liveclass"}}}));
         slowList.delayMs = 300;
         backend->on("GET", "/content/upcoming", slowList);
-        FakeBackend::Reply slowClass = FakeBackend::payloadOf(liveClass("31", {{"joining_Url", "https://meet.example.test/j/1"}}));
+        FakeBackend::Reply slowClass =
+            FakeBackend::payloadOf(liveClass("31", {{"joining_Url", "https://meet.example.test/j/1"}}));
         slowClass.delayMs = 300;
         backend->on("GET", "/content/31", slowClass);
         {

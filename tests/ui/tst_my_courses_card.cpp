@@ -154,7 +154,8 @@ private slots:
         QTest::addColumn<QString>("date");
         const QByteArray early = R"({"expiresAt":"2025-03-05T00:30:00Z"})";
         const QByteArray late = R"({"expiresAt":"2025-03-05T23:30:00Z"})";
-        for (const QByteArray &zone : {QByteArray("America/Los_Angeles"), QByteArray("Asia/Tokyo"), QByteArray("UTC")}) {
+        for (const QByteArray &zone :
+             {QByteArray("America/Los_Angeles"), QByteArray("Asia/Tokyo"), QByteArray("UTC")}) {
             QTest::addRow("early UTC value, %s", zone.constData()) << zone << early << "Expired At: "
                                                                    << "05/Mar/2025";
             QTest::addRow("late UTC value, %s", zone.constData()) << zone << late << "Expired At: "

@@ -49,16 +49,26 @@ private slots:
         QTest::addColumn<QString>("caller");
         QTest::addColumn<QString>("address"); // %1: the backend's base
         QTest::addColumn<bool>("opened");
-        QTest::newRow("live class, https") << "live class" << "https://meet.example.test/j/1?pwd=x" << true;
-        QTest::newRow("live class, custom scheme") << "live class" << "zoommtg://zoom.us/join?confno=1" << false;
-        QTest::newRow("live class, file") << "live class" << "file:///usr/bin/xterm" << false;
-        QTest::newRow("live class, user-info") << "live class" << "https://u:p@meet.example.test/j/1" << false;
-        QTest::newRow("download, loopback http") << "download" << "%1/files/a.pdf" << true;
-        QTest::newRow("download, smb") << "download" << "smb://server/share/a.pdf" << false;
-        QTest::newRow("download, plain http") << "download" << "http://files.example.test/a.pdf" << false;
-        QTest::newRow("update, https") << "update" << "https://store.example.test/app" << true;
-        QTest::newRow("update, store scheme") << "update" << "market://details?id=app" << false;
-        QTest::newRow("update, javascript") << "update" << "javascript:alert(1)" << false;
+        QTest::newRow("live class, https") << "live class"
+                                           << "https://meet.example.test/j/1?pwd=x" << true;
+        QTest::newRow("live class, custom scheme") << "live class"
+                                                   << "zoommtg://zoom.us/join?confno=1" << false;
+        QTest::newRow("live class, file") << "live class"
+                                          << "file:///usr/bin/xterm" << false;
+        QTest::newRow("live class, user-info") << "live class"
+                                               << "https://u:p@meet.example.test/j/1" << false;
+        QTest::newRow("download, loopback http") << "download"
+                                                 << "%1/files/a.pdf" << true;
+        QTest::newRow("download, smb") << "download"
+                                       << "smb://server/share/a.pdf" << false;
+        QTest::newRow("download, plain http") << "download"
+                                              << "http://files.example.test/a.pdf" << false;
+        QTest::newRow("update, https") << "update"
+                                       << "https://store.example.test/app" << true;
+        QTest::newRow("update, store scheme") << "update"
+                                              << "market://details?id=app" << false;
+        QTest::newRow("update, javascript") << "update"
+                                            << "javascript:alert(1)" << false;
     }
     void openers()
     {
@@ -74,9 +84,12 @@ private slots:
         if (caller == "live class") {
             Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
             backend.on("GET", "/content/31",
-                       FakeBackend::payloadOf({{"id", "31"}, {"type", "LiveClass"}, {"title", "Algebra live"},
+                       FakeBackend::payloadOf({{"id", "31"},
+                                               {"type", "LiveClass"},
+                                               {"title", "Algebra live"},
                                                {"data", {{"joining_Url", address.toStdString()}}}}));
-            const ContentModel content = ContentModel::fromJson({{"id", "31"}, {"type", "liveclass"}, {"title", "Algebra live"}});
+            const ContentModel content =
+                ContentModel::fromJson({{"id", "31"}, {"type", "liveclass"}, {"title", "Algebra live"}});
             ScreenHost host("content/LiveClassRow.qml", QSize(600, 80), {{"content", QVariant::fromValue(content)}});
             QVERIFY2(host.screen(), qPrintable(host.error()));
             QVERIFY(QMetaObject::invokeMethod(host.screen(), "clicked"));
@@ -98,7 +111,8 @@ private slots:
             QCOMPARE(host.screen()->property("title").toString(), QString("Handbook"));
         } else {
             backend.on("GET", "/systemparameters",
-                       FakeBackend::payloadOf({{"AndroidAppVersion", "9.9.9"}, {"AndroidAppUpdateUrl", address.toStdString()}}));
+                       FakeBackend::payloadOf(
+                           {{"AndroidAppVersion", "9.9.9"}, {"AndroidAppUpdateUrl", address.toStdString()}}));
             Navigator::instance()->pushNamedAndRemoveAll("/splash");
             SplashController splash;
             awaitTask(splash.run());

@@ -1,6 +1,6 @@
-#include "qml_warning_rule.h"
 #include "components/image_cache.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "screen_host.h"
 #include "services/document_cache.h"
@@ -69,7 +69,6 @@ qint64 residentBytes()
         return 0;
     return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
-
 
 // A course card in grid form (its picture asked at a height of 320) showing `address`.
 struct Card

@@ -1,7 +1,7 @@
-#include "qml_warning_rule.h"
 #include "components/dialog_host.h"
 #include "components/toaster.h"
 #include "fake_backend.h"
+#include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
@@ -47,8 +47,8 @@ bool drawnAsWritten(QQuickItem *text)
 {
     const qreal expected =
         QFontMetricsF(text->property("font").value<QFont>()).horizontalAdvance(text->property("text").toString());
-    const qreal drawn = text->implicitWidth() - text->property("leftPadding").toReal()
-                      - text->property("rightPadding").toReal();
+    const qreal drawn =
+        text->implicitWidth() - text->property("leftPadding").toReal() - text->property("rightPadding").toReal();
     return qAbs(drawn - expected) <= 2 + expected * 0.05;
 }
 } // namespace
@@ -86,13 +86,14 @@ class TestPlainText : public QObject
     void ticketWithReplies(const QString &text)
     {
         backend->on("GET", "/support/ticket/42/reply",
-                    FakeBackend::payload("[{\"reply\":" + jsonText(text) + ",\"createdAt\":\"2026-03-03T21:15:00Z\","
-                                         "\"user\":{\"firstName\":\"Bo\",\"lastName\":" + jsonText(text)
-                                         + ",\"type\":\"Management\"}}]"));
-        const SupportTicketModel ticket = SupportTicketModel::fromJson(parseJson(
-            ("{\"id\":42,\"status\":\"OPENED\",\"subject\":" + jsonText(text) + ",\"body\":" + jsonText(text)
-             + ",\"service\":{\"id\":\"1\",\"title\":" + jsonText(text) + "}}")
-                .constData()));
+                    FakeBackend::payload("[{\"reply\":" + jsonText(text)
+                                         + ",\"createdAt\":\"2026-03-03T21:15:00Z\","
+                                           "\"user\":{\"firstName\":\"Bo\",\"lastName\":"
+                                         + jsonText(text) + ",\"type\":\"Management\"}}]"));
+        const SupportTicketModel ticket = SupportTicketModel::fromJson(
+            parseJson(("{\"id\":42,\"status\":\"OPENED\",\"subject\":" + jsonText(text) + ",\"body\":" + jsonText(text)
+                       + ",\"service\":{\"id\":\"1\",\"title\":" + jsonText(text) + "}}")
+                          .constData()));
         Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicketDetail.qml"), {},
                                     "SupportTicketDetail");
         ScreenHost &host = show(std::make_unique<ScreenHost>("support/SupportTicketDetail.qml", QSize(1200, 1400),
@@ -137,8 +138,8 @@ class TestPlainText : public QObject
     }
     void profileName(const QString &text)
     {
-        env->signIn("{\"id\":\"u1\",\"firstName\":" + jsonText(text) + ",\"lastName\":\"Lovelace\",\"email\":"
-                    + jsonText(text) + "}");
+        env->signIn("{\"id\":\"u1\",\"firstName\":" + jsonText(text)
+                    + ",\"lastName\":\"Lovelace\",\"email\":" + jsonText(text) + "}");
         backend->on("GET", "/systemparameters",
                     FakeBackend::payload("{\"SupportTicketsMenuLabel\":" + jsonText(text) + "}"));
         ScreenHost &host = show(std::make_unique<ScreenHost>("profile/ProfilePage.qml", QSize(1200, 900)));
@@ -151,23 +152,22 @@ class TestPlainText : public QObject
     void formFields(const QString &text)
     {
         const std::string caption = text.toStdString();
-        const Json checkbox = Json{{"CheckboxItems", Json::array({Json{
-                                                         {"displayName", caption}, {"value", "a"}, {"checked", "false"}}})}};
-        const Json radio =
-            Json{{"RadioButtonItems", Json::array({Json{{"DisplayName", caption}, {"value", "b"}, {"checked", "false"}}})}};
-        const Json form = {{"id", 7},
-                           {"title", caption},
-                           {"description", caption},
-                           {"isRequired", false},
-                           {"fields", Json::array({Json{{"key", "name"}, {"displayName", caption}, {"type", "text"}},
-                                                   Json{{"key", "topics"},
-                                                        {"displayName", caption},
-                                                        {"type", "checkbox"},
-                                                        {"properties", checkbox.dump()}},
-                                                   Json{{"key", "mode"},
-                                                        {"displayName", caption},
-                                                        {"type", "radio"},
-                                                        {"properties", radio}}})}};
+        const Json checkbox = Json{
+            {"CheckboxItems", Json::array({Json{{"displayName", caption}, {"value", "a"}, {"checked", "false"}}})}};
+        const Json radio = Json{
+            {"RadioButtonItems", Json::array({Json{{"DisplayName", caption}, {"value", "b"}, {"checked", "false"}}})}};
+        const Json form = {
+            {"id", 7},
+            {"title", caption},
+            {"description", caption},
+            {"isRequired", false},
+            {"fields",
+             Json::array({Json{{"key", "name"}, {"displayName", caption}, {"type", "text"}},
+                          Json{{"key", "topics"},
+                               {"displayName", caption},
+                               {"type", "checkbox"},
+                               {"properties", checkbox.dump()}},
+                          Json{{"key", "mode"}, {"displayName", caption}, {"type", "radio"}, {"properties", radio}}})}};
         Navigator::instance()->pushNamed("/dynamicform");
         ScreenHost &host =
             show(std::make_unique<ScreenHost>("/dynamicform", QVariant(toQ(form.dump())), QSize(1200, 1200)));
@@ -184,8 +184,8 @@ class TestPlainText : public QObject
                                          + "}]}"));
         backend->on("GET", "/content/100",
                     FakeBackend::payload("{\"id\":\"100\",\"type\":\"directory\",\"data\":{\"children\":[{"
-                                         "\"id\":\"110\",\"type\":\"directory\",\"title\":" + jsonText(text)
-                                         + "}]}}"));
+                                         "\"id\":\"110\",\"type\":\"directory\",\"title\":"
+                                         + jsonText(text) + "}]}}"));
         ScreenHost &host = show(std::make_unique<ScreenHost>("/course", QString("pv-1"), QSize(1200, 800)));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QTRY_VERIFY(shows("courseTabStrip"));
@@ -230,14 +230,12 @@ private slots:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("ticket and its reply")
-            << "ticket" << QStringList{"42 - %1", "%1", "From Bo %1"};
+        QTest::newRow("ticket and its reply") << "ticket" << QStringList{"42 - %1", "%1", "From Bo %1"};
         QTest::newRow("course card") << "course" << QStringList{"%1"};
         QTest::newRow("dialog with the backend's refusal") << "dialog" << QStringList{"%1"};
         QTest::newRow("toast with the backend's refusal") << "toast" << QStringList{"%1"};
         QTest::newRow("profile name, e-mail and menu label") << "profile" << QStringList{"%1 Lovelace", "%1"};
-        QTest::newRow("form title, caption, hint and options")
-            << "form" << QStringList{"%1", "Enter %1"};
+        QTest::newRow("form title, caption, hint and options") << "form" << QStringList{"%1", "Enter %1"};
         QTest::newRow("course detail: names, tab and chapter") << "courseDetail" << QStringList{"%1"};
         QTest::newRow("ticket services to choose from") << "services" << QStringList{"%1"};
     }

@@ -108,9 +108,9 @@ private slots:
         QTest::newRow("label and privacy address")
             << 200 << QByteArray("{\"SupportTicketsMenuLabel\":\"Help Desk\",\"PrivacyPolicyUrl\":\"http://x/p\"}")
             << QStringList{"Edit Your Profile", "Help Desk", "Privacy Policy", "Settings", "Logout"};
-        QTest::newRow("privacy address only") << 200 << QByteArray("{\"PrivacyPolicyUrl\":\"http://x/p\"}")
-                                              << QStringList{"Edit Your Profile", "Support Tickets",
-                                                             "Privacy Policy", "Settings", "Logout"};
+        QTest::newRow("privacy address only")
+            << 200 << QByteArray("{\"PrivacyPolicyUrl\":\"http://x/p\"}")
+            << QStringList{"Edit Your Profile", "Support Tickets", "Privacy Policy", "Settings", "Logout"};
         QTest::newRow("null address") << 200 << QByteArray(R"({"PrivacyPolicyUrl":null})") << defaults;
         QTest::newRow("parameters unavailable") << 500 << QByteArray("{}") << defaults;
     }
@@ -127,8 +127,7 @@ private slots:
 
         ScreenHost host("profile/ProfilePage.qml", QSize(649, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
-        QCOMPARE(shownRows(host.screen()),
-                 (QStringList{"Edit Your Profile", "Support Tickets", "Settings", "Logout"}));
+        QCOMPARE(shownRows(host.screen()), (QStringList{"Edit Your Profile", "Support Tickets", "Settings", "Logout"}));
         QVERIFY(waitFor([&] { return controllerOf(host.screen())->parametersLoaded(); }));
         QTEST(shownRows(host.screen()), "after");
     }
@@ -143,12 +142,13 @@ private slots:
         QTest::newRow("empty picture: the asset") << kUser << "Ada Lovelace"
                                                   << "ada@example.test"
                                                   << "8f14e45f-ceea-467f-a0e6-0123456789ab" << true;
-        QTest::newRow("picture from the network")
-            << "{\"id\":\"u2\",\"firstName\":\"Alan\",\"lastName\":\"Turing\",\"profilePicture\":\"http://127.0.0.1:1/p.png\"}"
-            << "Alan Turing"
-            << ""
-            << "u2" << false;
-        QTest::newRow("no names, no id") << R"({"email":"x@y.z"})" << " "
+        QTest::newRow("picture from the network") << "{\"id\":\"u2\",\"firstName\":\"Alan\",\"lastName\":\"Turing\","
+                                                     "\"profilePicture\":\"http://127.0.0.1:1/p.png\"}"
+                                                  << "Alan Turing"
+                                                  << ""
+                                                  << "u2" << false;
+        QTest::newRow("no names, no id") << R"({"email":"x@y.z"})"
+                                         << " "
                                          << "x@y.z"
                                          << "null" << true;
     }
@@ -216,7 +216,8 @@ private slots:
         ScreenHost host("profile/ProfilePage.qml", QSize(649, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QQuickItem *logout = findItem(host.screen(), "logoutRow");
-        QVERIFY(waitFor([&] { return !findItem(host.screen(), "profileName")->property("text").toString().trimmed().isEmpty(); }));
+        QVERIFY(waitFor(
+            [&] { return !findItem(host.screen(), "profileName")->property("text").toString().trimmed().isEmpty(); }));
         QTest::mouseClick(&host.window(), Qt::LeftButton, {}, logout->mapToScene(QPointF(40, 20)).toPoint());
 
         QVERIFY(waitFor([&] { return Navigator::instance()->currentScreen() == "SignInWithEmail"; }));

@@ -38,8 +38,8 @@ Json video(const char *id, const Json &method, const Json &data, const Json &ser
 
 ContentModel row(const char *id, const Json &extra = {{"Duration", 754}})
 {
-    return ContentModel::fromJson({{"id", id}, {"type", "recordedvideos"}, {"title", "Graphing lines"},
-                                   {"extraProperties", extra.dump()}});
+    return ContentModel::fromJson(
+        {{"id", id}, {"type", "recordedvideos"}, {"title", "Graphing lines"}, {"extraProperties", extra.dump()}});
 }
 
 QList<Json> bodies(const QList<FakeBackend::Request> &requests)
@@ -155,11 +155,11 @@ private slots:
         QTest::addColumn<QString>("screen");    // the page on top afterwards
         QTest::addColumn<bool>("urlsFetched");
         QTest::addColumn<bool>("holds");
-        QTest::newRow("linux standard") << "linux" << QByteArray(R"("Standard")") << "WebviewVideoPlayerPage"
-                                        << false << false;
+        QTest::newRow("linux standard") << "linux" << QByteArray(R"("Standard")") << "WebviewVideoPlayerPage" << false
+                                        << false;
         QTest::newRow("linux, no method") << "linux" << QByteArray() << "WebviewVideoPlayerPage" << false << false;
-        QTest::newRow("linux, null method") << "linux" << QByteArray("null") << "WebviewVideoPlayerPage" << false
-                                            << false;
+        QTest::newRow("linux, null method")
+            << "linux" << QByteArray("null") << "WebviewVideoPlayerPage" << false << false;
         QTest::newRow("linux, lower-case premium")
             << "linux" << QByteArray(R"("premium")") << "WebviewVideoPlayerPage" << false << false;
         QTest::newRow("linux premium") << "linux" << QByteArray(R"("Premium")") << "InAppVideoPlayer" << true << true;
@@ -167,8 +167,8 @@ private slots:
                                          << true;
         QTest::newRow("android premium") << "android" << QByteArray(R"("Premium")") << "InAppVideoPlayer" << true
                                          << false;
-        QTest::newRow("android standard") << "android" << QByteArray(R"("Standard")") << "WebviewVideoPlayerPage"
-                                          << false << false;
+        QTest::newRow("android standard")
+            << "android" << QByteArray(R"("Standard")") << "WebviewVideoPlayerPage" << false << false;
         QTest::newRow("macos premium") << "macos" << QByteArray(R"("Premium")") << "WebviewVideoPlayerPage" << true
                                        << true;
         QTest::newRow("ios standard") << "ios" << QByteArray(R"("Standard")") << "WebviewVideoPlayerPage" << false
@@ -355,11 +355,11 @@ private slots:
         InAppVideoPlayerController player;
         player.setProperty("contentData", QVariantMap{{"logsURL", logsUrl()}, {"playbackId", "pb-7"}});
         QSignalSpy logged(&player, &InAppVideoPlayerController::logged);
-        player.playerEvent(0, 2.0, false);     // paused: nothing
-        player.playerEvent(9000, 2.0, true);   // scaled 4.5: no log
+        player.playerEvent(0, 2.0, false);   // paused: nothing
+        player.playerEvent(9000, 2.0, true); // scaled 4.5: no log
         QVERIFY(!logged.wait(200));
-        player.playerEvent(10000, 2.0, true);  // scaled 5: a log
-        player.playerEvent(10400, 2.0, true);  // scaled 5.2: another
+        player.playerEvent(10000, 2.0, true); // scaled 5: a log
+        player.playerEvent(10400, 2.0, true); // scaled 5.2: another
         QTRY_COMPARE(logged.count(), 2);
         player.finished(300000, 299000);
         QTRY_COMPARE(logged.count(), 3);

@@ -113,7 +113,8 @@ private slots:
 
         ScreenHost host("profile/PrivacyPolicy.qml", QSize(900, 700));
         QVERIFY2(host.screen(), qPrintable(host.error()));
-        auto *controller = qobject_cast<PrivacyPolicyController *>(host.screen()->property("controller").value<QObject *>());
+        auto *controller =
+            qobject_cast<PrivacyPolicyController *>(host.screen()->property("controller").value<QObject *>());
         QCOMPARE(controller->desktopView(), platform == "linux");
         QVERIFY(findItem(host.screen(), "privacySpinner")->isVisible());
         if (!withAddress) {
@@ -125,10 +126,12 @@ private slots:
             QVERIFY(backend.requestsTo("/pages/privacy").isEmpty());
             return;
         }
-        QVERIFY(waitFor([&] {
-            QQuickItem *view = findItem(host.screen(), "privacyWebView");
-            return view && view->property("title").toString() == "Our privacy policy";
-        }, 30000));
+        QVERIFY(waitFor(
+            [&] {
+                QQuickItem *view = findItem(host.screen(), "privacyWebView");
+                return view && view->property("title").toString() == "Our privacy policy";
+            },
+            30000));
         QVERIFY(!findItem(host.screen(), "privacySpinner")->isVisible());
         QCOMPARE(backend.requestsTo("/pages/privacy").size(), 1);
         QCOMPARE(host.screen()->property("title").toString(), QString("Privacy Policy"));

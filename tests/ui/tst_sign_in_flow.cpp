@@ -179,15 +179,19 @@ private slots:
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("text"); // "" for no prompt
-        QTest::newRow("android") << "android" << "Kindly update your application to latest from playstore.";
-        QTest::newRow("ios") << "ios" << "Kindly update your application to latest from appstore.";
-        QTest::newRow("macos") << "macos" << "";
+        QTest::newRow("android") << "android"
+                                 << "Kindly update your application to latest from playstore.";
+        QTest::newRow("ios") << "ios"
+                             << "Kindly update your application to latest from appstore.";
+        QTest::newRow("macos") << "macos"
+                               << "";
     }
     void updatePromptIsDrawn()
     {
         QFETCH(QString, platform);
         QFETCH(QString, text);
-        QTest::failOnWarning(QRegularExpression(R"(\.qml:\d+|Cannot instantiate|Binding loop|TypeError|ReferenceError)"));
+        QTest::failOnWarning(
+            QRegularExpression(R"(\.qml:\d+|Cannot instantiate|Binding loop|TypeError|ReferenceError)"));
         FakeBackend backend;
         TestEnv env(backend.baseUrl(), platform);
         backend.on("GET", "/systemparameters",

@@ -132,9 +132,8 @@ private slots:
         QTest::addColumn<QStringList>("times"); // last reply of 7, creation of 7, creation of 12345
         QTest::newRow("UTC") << QByteArray("UTC")
                              << QStringList{"4 March 26 08:00 AM", "3 March 26 09:05 PM", "14 December 26 10:30 AM"};
-        QTest::newRow("Kolkata") << QByteArray("Asia/Kolkata")
-                                 << QStringList{"4 March 26 01:30 PM", "4 March 26 02:35 AM",
-                                                "14 December 26 04:00 PM"};
+        QTest::newRow("Kolkata") << QByteArray(
+            "Asia/Kolkata") << QStringList{"4 March 26 01:30 PM", "4 March 26 02:35 AM", "14 December 26 04:00 PM"};
     }
     void cardTexts()
     {
@@ -476,7 +475,8 @@ private slots:
         QCOMPARE(findItem(host->screen(), "createError")->isVisible(), outcome == "error");
         QCOMPARE(ToastHost::instance()->history(),
                  outcome == "failure" ? QStringList{CreateSupportTicketController::kNotSent} : QStringList());
-        QCOMPARE(Navigator::instance()->currentScreen(), QString(outcome == "created" ? "MyCourses" : "CreateSupportTicket"));
+        QCOMPARE(Navigator::instance()->currentScreen(),
+                 QString(outcome == "created" ? "MyCourses" : "CreateSupportTicket"));
         if (outcome != "created") {
             QVERIFY(findItem(host->screen(), "submitButton")->isVisible());
             QCOMPARE(controller->subject(), QString("Sub"));
@@ -514,7 +514,8 @@ private slots:
         QCOMPARE(texts(list->screen(), "statusBadgeText"), (QStringList{"CLOSED", "CLOSED"}));
         QCOMPARE(listController->serviceDropdownValue(), QString("1"));
         QCOMPARE(listController->statusDropdownValue(), QString("Opened"));
-        QCOMPARE(findItem(list->screen(), "serviceFilter")->property("currentText").toString(), QString("Technical Support"));
+        QCOMPARE(findItem(list->screen(), "serviceFilter")->property("currentText").toString(),
+                 QString("Technical Support"));
         QCOMPARE(findItem(list->screen(), "statusFilter")->property("currentText").toString(), QString("Opened"));
 
         backend.on("GET", "/support/ticket",

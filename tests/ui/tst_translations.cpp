@@ -43,14 +43,25 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("loginHint");
         QTest::addColumn<QString>("onboardingTitle");
-        QTest::newRow("German") << "de_DE" << "de" << "Anmelden" << "E-Mail / Benutzername / Telefonnummer eingeben"
+        QTest::newRow("German") << "de_DE"
+                                << "de"
+                                << "Anmelden"
+                                << "E-Mail / Benutzername / Telefonnummer eingeben"
                                 << "Entdecken Sie noch heute\nIhre neue Fähigkeit";
-        QTest::newRow("Austrian German falls back to German")
-            << "de_AT" << "de" << "Anmelden" << "E-Mail / Benutzername / Telefonnummer eingeben"
-            << "Entdecken Sie noch heute\nIhre neue Fähigkeit";
-        QTest::newRow("French has no catalogue: English stays")
-            << "fr_FR" << "" << "Login" << "Enter Your Email / Username / Phone" << "Explore your\nnew skill today";
-        QTest::newRow("English") << "en_GB" << "" << "Login" << "Enter Your Email / Username / Phone"
+        QTest::newRow("Austrian German falls back to German") << "de_AT"
+                                                              << "de"
+                                                              << "Anmelden"
+                                                              << "E-Mail / Benutzername / Telefonnummer eingeben"
+                                                              << "Entdecken Sie noch heute\nIhre neue Fähigkeit";
+        QTest::newRow("French has no catalogue: English stays") << "fr_FR"
+                                                                << ""
+                                                                << "Login"
+                                                                << "Enter Your Email / Username / Phone"
+                                                                << "Explore your\nnew skill today";
+        QTest::newRow("English") << "en_GB"
+                                 << ""
+                                 << "Login"
+                                 << "Enter Your Email / Username / Phone"
                                  << "Explore your\nnew skill today";
     }
     void signInScreenInTheSystemLanguage()

@@ -47,7 +47,8 @@ WebPage openPage(const QString &page, const QString &address)
         out.host = std::make_unique<ScreenHost>("components/WebViewSheetLauncher.qml", QSize(800, 600));
         if (out.host->screen()) {
             QMetaObject::invokeMethod(out.host->screen(), "launch", Q_ARG(QVariant, address));
-            waitFor([&] { return (out.view = findItem(out.host->window().contentItem(), "webViewSheetView")) != nullptr; });
+            waitFor(
+                [&] { return (out.view = findItem(out.host->window().contentItem(), "webViewSheetView")) != nullptr; });
         }
     }
     return out;
@@ -90,17 +91,28 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("address"); // %1: the backend's base
         QTest::addColumn<bool>("loads");
-        QTest::newRow("exam, file") << "exam" << "file:///etc/" << false;
-        QTest::newRow("exam, plain http to another host") << "exam" << "http://example.test/exam" << false;
-        QTest::newRow("exam, the backend's page") << "exam" << "%1/pages/page" << true;
-        QTest::newRow("material, view-source") << "material" << "view-source:%1/pages/page" << false;
-        QTest::newRow("material, javascript") << "material" << "javascript:document.title='ran'" << false;
-        QTest::newRow("video, file") << "video" << "file:///etc/passwd" << false;
-        QTest::newRow("video, data") << "video" << "data:text/html,<title>ran</title>" << false;
-        QTest::newRow("privacy, view-source") << "privacy" << "view-source:%1/pages/page" << false;
-        QTest::newRow("privacy, the backend's page") << "privacy" << "%1/pages/page" << true;
-        QTest::newRow("sheet, file") << "sheet" << "file:///etc/" << false;
-        QTest::newRow("sheet, user-info") << "sheet" << "http://user:pw@127.0.0.1:1/x" << false;
+        QTest::newRow("exam, file") << "exam"
+                                    << "file:///etc/" << false;
+        QTest::newRow("exam, plain http to another host") << "exam"
+                                                          << "http://example.test/exam" << false;
+        QTest::newRow("exam, the backend's page") << "exam"
+                                                  << "%1/pages/page" << true;
+        QTest::newRow("material, view-source") << "material"
+                                               << "view-source:%1/pages/page" << false;
+        QTest::newRow("material, javascript") << "material"
+                                              << "javascript:document.title='ran'" << false;
+        QTest::newRow("video, file") << "video"
+                                     << "file:///etc/passwd" << false;
+        QTest::newRow("video, data") << "video"
+                                     << "data:text/html,<title>ran</title>" << false;
+        QTest::newRow("privacy, view-source") << "privacy"
+                                              << "view-source:%1/pages/page" << false;
+        QTest::newRow("privacy, the backend's page") << "privacy"
+                                                     << "%1/pages/page" << true;
+        QTest::newRow("sheet, file") << "sheet"
+                                     << "file:///etc/" << false;
+        QTest::newRow("sheet, user-info") << "sheet"
+                                          << "http://user:pw@127.0.0.1:1/x" << false;
     }
     void startAddress()
     {
@@ -109,8 +121,7 @@ private slots:
         QFETCH(bool, loads);
         address.replace("%1", backend->baseUrl());
         backend->on("GET", "/pages/page", FakeBackend::html("<head><title>The page</title></head><body>Text</body>"));
-        backend->on("GET", "/systemparameters",
-                    FakeBackend::payloadOf({{"PrivacyPolicyUrl", address.toStdString()}}));
+        backend->on("GET", "/systemparameters", FakeBackend::payloadOf({{"PrivacyPolicyUrl", address.toStdString()}}));
         WebPage opened = openPage(page, address);
         QVERIFY2(opened.host->screen(), qPrintable(opened.host->error()));
         QVERIFY(opened.view);
@@ -155,11 +166,16 @@ private slots:
     {
         const QString port = QString::number(QUrl(backend->baseUrl()).port());
         const QByteArray refused = "http://localhost.:" + port.toUtf8();
-        backend->on("GET", "/pages/start",
-                    FakeBackend::html("<head><title>Start</title></head><body><iframe src=\"" + refused + "/framed\"></iframe>"
-                         "<a id=\"next\" href=\"" + refused + "/second\">next</a><script>"
-                         "setTimeout(function() { document.getElementById('next').click(); document.title = 'Tried'; },"
-                         " 300);</script></body>"));
+        backend->on(
+            "GET", "/pages/start",
+            FakeBackend::html(
+                "<head><title>Start</title></head><body><iframe src=\"" + refused
+                + "/framed\"></iframe>"
+                  "<a id=\"next\" href=\""
+                + refused
+                + "/second\">next</a><script>"
+                  "setTimeout(function() { document.getElementById('next').click(); document.title = 'Tried'; },"
+                  " 300);</script></body>"));
         backend->on("GET", "/framed", FakeBackend::html("<body>framed</body>"));
         backend->on("GET", "/second", FakeBackend::html("<head><title>Second</title></head>"));
         WebPage opened = openPage("exam", backend->baseUrl() + "/pages/start");

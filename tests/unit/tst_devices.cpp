@@ -36,7 +36,8 @@ private slots:
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("written"); // toJson, "" when unreadable
         QTest::newRow("all members")
-            << QByteArray(R"({"ip":null,"platform":"ios","deviceName":"Phone","model":"14","brandName":"Apple","id":"42"})")
+            << QByteArray(
+                   R"({"ip":null,"platform":"ios","deviceName":"Phone","model":"14","brandName":"Apple","id":"42"})")
             << true << R"({"id":42,"brandName":"Apple","model":"14","deviceName":"Phone","platform":"ios","ip":null})";
         QTest::newRow("nulls and missing")
             << QByteArray(R"({"id":null,"brandName":null})") << true
@@ -44,8 +45,9 @@ private slots:
         QTest::newRow("ip of any form is read past")
             << QByteArray(R"({"id":"7","ip":{"v4":"10.0.0.1"}})") << true
             << R"({"id":7,"brandName":null,"model":null,"deviceName":null,"platform":null,"ip":null})";
-        QTest::newRow("ip text") << QByteArray(R"({"id":"7","ip":"10.0.0.1"})") << true
-                                 << R"({"id":7,"brandName":null,"model":null,"deviceName":null,"platform":null,"ip":null})";
+        QTest::newRow("ip text")
+            << QByteArray(R"({"id":"7","ip":"10.0.0.1"})") << true
+            << R"({"id":7,"brandName":null,"model":null,"deviceName":null,"platform":null,"ip":null})";
         QTest::newRow("id not digits") << QByteArray(R"({"id":"a1"})") << false << "";
         QTest::newRow("id with a sign") << QByteArray(R"({"id":"-1"})") << false << "";
         QTest::newRow("id empty") << QByteArray(R"({"id":""})") << false << "";
@@ -77,14 +79,14 @@ private slots:
         QTest::newRow("every platform") << FakeBackend::payload(kDevices) << false << "Fectched"
                                         << QStringList{"301", "302", "303", "305"};
         // Compared lower-cased; a device without a platform belongs to none.
-        QTest::newRow("this platform only") << FakeBackend::payload(kDevices) << true << "Fectched"
-                                            << QStringList{"302", "303"};
+        QTest::newRow("this platform only")
+            << FakeBackend::payload(kDevices) << true << "Fectched" << QStringList{"302", "303"};
         QTest::newRow("one unreadable element is left out")
             << FakeBackend::payload(R"([{"id":"x9","platform":"desktop_web"},{"id":"2","platform":"desktop_web"}])")
             << true << "Fectched" << QStringList{"2"};
         QTest::newRow("empty list") << FakeBackend::payload("[]") << true << "Fectched" << QStringList{};
-        QTest::newRow("payload is no list") << FakeBackend::payload(R"({"id":"1"})") << false << "Failed"
-                                           << QStringList{};
+        QTest::newRow("payload is no list")
+            << FakeBackend::payload(R"({"id":"1"})") << false << "Failed" << QStringList{};
         QTest::newRow("error reply") << FakeBackend::error(404, "1024", "No account") << false << "Failed"
                                      << QStringList{};
         QTest::newRow("no payload") << FakeBackend::Reply{200, "{}"} << false << "Failed" << QStringList{};
@@ -135,14 +137,20 @@ private slots:
         QTest::addColumn<QString>("status"); // the list's status once all is done
         QTest::addColumn<int>("reloads");
         QTest::newRow("removed") << FakeBackend::payload(R"({"removed":true})") << true << "Done"
-                                 << "" << "Fectched" << 1;
+                                 << ""
+                                 << "Fectched" << 1;
         QTest::newRow("answer without payload") << FakeBackend::Reply{200, "{}"} << false << "Failed"
-                                                << "" << "Fectched" << 0;
-        QTest::newRow("refused with a message") << FakeBackend::error(404, "1025", "No such device") << false
-                                                << "Failed" << "No such device" << "Failed" << 0;
-        QTest::newRow("refused with 137") << FakeBackend::error(400, "137", "Later") << false
-                                          << "NeedTryAgainLater" << "Later" << "Failed" << 0;
-        QTest::newRow("no connection") << FakeBackend::dropped() << false << "Failed" << ""
+                                                << ""
+                                                << "Fectched" << 0;
+        QTest::newRow("refused with a message")
+            << FakeBackend::error(404, "1025", "No such device") << false << "Failed"
+            << "No such device"
+            << "Failed" << 0;
+        QTest::newRow("refused with 137") << FakeBackend::error(400, "137", "Later") << false << "NeedTryAgainLater"
+                                          << "Later"
+                                          << "Failed" << 0;
+        QTest::newRow("no connection") << FakeBackend::dropped() << false << "Failed"
+                                       << ""
                                        << "Connection Failed" << 0;
     }
     void resetOutcomes()

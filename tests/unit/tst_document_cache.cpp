@@ -21,7 +21,6 @@ std::optional<QString> fetch(const QString &url)
     return awaitTask(DocumentCache::fetch(url));
 }
 
-
 qint64 keptBytes(const QString &folder)
 {
     qint64 total = 0;

@@ -20,8 +20,8 @@ private slots:
         QTest::newRow("back to the range start adds none")
             << QList<qint64>{1000, 2000, 3000, 4000, 60000, 61000, 60000, 61000} << 1.0 << qint64(0)
             << "[[0,4],[60,61]]";
-        QTest::newRow("reports within a second") << QList<qint64>{1000, 1400, 1900, 2100} << 1.0 << qint64(0)
-                                                 << "[[0,2]]";
+        QTest::newRow("reports within a second")
+            << QList<qint64>{1000, 1400, 1900, 2100} << 1.0 << qint64(0) << "[[0,2]]";
         QTest::newRow("zero is never a report") << QList<qint64>{0, 0, 1000} << 1.0 << qint64(0) << "[[0,1]]";
         QTest::newRow("first report mid-video") << QList<qint64>{30000, 31000} << 1.0 << qint64(0) << "[[0,31]]";
         // At speed 2 each position second is half a scaled second: 1 s is scaled 0 (no report),
@@ -30,9 +30,8 @@ private slots:
         QTest::newRow("speed 2, a seek") << QList<qint64>{2000, 4000, 20000, 22000} << 2.0 << qint64(0)
                                          << "[[0,4],[20,22]]";
         QTest::newRow("finished writes the duration")
-            << QList<qint64>{1000,   2000,   3000,   4000,   5000,   6000,   7000,   8000,   9000,   10000,
-                             11000,  12000,  290000, 291000, 292000, 293000, 294000, 295000, 296000, 297000,
-                             298000, 299000}
+            << QList<qint64>{1000,  2000,   3000,   4000,   5000,   6000,   7000,   8000,   9000,   10000,  11000,
+                             12000, 290000, 291000, 292000, 293000, 294000, 295000, 296000, 297000, 298000, 299000}
             << 1.0 << qint64(300) << "[[0,12],[290,300]]";
         QTest::newRow("finished before any range") << QList<qint64>{} << 1.0 << qint64(300) << "[]";
     }

@@ -61,54 +61,71 @@ private slots:
         QTest::addColumn<Call>("call");
         QTest::addColumn<QStringList>("members");
 
-        QTest::newRow("sign-in") << "POST" << "/user/login"
+        QTest::newRow("sign-in") << "POST"
+                                 << "/user/login"
                                  << Call([](const QString &) { send(AuthService::login("ada", "pw")); })
                                  << QStringList{"Username", "Password"};
-        QTest::newRow("code check")
-            << "POST" << "/user/verificationcode/verify"
-            << Call([](const QString &) { send(AuthService::verifyCode("v1", "123456")); })
-            << QStringList{"verificationID", "verificationToken"};
-        QTest::newRow("password reset")
-            << "POST" << "/user/verificationcode/resetpassword"
-            << Call([](const QString &) { send(AuthService::resetPassword("t1", "secret")); })
-            << QStringList{"verificationID", "resetPassword"};
-        QTest::newRow("profile save") << "PUT" << "/user/profile" << Call([](const QString &) {
-            UserModel user;
-            user.id = "u1";
-            user.countryCode = "PK";
-            send(UserService::updateUserDetail(user));
-        }) << QStringList{"id", "username", "firstName", "lastName", "email", "mobile", "role", "status", "city",
-                          "countryCode", "profilePicture", "extraProperties"};
-        QTest::newRow("form submission")
-            << "POST" << "/Form/Submission"
-            << Call([](const QString &) { send(UserService::submitForm("7", "{\"name\":\"Ada\"}")); })
-            << QStringList{"formID", "data"};
-        QTest::newRow("device reset") << "POST" << "/device/reset"
+        QTest::newRow("code check") << "POST"
+                                    << "/user/verificationcode/verify"
+                                    << Call([](const QString &) { send(AuthService::verifyCode("v1", "123456")); })
+                                    << QStringList{"verificationID", "verificationToken"};
+        QTest::newRow("password reset") << "POST"
+                                        << "/user/verificationcode/resetpassword" << Call([](const QString &) {
+                                               send(AuthService::resetPassword("t1", "secret"));
+                                           })
+                                        << QStringList{"verificationID", "resetPassword"};
+        QTest::newRow("profile save") << "PUT"
+                                      << "/user/profile" << Call([](const QString &) {
+                                             UserModel user;
+                                             user.id = "u1";
+                                             user.countryCode = "PK";
+                                             send(UserService::updateUserDetail(user));
+                                         })
+                                      << QStringList{"id",    "username",    "firstName",      "lastName",
+                                                     "email", "mobile",      "role",           "status",
+                                                     "city",  "countryCode", "profilePicture", "extraProperties"};
+        QTest::newRow("form submission") << "POST"
+                                         << "/Form/Submission" << Call([](const QString &) {
+                                                send(UserService::submitForm("7", "{\"name\":\"Ada\"}"));
+                                            })
+                                         << QStringList{"formID", "data"};
+        QTest::newRow("device reset") << "POST"
+                                      << "/device/reset"
                                       << Call([](const QString &) { send(DeviceService::resetDevice("ada", 3)); })
                                       << QStringList{"deviceID", "username"};
-        QTest::newRow("new ticket")
-            << "POST" << "/support/ticket"
-            << Call([](const QString &) { send(SupportTicketService::createSupportTicket("s1", "Subject", "Text")); })
-            << QStringList{"subject", "serviceID", "body"};
-        QTest::newRow("ticket reply")
-            << "POST" << "/support/ticket/t1/reply"
-            << Call([](const QString &) { send(SupportTicketService::createSupportTicketReply("t1", "abc")); })
-            << QStringList{"reply"};
-        QTest::newRow("playback log") << "POST" << "/logs/pb1" << Call([](const QString &base) {
-            send(ContentService::logRecordedVideo(base + "/logs/pb1", "pb1", Json::parse("[[0,5]]"), 5));
-        }) << QStringList{"playbackID", "played", "currentPlaybackTimeInSeconds"};
-        QTest::newRow("attendance") << "POST" << "/LiveClassAttendance/Mark" << Call([](const QString &) {
-            const Json records =
-                Json::array({ContentService::attendanceRecord("c1", "u1", QDateTime::currentDateTime())});
-            send(ContentService::markLiveClassAttendance(records));
-        }) << QStringList{"contentID", "userID", "status", "attendedFrom", "timeIn", "isMarkLate", "isLeftEarly"};
-        QTest::newRow("picture upload") << "POST" << "/file/upload" << Call([](const QString &) {
-            QTemporaryFile picture;
-            QVERIFY(picture.open());
-            picture.write("\x89PNG");
-            picture.flush();
-            send(FileService::upload(picture.fileName()));
-        }) << QStringList{"Type", "Entity", "file"};
+        QTest::newRow("new ticket") << "POST"
+                                    << "/support/ticket" << Call([](const QString &) {
+                                           send(SupportTicketService::createSupportTicket("s1", "Subject", "Text"));
+                                       })
+                                    << QStringList{"subject", "serviceID", "body"};
+        QTest::newRow("ticket reply") << "POST"
+                                      << "/support/ticket/t1/reply" << Call([](const QString &) {
+                                             send(SupportTicketService::createSupportTicketReply("t1", "abc"));
+                                         })
+                                      << QStringList{"reply"};
+        QTest::newRow("playback log") << "POST"
+                                      << "/logs/pb1" << Call([](const QString &base) {
+                                             send(ContentService::logRecordedVideo(base + "/logs/pb1", "pb1",
+                                                                                   Json::parse("[[0,5]]"), 5));
+                                         })
+                                      << QStringList{"playbackID", "played", "currentPlaybackTimeInSeconds"};
+        QTest::newRow("attendance") << "POST"
+                                    << "/LiveClassAttendance/Mark" << Call([](const QString &) {
+                                           const Json records = Json::array({ContentService::attendanceRecord(
+                                               "c1", "u1", QDateTime::currentDateTime())});
+                                           send(ContentService::markLiveClassAttendance(records));
+                                       })
+                                    << QStringList{"contentID", "userID",     "status",     "attendedFrom",
+                                                   "timeIn",    "isMarkLate", "isLeftEarly"};
+        QTest::newRow("picture upload") << "POST"
+                                        << "/file/upload" << Call([](const QString &) {
+                                               QTemporaryFile picture;
+                                               QVERIFY(picture.open());
+                                               picture.write("\x89PNG");
+                                               picture.flush();
+                                               send(FileService::upload(picture.fileName()));
+                                           })
+                                        << QStringList{"Type", "Entity", "file"};
     }
     void membersInWrittenOrder()
     {

@@ -10,11 +10,10 @@
 Q_DECLARE_METATYPE(FakeBackend::Reply)
 
 namespace {
-const QByteArray kTicket =
-    R"({"id":42,"subject":"Cannot open video","body":"It stays black.","status":"Opened",)"
-    R"("createdAt":"2026-03-03T21:05:00Z","service":{"id":"7","title":"Technical Support"},)"
-    R"("lastTicketReply":{"reply":"On it","createdAt":"2026-03-04T08:00:00Z",)"
-    R"("user":{"firstName":"Support","lastName":"Team","type":"Management"}}})";
+const QByteArray kTicket = R"({"id":42,"subject":"Cannot open video","body":"It stays black.","status":"Opened",)"
+                           R"("createdAt":"2026-03-03T21:05:00Z","service":{"id":"7","title":"Technical Support"},)"
+                           R"("lastTicketReply":{"reply":"On it","createdAt":"2026-03-04T08:00:00Z",)"
+                           R"("user":{"firstName":"Support","lastName":"Team","type":"Management"}}})";
 
 QStringList subjects(const QList<SupportTicketModel> &tickets)
 {
@@ -73,9 +72,9 @@ private slots:
         QTest::newRow("last reply null") << QByteArray(R"({"id":1,"service":{"title":"B"},"lastTicketReply":null})")
                                          << true << "B"
                                          << "<absent>" << false;
-        QTest::newRow("last reply missing, service null") << QByteArray(R"({"id":1,"service":null})") << true
-                                                          << "<absent>"
-                                                          << "<absent>" << false;
+        QTest::newRow("last reply missing, service null")
+            << QByteArray(R"({"id":1,"service":null})") << true << "<absent>"
+            << "<absent>" << false;
         QTest::newRow("last reply without user")
             << QByteArray(R"({"lastTicketReply":{"createdAt":"2026-01-02T03:04:05Z"}})") << true << "<absent>"
             << "<absent>" << true;
@@ -83,15 +82,22 @@ private slots:
                                                << "<absent>" << false;
         QTest::newRow("everything missing") << QByteArray("{}") << true << "<absent>"
                                             << "<absent>" << false;
-        QTest::newRow("id as text") << QByteArray(R"({"id":"42"})") << false << "" << "" << false;
-        QTest::newRow("id fractional") << QByteArray(R"({"id":4.5})") << false << "" << "" << false;
-        QTest::newRow("service as text") << QByteArray(R"({"service":"Billing"})") << false << "" << "" << false;
-        QTest::newRow("title a number") << QByteArray(R"({"service":{"title":5}})") << false << "" << "" << false;
-        QTest::newRow("status a number") << QByteArray(R"({"status":1})") << false << "" << "" << false;
-        QTest::newRow("created not a date") << QByteArray(R"({"createdAt":"yesterday"})") << false << "" << ""
-                                            << false;
-        QTest::newRow("last reply a list") << QByteArray(R"({"lastTicketReply":[]})") << false << "" << "" << false;
-        QTest::newRow("not an object") << QByteArray("[1]") << false << "" << "" << false;
+        QTest::newRow("id as text") << QByteArray(R"({"id":"42"})") << false << ""
+                                    << "" << false;
+        QTest::newRow("id fractional") << QByteArray(R"({"id":4.5})") << false << ""
+                                       << "" << false;
+        QTest::newRow("service as text") << QByteArray(R"({"service":"Billing"})") << false << ""
+                                         << "" << false;
+        QTest::newRow("title a number") << QByteArray(R"({"service":{"title":5}})") << false << ""
+                                        << "" << false;
+        QTest::newRow("status a number") << QByteArray(R"({"status":1})") << false << ""
+                                         << "" << false;
+        QTest::newRow("created not a date") << QByteArray(R"({"createdAt":"yesterday"})") << false << ""
+                                            << "" << false;
+        QTest::newRow("last reply a list") << QByteArray(R"({"lastTicketReply":[]})") << false << ""
+                                           << "" << false;
+        QTest::newRow("not an object") << QByteArray("[1]") << false << ""
+                                       << "" << false;
     }
     void ticketMembers()
     {

@@ -12,9 +12,8 @@ std::optional<qint64> idOf(const Json &json)
     if (!it->is_string())
         throw std::invalid_argument("id is not a text");
     const QString text = toQ(it->get<std::string>());
-    const bool digitsOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c >= u'0' && c <= u'9';
-    });
+    const bool digitsOnly =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     bool ok = false;
     const qint64 id = digitsOnly ? text.toLongLong(&ok) : 0;
     if (!ok)

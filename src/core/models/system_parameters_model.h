@@ -40,4 +40,3 @@ struct RegistrationExtraField
     // (nor the JSON text of one).
     static RegistrationExtraField fromJson(const Json &json);
 };
-

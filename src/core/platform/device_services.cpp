@@ -84,6 +84,8 @@ void DeviceServices::releaseScreenSaver()
     QDBusConnection::sessionBus().asyncCall(release);
 }
 #else
-void DeviceServices::inhibitScreenSaver() {}
-void DeviceServices::releaseScreenSaver() {}
+void DeviceServices::inhibitScreenSaver()
+{}
+void DeviceServices::releaseScreenSaver()
+{}
 #endif

@@ -62,7 +62,8 @@ void ZoomMeetingSdkPlatform::setInstance(std::unique_ptr<ZoomMeetingSdkPlatform>
     installed() = std::move(platform);
 }
 
-ZoomMeetingSdkChannel::ZoomMeetingSdkChannel(std::unique_ptr<NativeChannel> channel) : m_channel(std::move(channel)) {}
+ZoomMeetingSdkChannel::ZoomMeetingSdkChannel(std::unique_ptr<NativeChannel> channel) : m_channel(std::move(channel))
+{}
 
 std::unique_ptr<NativeChannel> ZoomMeetingSdkChannel::withoutNativeSide()
 {

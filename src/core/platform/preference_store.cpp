@@ -122,8 +122,7 @@ QCoro::Task<void> PreferenceStore::loadToken()
     // comes first emits tokenRead once; the wait below has no timeout of its own, because an
     // awaited signal that times out can still have its queued delivery pending when a late
     // answer races the timeout, and that delivery would reach an awaiter already gone.
-    QTimer::singleShot(kCredentialTimeout, Qt::PreciseTimer, this,
-                       [this] { finishTokenRead(std::nullopt, false); });
+    QTimer::singleShot(kCredentialTimeout, Qt::PreciseTimer, this, [this] { finishTokenRead(std::nullopt, false); });
     [](QPointer<PreferenceStore> self, CredentialStore *credentials) -> QCoro::Task<void> {
         std::optional<QString> token;
         bool reachable = true;

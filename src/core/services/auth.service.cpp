@@ -60,8 +60,7 @@ QCoro::Task<std::optional<AuthModel>> AuthService::login(QString loginName, QStr
 {
     try {
         const Json body = object2("Username", loginName, "Password", password);
-        auto request = APIHelper::makeAPICall(APIHelper::url("/user/login"),
-                                              ApiCallOptions::login(toQ(body.dump())));
+        auto request = APIHelper::makeAPICall(APIHelper::url("/user/login"), ApiCallOptions::login(toQ(body.dump())));
         const auto reply = co_await std::move(request);
         if (const Json *payload = JsonFields::payload(reply))
             co_return AuthModel::parse(*payload);

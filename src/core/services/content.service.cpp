@@ -93,14 +93,20 @@ Json ContentService::playbackLogBody(const QString &playbackId, const Json &play
 Json ContentService::attendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now)
 {
     const QString timeIn = now.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    return {{"contentID", contentId.toStdString()}, {"userID", userId.toStdString()}, {"status", "Present"},
-            {"attendedFrom", "Online"}, {"timeIn", timeIn.toStdString()}, {"isMarkLate", false},
+    return {{"contentID", contentId.toStdString()},
+            {"userID", userId.toStdString()},
+            {"status", "Present"},
+            {"attendedFrom", "Online"},
+            {"timeIn", timeIn.toStdString()},
+            {"isMarkLate", false},
             {"isLeftEarly", false}};
 }
 
-QCoro::Task<bool> ContentService::logRecordedVideo(QString logsUrl, QString playbackId, Json played, qint64 currentSecond)
+QCoro::Task<bool> ContentService::logRecordedVideo(QString logsUrl, QString playbackId, Json played,
+                                                   qint64 currentSecond)
 {
-    const ApiCallOptions options = ApiCallOptions::post(QString::fromStdString(playbackLogBody(playbackId, played, currentSecond).dump()));
+    const ApiCallOptions options =
+        ApiCallOptions::post(QString::fromStdString(playbackLogBody(playbackId, played, currentSecond).dump()));
     std::exception_ptr failure;
     try {
         co_await APIHelper::makeAPICall(logsUrl, options);

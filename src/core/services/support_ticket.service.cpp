@@ -156,8 +156,8 @@ QCoro::Task<bool> SupportTicketService::createSupportTicketReply(QString ticketI
 QCoro::Task<bool> SupportTicketService::createSupportTicket(QString serviceId, QString subject, QString body)
 {
     try {
-        auto request = APIHelper::makeAPICall(APIHelper::url(kTickets),
-                                              postOptions(ticketBody(serviceId, subject, body), true));
+        auto request =
+            APIHelper::makeAPICall(APIHelper::url(kTickets), postOptions(ticketBody(serviceId, subject, body), true));
         const auto reply = co_await std::move(request);
         co_return accepted(reply);
     } catch (const GenericMessageException &) {

@@ -56,9 +56,8 @@ QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel user)
 {
     try {
-        auto request =
-            APIHelper::makeAPICall(APIHelper::url("/user/profile"),
-                                   ApiCallOptions::authorized("PUT", toQ(user.toJson().dump())));
+        auto request = APIHelper::makeAPICall(APIHelper::url("/user/profile"),
+                                              ApiCallOptions::authorized("PUT", toQ(user.toJson().dump())));
         const auto reply = co_await std::move(request);
         co_return userOf(reply);
     } catch (const std::exception &e) {
@@ -70,8 +69,8 @@ QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel us
 QCoro::Task<std::optional<Json>> UserService::getForm()
 {
     try {
-        auto request = APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"),
-                                              ApiCallOptions::authorized("POST"));
+        auto request =
+            APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"), ApiCallOptions::authorized("POST"));
         const auto reply = co_await std::move(request);
         const bool refused = reply && reply->is_object() && reply->contains("error");
         const Json *payload = JsonFields::payload(reply);
@@ -89,8 +88,7 @@ QCoro::Task<std::optional<Json>> UserService::getForm()
 QCoro::Task<std::optional<QString>> UserService::submitForm(QString formId, QString data)
 {
     try {
-        auto request =
-            APIHelper::makeAPICall(APIHelper::url("/Form/Submission"), submissionOptions(formId, data));
+        auto request = APIHelper::makeAPICall(APIHelper::url("/Form/Submission"), submissionOptions(formId, data));
         const auto reply = co_await std::move(request);
         if (!JsonFields::payload(reply) || reply->contains("error"))
             co_return std::nullopt;

@@ -9,13 +9,25 @@ namespace AddressPolicy {
 
 // "https:" with a host and no user-info, or "http:" to this machine only (as the API base).
 bool isSafeRemote(const QUrl &url);
-inline bool isSafeRemote(const QString &url) { return isSafeRemote(QUrl(url)); }
+inline bool isSafeRemote(const QString &url)
+{
+    return isSafeRemote(QUrl(url));
+}
 
 // Open on the desktop (browser, store), load in a web view, fetch as a picture or a document:
 // the same rule for all four today, named apart so a caller says what it does.
-inline bool mayOpen(const QUrl &url) { return isSafeRemote(url); }
-inline bool mayLoadInWebView(const QUrl &url) { return isSafeRemote(url); }
-inline bool mayFetch(const QUrl &url) { return isSafeRemote(url); }
+inline bool mayOpen(const QUrl &url)
+{
+    return isSafeRemote(url);
+}
+inline bool mayLoadInWebView(const QUrl &url)
+{
+    return isSafeRemote(url);
+}
+inline bool mayFetch(const QUrl &url)
+{
+    return isSafeRemote(url);
+}
 
 // Same scheme, host and port (default ports filled in).
 bool sameOrigin(const QUrl &a, const QUrl &b);

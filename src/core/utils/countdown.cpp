@@ -45,5 +45,7 @@ void Countdown::step()
 QString Countdown::text(int remainingMs)
 {
     const int seconds = int(std::lround(std::max(0, remainingMs) / 1000.0));
-    return QStringLiteral("%1 : %2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 : %2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }

@@ -2,10 +2,10 @@
 #include "models/content_model.h"
 #include "utils/json.h"
 #include <QCoroTask>
-#include <optional>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
+#include <optional>
 
 class ContentState;
 

@@ -4,7 +4,8 @@
 #include "utils/device_platform.h"
 #include <QPointer>
 
-ExamItem::ExamItem(QObject *parent) : ContentRowItem(parent), m_store(new ContentState(this)) {}
+ExamItem::ExamItem(QObject *parent) : ContentRowItem(parent), m_store(new ContentState(this))
+{}
 
 QCoro::Task<void> ExamItem::performAction(QString action)
 {

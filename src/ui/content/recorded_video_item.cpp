@@ -6,8 +6,8 @@
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "store/store_registry.h"
-#include "utils/address_policy.h"
 #include "utils/Logger.h"
+#include "utils/address_policy.h"
 #include "utils/api.h"
 #include "utils/device_platform.h"
 #include <QJsonDocument>
@@ -20,7 +20,9 @@ namespace {
 // Throws when it is neither.
 Json decodedObject(const Json &value)
 {
-    const Json decoded = value.is_string() ? parseJson(value.get<std::string>()) : value.is_null() ? Json::object() : value;
+    const Json decoded = value.is_string() ? parseJson(value.get<std::string>())
+        : value.is_null()                  ? Json::object()
+                                           : value;
     if (!decoded.is_object())
         throw std::runtime_error("not a JSON object");
     return decoded;
@@ -34,7 +36,9 @@ bool isPremium(const Json &extra)
 } // namespace
 
 RecordedVideoItem::RecordedVideoItem(QObject *parent)
-    : ContentRowItem(parent), m_auth(StoreRegistry::instance().authState()), m_store(StoreRegistry::instance().contentState())
+    : ContentRowItem(parent),
+      m_auth(StoreRegistry::instance().authState()),
+      m_store(StoreRegistry::instance().contentState())
 {
     m_auth->checkIsAuthenticated();
 }
@@ -158,17 +162,18 @@ QCoro::Task<void> RecordedVideoItem::playPremiumVideo(ContentModel content)
                 handleLogs(second);
             });
         } else if (DevicePlatform::isMacOS()) {
-            Navigator::instance()->push(RouteGenerator::pageUrl("content/WebviewVideoPlayerPage.qml"),
-                                        {{"viewUrl", memberText(content.data, "viewUrl")},
-                                         {"title", content.title.value_or(QString())}},
-                                        "WebviewVideoPlayerPage");
+            Navigator::instance()->push(
+                RouteGenerator::pageUrl("content/WebviewVideoPlayerPage.qml"),
+                {{"viewUrl", memberText(content.data, "viewUrl")}, {"title", content.title.value_or(QString())}},
+                "WebviewVideoPlayerPage");
         } else {
             // Android, and the desktops, which have no native player: the in-app stream player.
-            Navigator::instance()->push(RouteGenerator::pageUrl("content/InAppVideoPlayer.qml"),
-                                        {{"streamUrl", dashMaster},
-                                         {"watermarkText", watermark},
-                                         {"videoData", QJsonDocument::fromJson(QByteArray::fromStdString(content.data.dump())).toVariant()}},
-                                        "InAppVideoPlayer");
+            Navigator::instance()->push(
+                RouteGenerator::pageUrl("content/InAppVideoPlayer.qml"),
+                {{"streamUrl", dashMaster},
+                 {"watermarkText", watermark},
+                 {"videoData", QJsonDocument::fromJson(QByteArray::fromStdString(content.data.dump())).toVariant()}},
+                "InAppVideoPlayer");
         }
     } catch (const std::exception &e) {
         Logger::Log("RecordedVideoItem.playPremiumVideo", QString::fromUtf8(e.what()));

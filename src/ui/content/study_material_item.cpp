@@ -31,14 +31,16 @@ StudyMaterial StudyMaterial::fromContent(const ContentModel &content)
         throw std::runtime_error("no external service");
     StudyMaterial material;
     material.source = ContentRowItem::memberText(content.data, "Source");
-    material.allowDownload = ContentRowItem::memberText(content.data, "AllowDownload").toLower() == QLatin1String("true");
+    material.allowDownload =
+        ContentRowItem::memberText(content.data, "AllowDownload").toLower() == QLatin1String("true");
     material.type = ContentRowItem::memberText(content.data, "Type");
     if (ContentRowItem::memberText(content.externalService, "serviceProvider") == QLatin1String("VSS"))
         material.source = ContentRowItem::memberText(content.data, "viewUrl");
     return material;
 }
 
-StudyMaterialItem::StudyMaterialItem(QObject *parent) : ContentRowItem(parent), m_store(new ContentState(this)) {}
+StudyMaterialItem::StudyMaterialItem(QObject *parent) : ContentRowItem(parent), m_store(new ContentState(this))
+{}
 
 QString StudyMaterialItem::parseByType(const QString &source, const QString &type, bool allowDownload)
 {

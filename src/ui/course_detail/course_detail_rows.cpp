@@ -128,12 +128,8 @@ QVariant CourseDetailRows::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CourseDetailRows::roleNames() const
 {
-    return {{RowTypeRole, "rowType"},
-            {TitleRole, "title"},
-            {KindRole, "kind"},
-            {ExpandedRole, "expanded"},
-            {ChapterRole, "chapter"},
-            {ContentRole, "content"},
+    return {{RowTypeRole, "rowType"},        {TitleRole, "title"},     {KindRole, "kind"},
+            {ExpandedRole, "expanded"},      {ChapterRole, "chapter"}, {ContentRole, "content"},
             {ContentKindRole, "contentKind"}};
 }
 

@@ -51,7 +51,7 @@ bool RegistrationExtraFieldGeneratorController::validate()
             continue;
         auto answer = m_values.find(toStd(field.key.value_or(QString())));
         const bool empty = answer == m_values.end() || answer->is_null()
-                           || (answer->is_string() && answer->get<std::string>().empty());
+            || (answer->is_string() && answer->get<std::string>().empty());
         if (empty)
             m_errors << field.error.value_or(QString());
     }
@@ -152,8 +152,8 @@ void RegistrationExtraFieldGeneratorController::toggleCheckbox(int field, int it
     for (const Json &each : *list) {
         if (!each.is_object())
             continue;
-        const bool exactlyTrue = each.contains("checked") && each["checked"].is_string()
-                                 && each["checked"].get<std::string>() == "true";
+        const bool exactlyTrue =
+            each.contains("checked") && each["checked"].is_string() && each["checked"].get<std::string>() == "true";
         answer[toStd(memberText(each, "value"))] = exactlyTrue ? Json(true) : Json(nullptr);
     }
     addOrUpdateValue(keyOf(field), answer);

@@ -80,8 +80,7 @@ bool EditProfileController::isValidate()
 {
     if (!m_user)
         return false;
-    const std::optional<QString> required[] = {m_user->firstName, m_user->lastName, m_user->username,
-                                               m_user->city};
+    const std::optional<QString> required[] = {m_user->firstName, m_user->lastName, m_user->username, m_user->city};
     bool valid = true;
     for (const std::optional<QString> &value : required) {
         if (value.value_or(QString()).isEmpty()) {

@@ -80,7 +80,7 @@ QString ProfileFields::formatDate(const QDate &date)
 QString ProfileFields::formatDate(int year, int month, int day)
 {
     return QString::number(year) + '-' + QString::number(month).rightJustified(2, '0') + '-'
-           + QString::number(day).rightJustified(2, '0');
+        + QString::number(day).rightJustified(2, '0');
 }
 
 const QList<ProfileFields::Country> &ProfileFields::countries()
@@ -93,9 +93,8 @@ const QList<ProfileFields::Country> &ProfileFields::countries()
             const QString code = QString::fromStdString(region);
             out.append({code, countryName(code), flag(code), dialCode(code)});
         }
-        std::sort(out.begin(), out.end(), [](const Country &a, const Country &b) {
-            return QString::localeAwareCompare(a.name, b.name) < 0;
-        });
+        std::sort(out.begin(), out.end(),
+                  [](const Country &a, const Country &b) { return QString::localeAwareCompare(a.name, b.name) < 0; });
         return out;
     }();
     return list;

@@ -31,7 +31,8 @@ QVariantList CreateSupportTicketController::services() const
 {
     QVariantList list;
     for (const SupportTicketServiceModel &service : m_services)
-        list.append(QVariantMap{{"id", TicketTexts::orNull(service.id)}, {"title", TicketTexts::orNull(service.title)}});
+        list.append(
+            QVariantMap{{"id", TicketTexts::orNull(service.id)}, {"title", TicketTexts::orNull(service.title)}});
     return list;
 }
 

@@ -34,9 +34,12 @@ QVariant SupportTicketRows::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SupportTicketRows::roleNames() const
 {
-    return {{TitleRole, "title"},           {ServiceRole, "service"},
-            {StatusRole, "status"},         {OpenRole, "open"},
-            {LastActionRole, "lastAction"}, {LastReplyTimeRole, "lastReplyTime"},
+    return {{TitleRole, "title"},
+            {ServiceRole, "service"},
+            {StatusRole, "status"},
+            {OpenRole, "open"},
+            {LastActionRole, "lastAction"},
+            {LastReplyTimeRole, "lastReplyTime"},
             {CreatedTimeRole, "createdTime"}};
 }
 
@@ -89,7 +92,8 @@ QVariantList SupportTicketController::services() const
 {
     QVariantList list;
     for (const SupportTicketServiceModel &service : m_services)
-        list.append(QVariantMap{{"id", TicketTexts::orNull(service.id)}, {"title", TicketTexts::orNull(service.title)}});
+        list.append(
+            QVariantMap{{"id", TicketTexts::orNull(service.id)}, {"title", TicketTexts::orNull(service.title)}});
     return list;
 }
 
@@ -144,6 +148,5 @@ void SupportTicketController::openTicket(int row)
 
 void SupportTicketController::addTicket()
 {
-    Navigator::instance()->push(RouteGenerator::pageUrl("support/CreateSupportTicket.qml"), {},
-                                "CreateSupportTicket");
+    Navigator::instance()->push(RouteGenerator::pageUrl("support/CreateSupportTicket.qml"), {}, "CreateSupportTicket");
 }

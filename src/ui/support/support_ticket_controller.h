@@ -15,8 +15,15 @@ class SupportTicketRows : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, ServiceRole, StatusRole, OpenRole, LastActionRole, LastReplyTimeRole,
-                CreatedTimeRole };
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        ServiceRole,
+        StatusRole,
+        OpenRole,
+        LastActionRole,
+        LastReplyTimeRole,
+        CreatedTimeRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
     void setTickets(const QList<SupportTicketModel> &tickets);
