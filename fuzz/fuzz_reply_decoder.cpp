@@ -3,6 +3,7 @@
 // sanitizer report or any other exception is a finding. What was accepted is printed, copied,
 // compared and masked, as the client's debug output does.
 #include "utils/api.h"
+#include "utils/log_redaction.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Json copy = value;
     if (copy != value || parseJson(text) != value)
         __builtin_trap(); // an accepted reply must print as text that reads back the same
-    (void)APIHelper::maskedResponse(copy).dump();
+    (void)LogRedaction::reply(copy).dump();
     return 0;
 }

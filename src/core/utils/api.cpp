@@ -173,11 +173,11 @@ void logCall(const QString &url, const std::optional<Json> &result)
         return;
     Logger::Log("RequestUrl", url); // the logger keeps the path only
     QStringList lines;
-    const auto masked = APIHelper::maskedHeaders();
+    const auto masked = LogRedaction::headers(APIHelper::headers());
     for (auto it = masked.begin(); it != masked.end(); ++it)
         lines << it.key() + ": " + it.value();
     Logger::Log("Headers", "{" + lines.join(", ") + "}");
-    Logger::Log("Response", result ? APIHelper::maskedResponse(*result) : Json(nullptr));
+    Logger::Log("Response", result ? LogRedaction::reply(*result) : Json(nullptr));
 }
 
 // Shorter replies are read where they arrive even when a worker is asked for.
@@ -250,16 +250,6 @@ QString APIHelper::pathSegment(const QString &id)
 const QMap<QString, QString> &APIHelper::headers()
 {
     return defaultHeaders();
-}
-
-QMap<QString, QString> APIHelper::maskedHeaders()
-{
-    return LogRedaction::headers(headers());
-}
-
-Json APIHelper::maskedResponse(const Json &value)
-{
-    return LogRedaction::reply(value);
 }
 
 QNetworkAccessManager *APIHelper::network()

@@ -101,10 +101,6 @@ public:
     // Called when the backend refuses to renew the session: the session is over. The auth store
     // registers its sign-out here (the client itself knows no store).
     static void onSessionEnded(std::function<void()> handler);
-    // The headers as the debug output shows them, secrets masked.
-    static QMap<QString, QString> maskedHeaders();
-    // A reply as the debug output shows it: only harmless members keep their values.
-    static Json maskedResponse(const Json &value);
 
     static QNetworkAccessManager *network();
     // A GET that carries none of the client's headers (a document of another service), with the
