@@ -1,4 +1,3 @@
-#include "auth/splash_controller.h"
 #include "components/toaster.h"
 #include "components/url_launcher.h"
 #include "fake_backend.h"
@@ -114,13 +113,15 @@ private slots:
                        FakeBackend::payloadOf(
                            {{"AndroidAppVersion", "9.9.9"}, {"AndroidAppUpdateUrl", address.toStdString()}}));
             Navigator::instance()->pushNamedAndRemoveAll("/splash");
-            SplashController splash;
-            awaitTask(splash.run());
-            QVERIFY(splash.updatePromptVisible());
-            splash.openUpdate();
+            ScreenHost host("/splash", QVariant(), QSize(400, 800));
+            QVERIFY2(host.screen(), qPrintable(host.error()));
+            QQuickItem *scene = host.window().contentItem();
+            QTRY_COMPARE(visibleItems(scene, "updateButton").size(), 1);
+            QVERIFY(QMetaObject::invokeMethod(visibleItems(scene, "updateButton")[0], "clicked"));
             QCOMPARE(g_opened, expected);
             // The prompt stays as it was, whatever the outcome.
-            QVERIFY(splash.updatePromptVisible());
+            settle(100);
+            QCOMPARE(visibleItems(scene, "updateButton").size(), 1);
             QCOMPARE(Navigator::instance()->currentScreen(), QString("Splash"));
         }
     }
