@@ -2,7 +2,7 @@
 // rest is the body. A Json::exception from the decoder is the expected refusal; a crash, a
 // sanitizer report or any other exception is a finding. What was accepted is printed, copied,
 // compared and masked, as the client's debug output does.
-#include "utils/api.h"
+#include "net/api.h"
 #include "utils/log_redaction.h"
 #include <cstddef>
 #include <cstdint>

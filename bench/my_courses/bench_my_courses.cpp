@@ -21,11 +21,11 @@
 #include "courses/my_courses_controller.h"
 #include "fake_backend.h"
 #include "models/user_model.h"
+#include "net/api.h"
 #include "qml_warning_rule.h"
 #include "screen_host.h"
 #include "store/product_Variants.module.h"
 #include "test_support.h"
-#include "utils/api.h"
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>

@@ -8,10 +8,10 @@
 //  opened again; each until the page has loaded and a frame is shown, from the process's main().
 #include "bench_support.h"
 #include "fake_backend.h"
+#include "net/document_cache.h"
 #include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "screen_host.h"
-#include "services/document_cache.h"
 #include "test_support.h"
 #include <QBuffer>
 #include <QElapsedTimer>

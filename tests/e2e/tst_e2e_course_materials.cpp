@@ -1,9 +1,9 @@
 #include "content/exam_item.h"
 #include "content/study_material_item.h"
 #include "demo_session.h"
+#include "net/document_cache.h"
 #include "qml_warning_rule.h"
 #include "router/navigator.h"
-#include "services/document_cache.h"
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>

@@ -1,11 +1,11 @@
 #pragma once
 // For the end-to-end tests, which link the demo server and drive real screens against it.
 #include "demo_server.h"
+#include "net/api.h"
 #include "quick_items.h"
 #include "screen_host.h"
 #include "store/auth.module.h"
 #include "test_support.h"
-#include "utils/api.h"
 #include "utils/app_config.h"
 #include <QTest>
 #include <memory>

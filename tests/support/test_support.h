@@ -1,8 +1,8 @@
 #pragma once
+#include "net/api.h"
 #include "platform/preference_store.h"
 #include "store/base_state.h"
 #include "store/store_registry.h"
-#include "utils/api.h"
 #include "utils/app_config.h"
 #include <QCoreApplication>
 #include <QCoroTask>

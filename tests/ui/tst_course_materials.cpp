@@ -3,12 +3,12 @@
 #include "content/exam_item.h"
 #include "content/study_material_item.h"
 #include "fake_backend.h"
+#include "net/document_cache.h"
 #include "platform/device_services.h"
 #include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
 #include "screen_host.h"
-#include "services/document_cache.h"
 #include "test_support.h"
 #include <QBuffer>
 #include <QDBusConnection>

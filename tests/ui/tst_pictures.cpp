@@ -1,9 +1,9 @@
 #include "components/image_cache.h"
 #include "fake_backend.h"
+#include "net/document_cache.h"
 #include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "screen_host.h"
-#include "services/document_cache.h"
 #include "store/auth.module.h"
 #include "test_support.h"
 #include <QAbstractNetworkCache>

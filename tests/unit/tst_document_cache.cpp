@@ -1,5 +1,5 @@
 #include "fake_backend.h"
-#include "services/document_cache.h"
+#include "net/document_cache.h"
 #include "store/auth.module.h"
 #include "test_support.h"
 #include <QDirIterator>

@@ -111,8 +111,8 @@ private slots:
                                       << QStringList{"playbackID", "played", "currentPlaybackTimeInSeconds"};
         QTest::newRow("attendance") << "POST"
                                     << "/LiveClassAttendance/Mark" << Call([](const QString &) {
-                                           const Json records = Json::array({ContentService::attendanceRecord(
-                                               "c1", "u1", QDateTime::currentDateTime())});
+                                           const Json records = Json::array(
+                                               {liveClassAttendanceRecord("c1", "u1", QDateTime::currentDateTime())});
                                            send(ContentService::markLiveClassAttendance(records));
                                        })
                                     << QStringList{"contentID", "userID",     "status",     "attendedFrom",

@@ -68,3 +68,15 @@ QList<ContentModel> mapDirectoryDatatoContentList(const Json &data)
         children.append(ContentModel::fromJson(child));
     return children;
 }
+
+Json liveClassAttendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now)
+{
+    const QString timeIn = now.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return {{"contentID", contentId.toStdString()},
+            {"userID", userId.toStdString()},
+            {"status", "Present"},
+            {"attendedFrom", "Online"},
+            {"timeIn", timeIn.toStdString()},
+            {"isMarkLate", false},
+            {"isLeftEarly", false}};
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "utils/dates.h"
 #include "utils/json.h"
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -33,3 +34,7 @@ struct ContentModel
 // The children of a directory's `data`: empty unless `data` is an object with `children`,
 // which must then be an array of content objects (throws otherwise).
 QList<ContentModel> mapDirectoryDatatoContentList(const Json &data);
+
+// One record of a live class attendance: the content and user ids, "Present", "Online", the
+// local time given (milliseconds, no zone), not late, not left early.
+Json liveClassAttendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now);

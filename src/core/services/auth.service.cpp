@@ -1,7 +1,7 @@
 #include "services/auth.service.h"
 #include "models/json_fields.h"
+#include "net/api.h"
 #include "utils/Logger.h"
-#include "utils/api.h"
 #include <QUrl>
 
 namespace {

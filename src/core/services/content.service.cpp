@@ -1,7 +1,7 @@
 #include "services/content.service.h"
 #include "exceptions/generic_message_exception.h"
+#include "net/api.h"
 #include "utils/Logger.h"
-#include "utils/api.h"
 #include "utils/dates.h"
 #include "utils/device_platform.h"
 #include <QUrl>
@@ -88,18 +88,6 @@ Json ContentService::playbackLogBody(const QString &playbackId, const Json &play
     return {{"playbackID", playbackId.toStdString()},
             {"played", played},
             {"currentPlaybackTimeInSeconds", QString::number(currentSecond).append(".00").toStdString()}};
-}
-
-Json ContentService::attendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now)
-{
-    const QString timeIn = now.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    return {{"contentID", contentId.toStdString()},
-            {"userID", userId.toStdString()},
-            {"status", "Present"},
-            {"attendedFrom", "Online"},
-            {"timeIn", timeIn.toStdString()},
-            {"isMarkLate", false},
-            {"isLeftEarly", false}};
 }
 
 QCoro::Task<bool> ContentService::logRecordedVideo(QString logsUrl, QString playbackId, Json played,

@@ -24,9 +24,6 @@ public:
     // through; false (and a debug line) when it failed.
     static QCoro::Task<bool> logRecordedVideo(QString logsUrl, QString playbackId, Json played, qint64 currentSecond);
     static Json playbackLogBody(const QString &playbackId, const Json &played, qint64 currentSecond);
-    // One record of a live class attendance: the content and user ids, "Present", "Online", the
-    // local time given (milliseconds, no zone), not late, not left early.
-    static Json attendanceRecord(const QString &contentId, const QString &userId, const QDateTime &now);
 
     // The address getContentByID asks.
     static QString contentUrl(qint64 id, const QString &action);

@@ -1,7 +1,7 @@
 #include "services/file.service.h"
 #include "models/json_fields.h"
+#include "net/api.h"
 #include "utils/Logger.h"
-#include "utils/api.h"
 #include <stdexcept>
 
 namespace {

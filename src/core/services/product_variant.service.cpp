@@ -1,7 +1,7 @@
 #include "services/product_variant.service.h"
 #include "models/json_fields.h"
+#include "net/api.h"
 #include "utils/Logger.h"
-#include "utils/api.h"
 
 QCoro::Task<std::optional<ProductVariantModel>> ProductVariantService::getProductVariantByID(QString id)
 {

@@ -1,9 +1,9 @@
 #include "services/support_ticket.service.h"
 #include "exceptions/generic_message_exception.h"
 #include "models/json_fields.h"
+#include "net/api.h"
 #include "services/auth.service.h"
 #include "utils/Logger.h"
-#include "utils/api.h"
 #include <stdexcept>
 
 namespace {

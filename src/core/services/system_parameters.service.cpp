@@ -1,6 +1,6 @@
 #include "services/system_parameters.service.h"
 #include "models/json_fields.h"
-#include "utils/api.h"
+#include "net/api.h"
 #include <stdexcept>
 
 QCoro::Task<Json> SystemParametersService::fetchSystemParameters()

@@ -1,7 +1,7 @@
 #include "services/user.service.h"
 #include "models/json_fields.h"
+#include "net/api.h"
 #include "utils/Logger.h"
-#include "utils/api.h"
 #include "utils/worker.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "store/auth.module.h"
 #include "exceptions/generic_message_exception.h"
+#include "net/api.h"
+#include "net/session_files.h"
 #include "platform/preference_store.h"
 #include "services/auth.service.h"
-#include "services/session_files.h"
 #include "services/user.service.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
-#include "utils/api.h"
 #include <QPointer>
 #include <stdexcept>
 

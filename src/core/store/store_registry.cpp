@@ -1,4 +1,5 @@
 #include "store/store_registry.h"
+#include "net/api.h"
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "store/device.module.h"
@@ -7,7 +8,6 @@
 #include "store/support_ticket.module.h"
 #include "store/system_parameters.module.h"
 #include "store/user.module.h"
-#include "utils/api.h"
 #include <cstring>
 
 namespace {

@@ -1,8 +1,8 @@
 #include "components/image_cache.h"
-#include "services/session_files.h"
+#include "net/api.h"
+#include "net/session_files.h"
 #include "utils/Logger.h"
 #include "utils/address_policy.h"
-#include "utils/api.h"
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "content/live_class_item.h"
 #include "components/toaster.h"
 #include "components/url_launcher.h"
+#include "models/content_model.h"
 #include "platform/meeting_bridge.h"
-#include "services/content.service.h"
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "utils/Logger.h"
@@ -195,7 +195,7 @@ QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel c
 
 QCoro::Task<bool> LiveClassItem::markLiveClassAttendance(QString contentId, QString userId)
 {
-    const Json records = Json::array({ContentService::attendanceRecord(contentId, userId, Clock::now())});
+    const Json records = Json::array({liveClassAttendanceRecord(contentId, userId, Clock::now())});
     const std::optional<Json> reply = co_await m_store->markLiveClassAttendance(records);
     Logger::Log("Attendence: ", reply ? LogRedaction::reply(*reply) : Json(nullptr));
     co_return reply.has_value();

@@ -1,5 +1,5 @@
 #include "content/pdf_viewer_controller.h"
-#include "services/document_cache.h"
+#include "net/document_cache.h"
 #include <QMetaProperty>
 #include <QTimer>
 

@@ -1,5 +1,6 @@
 #include "content/recorded_video_item.h"
 #include "components/toaster.h"
+#include "net/api.h"
 #include "platform/player_channel.h"
 #include "router/navigator.h"
 #include "services/content.service.h"
@@ -8,7 +9,6 @@
 #include "store/store_registry.h"
 #include "utils/Logger.h"
 #include "utils/address_policy.h"
-#include "utils/api.h"
 #include "utils/device_platform.h"
 #include <QJsonDocument>
 #include <QPointer>

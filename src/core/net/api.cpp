@@ -1,4 +1,4 @@
-#include "utils/api.h"
+#include "net/api.h"
 #include "exceptions/connection_failed_exception.h"
 #include "exceptions/generic_message_exception.h"
 #include "platform/package_info.h"

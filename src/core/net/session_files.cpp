@@ -1,5 +1,5 @@
-#include "services/session_files.h"
-#include "services/document_cache.h"
+#include "net/session_files.h"
+#include "net/document_cache.h"
 #include <QDir>
 #include <QFile>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "services/document_cache.h"
-#include "services/session_files.h"
+#include "net/document_cache.h"
+#include "net/api.h"
+#include "net/session_files.h"
 #include "utils/Logger.h"
 #include "utils/address_policy.h"
-#include "utils/api.h"
 #include "utils/app_config.h"
 #include <QCryptographicHash>
 #include <QDateTime>
