@@ -88,7 +88,7 @@ Reply submissionReply(const char *status)
 struct FormScreen
 {
     explicit FormScreen(const Json &formObject, int width = 649)
-        : host("/dynamicform", QVariant(toQ(formObject.dump())), QSize(width, 1600))
+        : host(Route::DynamicForm, QVariant(toQ(formObject.dump())), QSize(width, 1600))
     {
         if (!host.screen())
             return;
@@ -165,8 +165,8 @@ private slots:
     void initTestCase() { QQuickStyle::setStyle("Material"); }
     void init()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
-        Navigator::instance()->pushNamed("/dynamicform");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
+        Navigator::instance()->pushNamed(Route::DynamicForm);
         ToastHost::instance()->clearHistory();
     }
 
@@ -393,7 +393,7 @@ private slots:
     {
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
-        ScreenHost host("/dynamicform", QVariant(toQ(form(false, everyFieldType()).dump())), QSize(649, 900));
+        ScreenHost host(Route::DynamicForm, QVariant(toQ(form(false, everyFieldType()).dump())), QSize(649, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         settle(300);
         QVERIFY(findItem(host.screen(), "formLoading")->isVisible());
