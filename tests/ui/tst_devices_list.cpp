@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "components/dialog_host.h"
 #include "devices/devices_list_controller.h"
 #include "fake_backend.h"
@@ -120,6 +121,33 @@ private slots:
         QTEST(GetDeviceName(device), "name");
         QTEST(deviceIconKind(device), "icon");
         QCOMPARE(deviceDetails(device), QString("null null"));
+    }
+
+    // What a screen reader says for the icon drawn for each platform text.
+    void iconNames_data()
+    {
+        QTest::addColumn<QString>("platform"); // "<absent>" for a missing member
+        QTest::addColumn<QString>("name");
+        QTest::newRow("android") << "Android"
+                                 << "Android phone";
+        QTest::newRow("ios") << "ios"
+                             << "iPhone";
+        QTest::newRow("desktop") << "DESKTOP"
+                                 << "Desk";
+        QTest::newRow("desktop_web") << "desktop_web"
+                                     << "Desktop monitor";
+        QTest::newRow("no platform") << "<absent>"
+                                     << "Device";
+    }
+    void iconNames()
+    {
+        QFETCH(QString, platform);
+        DeviceModel device;
+        if (platform != "<absent>")
+            device.platform = platform;
+        ScreenHost icon("devices/DeviceIcon.qml", QSize(40, 40), {{"kind", int(deviceIconKind(device))}});
+        QVERIFY2(icon.screen(), qPrintable(icon.error()));
+        QTEST(accessibleName(icon.screen()), "name");
     }
 
     void showsEveryDeviceFirst()

@@ -266,6 +266,35 @@ private slots:
         QCOMPARE(toQ(c.values().dump()), QString("{\"b\":\"3\",\"a\":\"2\"}"));
     }
 
+    // The control a field is drawn with comes from its type in any case; any other type, or
+    // none, has no control.
+    void fieldKinds_data()
+    {
+        using Kind = RegistrationExtraFieldGeneratorController::FieldKind;
+        QTest::addColumn<QString>("type"); // "<absent>" for a missing member
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("text") << "text" << Kind::Text;
+        QTest::newRow("TEXTAREA") << "TEXTAREA" << Kind::TextArea;
+        QTest::newRow("Number") << "Number" << Kind::Number;
+        QTest::newRow("date") << "date" << Kind::Date;
+        QTest::newRow("Tel") << "Tel" << Kind::Tel;
+        QTest::newRow("CheckBox") << "CheckBox" << Kind::Checkbox;
+        QTest::newRow("radio") << "radio" << Kind::Radio;
+        QTest::newRow("select") << "select" << Kind::None;
+        QTest::newRow("empty") << "" << Kind::None;
+        QTest::newRow("absent") << "<absent>" << Kind::None;
+    }
+    void fieldKinds()
+    {
+        QFETCH(QString, type);
+        RegistrationExtraField field;
+        if (type != "<absent>")
+            field.type = type;
+        RegistrationExtraFieldGeneratorController c({field});
+        QTEST(c.kind(0), "kind");
+        QCOMPARE(c.kind(1), RegistrationExtraFieldGeneratorController::FieldKind::None);
+    }
+
     // Ticking and unticking rewrites the items and answers with the map of every item, or null
     // once nothing is ticked.
     void checkboxAnswers_data()
