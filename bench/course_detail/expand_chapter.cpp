@@ -102,7 +102,7 @@ int main(int argc, char **argv)
             R"({"id":"120","type":"directory","title":"Next chapter"}]}})"));
     backend.on("GET", "/content/110", FakeBackend::payload(bigChapter(count)));
 
-    ScreenHost host("/course", QString("pv-1"), QSize(1100, 760));
+    ScreenHost host(Route::Course, QString("pv-1"), QSize(1100, 760));
     QQuickItem *page = host.screen();
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(host.error()));

@@ -81,7 +81,7 @@ Figures measure(int count, int width, int runs)
             qFatal("wrong course count");
     }
 
-    ScreenHost host("/mycourses", {}, QSize(width, 900));
+    ScreenHost host(Route::MyCourses, {}, QSize(width, 900));
     QQuickItem *screen = host.screen();
     if (!screen)
         qFatal("%s", qPrintable(host.error()));

@@ -55,7 +55,7 @@ int child(const QString &mode, const QString &baseUrl)
     PreferenceStore *preferences = env.preferences();
     awaitTask(preferences->setString("token", "tok1"));
     awaitTask(preferences->setString("auth_user", R"({"id":"u1","firstName":"Ada"})"));
-    ScreenHost host("/mycourses", {}, size);
+    ScreenHost host(Route::MyCourses, {}, size);
     if (!host.screen())
         return 1;
     ProductVariantState *store = StoreRegistry::instance().productVariantState();

@@ -131,7 +131,7 @@ int main(int argc, char **argv)
         spin([&] { return bool(host) || clock.elapsed() > 30000; });
         QObject::disconnect(connection);
         const double ms = host && waitForFirstFrame(*host) ? clock.nsecsElapsed() / 1e6 : -1;
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
         return ms;
     };
 
@@ -176,7 +176,7 @@ int main(int argc, char **argv)
     const auto [bareFirst, bareLast] = cycles(openBare);
     const auto [appFirst, appLast] = cycles([&] {
         auto host = std::make_unique<ScreenHost>(
-            RouteGenerator::pageUrl("content/InAppVideoPlayer.qml"),
+            Route::InAppVideoPlayer,
             QVariantMap{{"streamUrl", stream}, {"watermarkText", "1001_student@quillbrook.test"}}, size);
         QMetaObject::invokeMethod(host->screen(), "togglePlay");
         return host;

@@ -123,7 +123,7 @@ int webChild(const QString &mode, const QString &page)
     }
     const QVariantMap properties{{"sourceUrl", page}, {"type", "web"}, {"title", "Bench"}};
     {
-        ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"), properties, size);
+        ScreenHost host(Route::StudyMaterial, properties, size);
         if (!webPageShown(host))
             return 1;
         std::printf("%.2f ", g_sinceMain.nsecsElapsed() / 1e6);
@@ -131,7 +131,7 @@ int webChild(const QString &mode, const QString &page)
     pump(200);
     QElapsedTimer second;
     second.start();
-    ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"), properties, size);
+    ScreenHost host(Route::StudyMaterial, properties, size);
     if (!webPageShown(host))
         return 1;
     std::printf("%.2f\n", second.nsecsElapsed() / 1e6);
@@ -196,8 +196,8 @@ int main(int argc, char **argv)
     auto viewer = [&]() -> double {
         QElapsedTimer clock;
         clock.start();
-        ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
-                        {{"sourceUrl", url}, {"type", "pdf"}, {"title", "Handbook"}}, size);
+        ScreenHost host(Route::StudyMaterial, QVariantMap{{"sourceUrl", url}, {"type", "pdf"}, {"title", "Handbook"}},
+                        size);
         return pagePainted(host) ? clock.nsecsElapsed() / 1e6 : -1;
     };
     bare();

@@ -1,4 +1,5 @@
 #pragma once
+#include "router/route_generator.h"
 #include <QObject>
 #include <QQmlEngine>
 
@@ -15,7 +16,7 @@ public:
     static AppController *create(QQmlEngine *, QJSEngine *);
 
     QString title() const { return QStringLiteral("Quillbrook LMS"); }
-    QString initialRoute() const { return QStringLiteral("/splash"); }
+    QString initialRoute() const { return Route::Splash; }
     // Called by the root window once it is built.
     Q_INVOKABLE void start();
 

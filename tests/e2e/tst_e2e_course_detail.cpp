@@ -56,8 +56,8 @@ private:
         QVERIFY2(window, qPrintable(windowComponent.errorString()));
         window->resize(width, 760);
 
-        Navigator::instance()->pushNamed("/course", courseArgument);
-        const PageRoute route = RouteGenerator::onGenerateRoute("/course", courseArgument);
+        Navigator::instance()->pushNamed(Route::Course, courseArgument);
+        const PageRoute route = RouteGenerator::onGenerateRoute(Route::Course, courseArgument);
         QQmlComponent pageComponent(engine.get(), route.page);
         page = qobject_cast<QQuickItem *>(pageComponent.createWithInitialProperties(route.properties));
         QVERIFY2(page, qPrintable(pageComponent.errorString()));

@@ -50,8 +50,8 @@ private slots:
 
         QVERIFY(signInToDemo("student"));
 
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        m_host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(640, 900));
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
+        m_host = std::make_unique<ScreenHost>(Route::MyCourses, QVariant(), QSize(640, 900));
         QVERIFY2(m_host->screen(), qPrintable(m_host->error()));
         QVERIFY(QTest::qWaitForWindowExposed(&m_host->window()));
         QVERIFY(waitFor([&] { return shown("courseList"); }));

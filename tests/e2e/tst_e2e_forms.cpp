@@ -50,7 +50,7 @@ private slots:
         QVERIFY(signInToDemo("form"));
 
         // After sign-in the form opens on top of the current screen.
-        Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
         QObject anchor;
         awaitTask(openPendingFormOrCourses(QPointer<QObject>(&anchor)));
         QCOMPARE(Navigator::instance()->screens(), (QStringList{"SignInWithEmail", "DynamicForm"}));
@@ -59,13 +59,13 @@ private slots:
         const QVariant argument(toQ(forms->at(0).dump()));
 
         {
-            ScreenHost wide("/dynamicform", argument, QSize(1400, 1100));
+            ScreenHost wide(Route::DynamicForm, argument, QSize(1400, 1100));
             QVERIFY2(wide.screen(), qPrintable(wide.error()));
             QVERIFY(waitFor([&] { return findItem(wide.screen(), "formBody")->isVisible(); }));
             shoot(wide, "dynamic-form-1400");
         }
 
-        ScreenHost host("/dynamicform", argument, QSize(649, 1500));
+        ScreenHost host(Route::DynamicForm, argument, QSize(649, 1500));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         host.window().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&host.window()));
@@ -109,17 +109,13 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ready");
-        QTest::newRow("register") << "/register"
-                                  << "register"
+        QTest::newRow("register") << QString(Route::Register) << "register"
                                   << "signUpButton";
-        QTest::newRow("onboarding") << "/onboarding"
-                                    << "onboarding"
+        QTest::newRow("onboarding") << QString(Route::Onboarding) << "onboarding"
                                     << "loginButton";
-        QTest::newRow("login") << "/login"
-                               << "login"
+        QTest::newRow("login") << QString(Route::Login) << "login"
                                << "createAccountLink";
-        QTest::newRow("home") << "/home"
-                              << "home"
+        QTest::newRow("home") << QString(Route::Home) << "home"
                               << "greeting";
     }
     void screensByRoute()

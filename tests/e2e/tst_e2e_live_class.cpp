@@ -36,8 +36,8 @@ class TestE2ELiveClass : public QObject
     // My Courses on its Reminders destination.
     std::unique_ptr<ScreenHost> openReminders(int width)
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        auto host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(width, 800));
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
+        auto host = std::make_unique<ScreenHost>(Route::MyCourses, QVariant(), QSize(width, 800));
         if (!host->screen())
             return host;
         QTest::qWaitForWindowExposed(&host->window());

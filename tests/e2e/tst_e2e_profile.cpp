@@ -29,8 +29,8 @@ class TestE2EProfile : public QObject
     // The My Courses frame on its Profile destination.
     std::unique_ptr<ScreenHost> openProfile(int width)
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        auto host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(width, 900));
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
+        auto host = std::make_unique<ScreenHost>(Route::MyCourses, QVariant(), QSize(width, 900));
         if (!host->screen())
             return host;
         QTest::qWaitForWindowExposed(&host->window());
@@ -74,15 +74,15 @@ private slots:
 
     void editNameAndPicture()
     {
-        Navigator::instance()->pushNamed("/editprofile");
+        Navigator::instance()->pushNamed(Route::EditProfile);
         for (int width : {1400, 649}) {
-            ScreenHost host("/editprofile", {}, QSize(width, 900));
+            ScreenHost host(Route::EditProfile, {}, QSize(width, 900));
             QVERIFY2(host.screen(), qPrintable(host.error()));
             QVERIFY(waitFor([&] { return text(findItem(host.screen(), "firstNameBox"), "textField") == "Maya"; }));
             shoot(host, QString("edit-profile-%1").arg(width));
         }
         // Tall enough for the buttons below the boxes.
-        ScreenHost host("/editprofile", {}, QSize(649, 1100));
+        ScreenHost host(Route::EditProfile, {}, QSize(649, 1100));
         // Keys go to the active window only (Xvfb has no window manager to activate it).
         host.window().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&host.window()));
@@ -119,7 +119,7 @@ private slots:
 
     void settingsAndPrivacyPolicy()
     {
-        Navigator::instance()->pushNamed("/mycourses");
+        Navigator::instance()->pushNamed(Route::MyCourses);
         {
             ScreenHost host("profile/Setting.qml", QSize(649, 700));
             QVERIFY2(host.screen(), qPrintable(host.error()));

@@ -54,10 +54,11 @@ private slots:
     {
         const QString base = m_server->baseUrl();
         ScreenHost host(
-            RouteGenerator::pageUrl("content/InAppVideoPlayer.qml"),
-            {{"streamUrl", base + "/media/stream/dash/master.mpd"},
-             {"watermarkText", "1001_student@quillbrook.test"},
-             {"videoData", QVariantMap{{"logsURL", base + "/content/5102/playbacklog"}, {"playbackId", "pb-5102"}}}},
+            Route::InAppVideoPlayer,
+            QVariantMap{
+                {"streamUrl", base + "/media/stream/dash/master.mpd"},
+                {"watermarkText", "1001_student@quillbrook.test"},
+                {"videoData", QVariantMap{{"logsURL", base + "/content/5102/playbacklog"}, {"playbackId", "pb-5102"}}}},
             QSize(960, 600));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QObject *player = host.screen()->findChild<QObject *>("mediaPlayer");

@@ -47,8 +47,8 @@ private slots:
 
     void ticketJourney()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicket.qml"), {}, "SupportTicket");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
+        Navigator::instance()->pushNamed(Route::SupportTicket);
         ScreenHost list("support/SupportTicket.qml", QSize(480, 860));
         QVERIFY2(list.screen(), qPrintable(list.error()));
         QVERIFY(QTest::qWaitForWindowExposed(&list.window()));

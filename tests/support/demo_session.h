@@ -5,6 +5,7 @@
 #include "quick_items.h"
 #include "screen_host.h"
 #include "store/auth.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include "utils/app_config.h"
 #include <QTest>
@@ -44,7 +45,7 @@ inline bool signInToDemo(const QString &user, const QString &password = "demo123
 {
     AuthState *auth = StoreRegistry::instance().authState();
     awaitTask(auth->login(user, password));
-    return auth->status() == QLatin1String("Authenticated");
+    return auth->status() == Status::Authenticated;
 }
 
 // A mouse click at the middle of `item`, as a student taps it.

@@ -14,12 +14,13 @@ public:
     ScreenHost(const QString &routeName, const QVariant &argument, QSize size)
         : ScreenHost(RouteGenerator::onGenerateRoute(routeName, argument), size)
     {}
-    // A page pushed directly (no route name), or a piece of a screen, by its QML file.
+    // A piece of a screen, or a page given properties of the test's choosing, by its QML file.
     ScreenHost(const QString &qmlFile, QSize size, const QVariantMap &properties = {})
-        : ScreenHost(PageRoute{{}, RouteGenerator::pageUrl(qmlFile), properties}, size)
+        : ScreenHost(PageRoute{{}, {}, QUrl("qrc:/qt/qml/Quillbrook/" + qmlFile), properties}, size)
     {}
+    // A page as the navigator announces it.
     ScreenHost(const QUrl &page, const QVariantMap &properties, QSize size)
-        : ScreenHost(PageRoute{{}, page, properties}, size)
+        : ScreenHost(PageRoute{{}, {}, page, properties}, size)
     {}
 
     ScreenHost(const PageRoute &route, QSize size)

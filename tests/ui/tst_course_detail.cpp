@@ -6,6 +6,7 @@
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "store/content.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -100,7 +101,7 @@ private slots:
         backendOfCase = std::make_unique<FakeBackend>();
         env = std::make_unique<TestEnv>(backend().baseUrl());
         ToastHost::instance()->clearHistory();
-        Navigator::instance()->pushNamedAndRemoveAll("/course", "pv-1");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::Course, "pv-1");
     }
     void cleanup()
     {
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(rows(), QStringList{"chapter:F110"});
 
         controller->selectTab(2);
-        QCOMPARE(controller->status(), QString("Fectching"));
+        QCOMPARE(controller->status(), QString(Status::Fetching));
         QCOMPARE(enumText(controller->body()), QString("skeleton"));
         QVERIFY(!controller->tabStripVisible());
         QTRY_VERIFY(controller->tabStripVisible());
@@ -275,7 +276,7 @@ private slots:
         open();
         DialogHost::instance()->clearHistory();
         AuthState *auth = StoreRegistry::instance().authState();
-        StoreTestAccess::setStatus(*auth, "Authenticated");
+        StoreTestAccess::setStatus(*auth, Status::Authenticated);
         auth->notifyListeners();
         QVERIFY(DialogHost::instance()->history().isEmpty());
         awaitTask(auth->logout());

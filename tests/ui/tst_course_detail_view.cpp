@@ -42,7 +42,7 @@ private:
 
     void open(int width = 649)
     {
-        host = std::make_unique<ScreenHost>("/course", QString("pv-1"), QSize(width, 760));
+        host = std::make_unique<ScreenHost>(Route::Course, QString("pv-1"), QSize(width, 760));
         QVERIFY2(host->screen(), qPrintable(host->error()));
     }
     QQuickItem *root() const { return host->screen(); }

@@ -136,7 +136,7 @@ private slots:
     {
         backend = std::make_unique<FakeBackend>();
         ToastHost::instance()->clearHistory();
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
         DocumentCache::setFolderForTests(cacheDir.path() + "/documents");
         QDir(cacheDir.path() + "/documents").removeRecursively();
         g_launched.clear();
@@ -401,8 +401,7 @@ private slots:
     void examChoiceSheet()
     {
         backend->on("GET", "/content/31", FakeBackend::error(500, "E", "down"));
-        ScreenHost host(RouteGenerator::pageUrl("content/ExamRow.qml"),
-                        {{"content", QVariant::fromValue(row("31", "exam"))}}, QSize(649, 400));
+        ScreenHost host("content/ExamRow.qml", QSize(649, 400), {{"content", QVariant::fromValue(row("31", "exam"))}});
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QCOMPARE(host.screen()->property("text").toString(), QString("Handbook"));
         QCOMPARE(findItem(host.screen(), "contentSubtitle")->property("text").toString(), QString("Exam"));
@@ -433,8 +432,9 @@ private slots:
         setUpEnv("android");
         backend->on("GET", "/files/handbook.pdf", file(makePdf(12)));
         for (int open = 0; open < 2; ++open) {
-            ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
-                            {{"sourceUrl", pdfUrl()}, {"type", "PDF"}, {"title", "Handbook"}}, QSize(649, 800));
+            ScreenHost host(Route::StudyMaterial,
+                            QVariantMap{{"sourceUrl", pdfUrl()}, {"type", "PDF"}, {"title", "Handbook"}},
+                            QSize(649, 800));
             QVERIFY2(host.screen(), qPrintable(host.error()));
             QQuickItem *viewer = nullptr;
             QVERIFY(waitFor([&] { return (viewer = findItem(host.screen(), "pdfViewer")) != nullptr; }));
@@ -445,8 +445,8 @@ private slots:
             QVERIFY(!findItem(viewer, "pdfError")->isVisible());
         }
         // The pages are drawn at the viewer's width, and the number follows the scrolling.
-        ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
-                        {{"sourceUrl", pdfUrl()}, {"type", "pdf"}, {"title", "Handbook"}}, QSize(649, 800));
+        ScreenHost host(Route::StudyMaterial,
+                        QVariantMap{{"sourceUrl", pdfUrl()}, {"type", "pdf"}, {"title", "Handbook"}}, QSize(649, 800));
         QQuickItem *pages = nullptr;
         QVERIFY(waitFor([&] { return (pages = findItem(host.screen(), "pdfPages")) && pages->isVisible(); }));
         QQuickItem *image = nullptr;
@@ -478,8 +478,9 @@ private slots:
         if (kind == 2)
             reply.truncateAt = reply.body.size() / 2;
         backend->on("GET", "/files/broken.pdf", reply);
-        ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
-                        {{"sourceUrl", pdfUrl("broken.pdf")}, {"type", "pdf"}, {"title", "Broken"}}, QSize(649, 800));
+        ScreenHost host(Route::StudyMaterial,
+                        QVariantMap{{"sourceUrl", pdfUrl("broken.pdf")}, {"type", "pdf"}, {"title", "Broken"}},
+                        QSize(649, 800));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QQuickItem *viewer = nullptr;
         QVERIFY(waitFor([&] { return (viewer = findItem(host.screen(), "pdfViewer")) != nullptr; }));
@@ -493,9 +494,10 @@ private slots:
     void webViewerAndDownload()
     {
         const QString source = backend->baseUrl() + "/docs/syllabus.docx";
-        ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
-                        {{"sourceUrl", source}, {"type", "document"}, {"allowDownload", true}, {"title", "Syllabus"}},
-                        QSize(649, 800));
+        ScreenHost host(
+            Route::StudyMaterial,
+            QVariantMap{{"sourceUrl", source}, {"type", "document"}, {"allowDownload", true}, {"title", "Syllabus"}},
+            QSize(649, 800));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QObject *view = nullptr;
         QVERIFY(waitFor([&] { return (view = host.screen()->property("viewer").value<QObject *>()) != nullptr; }));
@@ -508,8 +510,8 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(download, "clicked"));
         QCOMPARE(g_launched, QStringList{source});
 
-        ScreenHost noDownload(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
-                              {{"sourceUrl", source}, {"type", "web"}, {"title", "Page"}}, QSize(649, 800));
+        ScreenHost noDownload(Route::StudyMaterial,
+                              QVariantMap{{"sourceUrl", source}, {"type", "web"}, {"title", "Page"}}, QSize(649, 800));
         QVERIFY(!findItem(noDownload.screen(), "downloadButton")->isVisible());
     }
 
@@ -524,8 +526,8 @@ private slots:
         for (const bool onBefore : {false, true}) {
             DeviceServices::instance()->setKeepAwake(onBefore);
             {
-                ScreenHost host(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
-                                {{"sourceUrl", "about:blank"}, {"type", "web"}}, QSize(649, 800));
+                ScreenHost host(Route::StudyMaterial, QVariantMap{{"sourceUrl", "about:blank"}, {"type", "web"}},
+                                QSize(649, 800));
                 QVERIFY(DeviceServices::instance()->keepAwake());
                 if (haveBus)
                     QVERIFY(waitFor([&] { return saver.held.size() == 1; }));

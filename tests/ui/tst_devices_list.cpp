@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "components/dialog_host.h"
 #include "devices/devices_list_controller.h"
 #include "fake_backend.h"
@@ -45,12 +46,12 @@ class TestDevicesList : public QObject
     void open(bool onSignIn = true, QSize size = QSize(800, 700))
     {
         if (onSignIn) {
-            Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
-            Navigator::instance()->pushNamed("/deviceslist", QString("devices"));
+            Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
+            Navigator::instance()->pushNamed(Route::DevicesList, QString("devices"));
         } else {
-            Navigator::instance()->pushNamedAndRemoveAll("/deviceslist", QString("devices"));
+            Navigator::instance()->pushNamedAndRemoveAll(Route::DevicesList, QString("devices"));
         }
-        host = std::make_unique<ScreenHost>("/deviceslist", QString("devices"), size);
+        host = std::make_unique<ScreenHost>(Route::DevicesList, QString("devices"), size);
         QVERIFY2(host->screen(), qPrintable(host->error()));
     }
     QQuickItem *root() const { return host->screen(); }
@@ -79,43 +80,34 @@ private slots:
         QTest::addColumn<QString>("deviceName"); // "<absent>" for a missing member
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("icon");
+        QTest::addColumn<DeviceIconKind::Kind>("icon");
         QTest::newRow("android") << ""
                                  << "android"
-                                 << "Unknown Android Device"
-                                 << "android";
+                                 << "Unknown Android Device" << DeviceIconKind::Android;
         QTest::newRow("ios in capitals") << ""
                                          << "IOS"
-                                         << "Unknown IOS Device"
-                                         << "ios";
+                                         << "Unknown IOS Device" << DeviceIconKind::Ios;
         QTest::newRow("desktop") << "<absent>"
                                  << "Desktop"
-                                 << "Unknown Desktop Device"
-                                 << "desktop";
+                                 << "Unknown Desktop Device" << DeviceIconKind::Desktop;
         QTest::newRow("desktop_web") << ""
                                      << "desktop_web"
-                                     << "Unknown Desktop Device"
-                                     << "monitor";
+                                     << "Unknown Desktop Device" << DeviceIconKind::Monitor;
         QTest::newRow("other platform") << ""
                                         << "tv"
-                                        << ""
-                                        << "monitor";
+                                        << "" << DeviceIconKind::Monitor;
         QTest::newRow("no platform") << ""
                                      << "<absent>"
-                                     << "Unknown Device"
-                                     << "generic";
+                                     << "Unknown Device" << DeviceIconKind::Generic;
         QTest::newRow("own name, mixed case") << "mAYA's PIXEL 7a"
                                               << "android"
-                                              << "Maya's pixel 7a"
-                                              << "android";
+                                              << "Maya's pixel 7a" << DeviceIconKind::Android;
         QTest::newRow("own name, leading digit") << "2nd LAPTOP"
                                                  << "<absent>"
-                                                 << "2nd laptop"
-                                                 << "generic";
+                                                 << "2nd laptop" << DeviceIconKind::Generic;
         QTest::newRow("one letter") << "x"
                                     << "ios"
-                                    << "X"
-                                    << "ios";
+                                    << "X" << DeviceIconKind::Ios;
     }
     void namesAndIcons()
     {
@@ -131,6 +123,33 @@ private slots:
         QCOMPARE(deviceDetails(device), QString("null null"));
     }
 
+    // What a screen reader says for the icon drawn for each platform text.
+    void iconNames_data()
+    {
+        QTest::addColumn<QString>("platform"); // "<absent>" for a missing member
+        QTest::addColumn<QString>("name");
+        QTest::newRow("android") << "Android"
+                                 << "Android phone";
+        QTest::newRow("ios") << "ios"
+                             << "iPhone";
+        QTest::newRow("desktop") << "DESKTOP"
+                                 << "Desk";
+        QTest::newRow("desktop_web") << "desktop_web"
+                                     << "Desktop monitor";
+        QTest::newRow("no platform") << "<absent>"
+                                     << "Device";
+    }
+    void iconNames()
+    {
+        QFETCH(QString, platform);
+        DeviceModel device;
+        if (platform != "<absent>")
+            device.platform = platform;
+        ScreenHost icon("devices/DeviceIcon.qml", QSize(40, 40), {{"kind", int(deviceIconKind(device))}});
+        QVERIFY2(icon.screen(), qPrintable(icon.error()));
+        QTEST(accessibleName(icon.screen()), "name");
+    }
+
     void showsEveryDeviceFirst()
     {
         backend.on("GET", "/devices", FakeBackend::payload(kDevices));
@@ -141,7 +160,7 @@ private slots:
         QCOMPARE(texts(visibleItems(root(), "deviceName")),
                  (QStringList{"Maya's pixel", "Office pc", "Unknown Desktop Device", "Unknown IOS Device"}));
         QCOMPARE(texts(visibleItems(root(), "deviceDetails")).first(), QString("Pixel 7 Google"));
-        QCOMPARE(visibleItems(root(), "deviceIcon").last()->property("kind").toString(), QString("ios"));
+        QCOMPARE(visibleItems(root(), "deviceIcon").last()->property("kind").toInt(), int(DeviceIconKind::Ios));
         QCOMPARE(findItem(root(), "deviceArea")->width(), 1100.0);
         QVERIFY(shows("backButton"));
         QCOMPARE(backend.requestsTo("/devices")[0].query.queryItemValue("Username"), QString("devices"));

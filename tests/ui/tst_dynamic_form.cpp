@@ -88,7 +88,7 @@ Reply submissionReply(const char *status)
 struct FormScreen
 {
     explicit FormScreen(const Json &formObject, int width = 649)
-        : host("/dynamicform", QVariant(toQ(formObject.dump())), QSize(width, 1600))
+        : host(Route::DynamicForm, QVariant(toQ(formObject.dump())), QSize(width, 1600))
     {
         if (!host.screen())
             return;
@@ -165,8 +165,8 @@ private slots:
     void initTestCase() { QQuickStyle::setStyle("Material"); }
     void init()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
-        Navigator::instance()->pushNamed("/dynamicform");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
+        Navigator::instance()->pushNamed(Route::DynamicForm);
         ToastHost::instance()->clearHistory();
     }
 
@@ -264,6 +264,35 @@ private slots:
         c.addOrUpdateValue("a", "2");
         c.addOrUpdateValue("b", "3");
         QCOMPARE(toQ(c.values().dump()), QString("{\"b\":\"3\",\"a\":\"2\"}"));
+    }
+
+    // The control a field is drawn with comes from its type in any case; any other type, or
+    // none, has no control.
+    void fieldKinds_data()
+    {
+        using Kind = RegistrationExtraFieldGeneratorController::FieldKind;
+        QTest::addColumn<QString>("type"); // "<absent>" for a missing member
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("text") << "text" << Kind::Text;
+        QTest::newRow("TEXTAREA") << "TEXTAREA" << Kind::TextArea;
+        QTest::newRow("Number") << "Number" << Kind::Number;
+        QTest::newRow("date") << "date" << Kind::Date;
+        QTest::newRow("Tel") << "Tel" << Kind::Tel;
+        QTest::newRow("CheckBox") << "CheckBox" << Kind::Checkbox;
+        QTest::newRow("radio") << "radio" << Kind::Radio;
+        QTest::newRow("select") << "select" << Kind::None;
+        QTest::newRow("empty") << "" << Kind::None;
+        QTest::newRow("absent") << "<absent>" << Kind::None;
+    }
+    void fieldKinds()
+    {
+        QFETCH(QString, type);
+        RegistrationExtraField field;
+        if (type != "<absent>")
+            field.type = type;
+        RegistrationExtraFieldGeneratorController c({field});
+        QTEST(c.kind(0), "kind");
+        QCOMPARE(c.kind(1), RegistrationExtraFieldGeneratorController::FieldKind::None);
     }
 
     // Ticking and unticking rewrites the items and answers with the map of every item, or null
@@ -393,7 +422,7 @@ private slots:
     {
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
-        ScreenHost host("/dynamicform", QVariant(toQ(form(false, everyFieldType()).dump())), QSize(649, 900));
+        ScreenHost host(Route::DynamicForm, QVariant(toQ(form(false, everyFieldType()).dump())), QSize(649, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         settle(300);
         QVERIFY(findItem(host.screen(), "formLoading")->isVisible());

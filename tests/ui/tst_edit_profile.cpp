@@ -8,6 +8,7 @@
 #include "router/navigator.h"
 #include "screen_host.h"
 #include "store/auth.module.h"
+#include "store/statuses.h"
 #include "store/user.module.h"
 #include "test_support.h"
 #include <QQuickStyle>
@@ -37,7 +38,7 @@ EditProfileController *controllerOf(QQuickItem *screen)
 // The edit screen, shown with the stored user loaded.
 struct EditScreen
 {
-    explicit EditScreen(int width = 649) : host("/editprofile", {}, QSize(width, 1000))
+    explicit EditScreen(int width = 649) : host(Route::EditProfile, {}, QSize(width, 1000))
     {
         if (host.screen())
             waitFor([&] { return controller()->hasUser(); });
@@ -96,8 +97,8 @@ private slots:
     void initTestCase() { QQuickStyle::setStyle("Material"); }
     void init()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        Navigator::instance()->pushNamed("/editprofile");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
+        Navigator::instance()->pushNamed(Route::EditProfile);
         ToastHost::instance()->clearHistory();
     }
 
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(toQ(body["mobile"].get<std::string>()), QString("+923001234567"));
         QVERIFY(env.preferences()->getString("auth_user")->contains("Grace"));
         QCOMPARE(screen.boxText("firstNameBox"), QString("Grace"));
-        QCOMPARE(StoreRegistry::instance().userState()->status(), QString("Fectched"));
+        QCOMPARE(StoreRegistry::instance().userState()->status(), QString(Status::Fetched));
         QVERIFY(ToastHost::instance()->history().isEmpty());
         QCOMPARE(Navigator::instance()->currentScreen(), QString("EditProfilePage"));
     }
@@ -299,7 +300,7 @@ private slots:
         screen.click("updateButton");
         QVERIFY(waitFor([&] { return !ToastHost::instance()->history().isEmpty(); }));
         QCOMPARE(ToastHost::instance()->history(), QStringList{"The user name is taken."});
-        QCOMPARE(StoreRegistry::instance().userState()->status(), QString("Failed"));
+        QCOMPARE(StoreRegistry::instance().userState()->status(), QString(Status::Failed));
         QCOMPARE(screen.boxText("usernameBox"), QString("taken"));
         QVERIFY(screen.item("updateButton")->isVisible());
     }
@@ -336,14 +337,10 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("uploaded") << "uploaded"
-                                  << "Fectched" << true;
-        QTest::newRow("picker cancelled") << "cancelled"
-                                          << "Failed" << false;
-        QTest::newRow("upload refused") << "refused"
-                                        << "Failed" << false;
-        QTest::newRow("server error") << "server error"
-                                      << "Failed" << false;
+        QTest::newRow("uploaded") << "uploaded" << QString(Status::Fetched) << true;
+        QTest::newRow("picker cancelled") << "cancelled" << QString(Status::Failed) << false;
+        QTest::newRow("upload refused") << "refused" << QString(Status::Failed) << false;
+        QTest::newRow("server error") << "server error" << QString(Status::Failed) << false;
     }
     void pictureUpload()
     {

@@ -96,17 +96,15 @@ class TestForgetPassword : public QObject
     }
     void openVerification()
     {
-        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("auth/ForgetPassword.qml"),
-                                                {{"isUserVerification", true}}, "ForgetPassword");
-        host = std::make_unique<ScreenHost>(RouteGenerator::pageUrl("auth/ForgetPassword.qml"),
-                                            QVariantMap{{"isUserVerification", true}}, QSize(600, 900));
+        Navigator::instance()->pushNamedAndRemoveAll(Route::UserVerification);
+        host = std::make_unique<ScreenHost>(Route::UserVerification, QVariant(), QSize(600, 900));
         QVERIFY2(host->screen(), qPrintable(host->error()));
     }
     void openRecovery()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
-        Navigator::instance()->pushNamed("/forgetpassword");
-        host = std::make_unique<ScreenHost>("/forgetpassword", QVariant(), QSize(600, 900));
+        Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
+        Navigator::instance()->pushNamed(Route::ForgetPassword);
+        host = std::make_unique<ScreenHost>(Route::ForgetPassword, QVariant(), QSize(600, 900));
         QVERIFY2(host->screen(), qPrintable(host->error()));
     }
 

@@ -59,7 +59,7 @@ private slots:
     void initTestCase() { QQuickStyle::setStyle("Material"); }
     void init()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/onboarding");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::Onboarding);
         ToastHost::instance()->clearHistory();
     }
 
@@ -68,7 +68,7 @@ private slots:
     void carouselOrderAndTiming()
     {
         ManualClock clock;
-        ScreenHost host("/onboarding", {}, QSize(649, 900));
+        ScreenHost host(Route::Onboarding, {}, QSize(649, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         auto *carousel = controllerOf<OnboardingController>(host);
         QList<int> ids{carousel->currentId()};
@@ -97,7 +97,7 @@ private slots:
     void carouselButtons()
     {
         ManualClock clock;
-        ScreenHost host("/onboarding", {}, QSize(1400, 900));
+        ScreenHost host(Route::Onboarding, {}, QSize(1400, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         click(host, findItem(host.screen(), "browseButton"));
         QCOMPARE(Navigator::instance()->screens(), QStringList{"Onboarding"});
@@ -119,8 +119,8 @@ private slots:
     void landingButtons()
     {
         QFETCH(QString, button);
-        Navigator::instance()->pushNamedAndRemoveAll("/login");
-        ScreenHost host("/login", {}, QSize(649, 1000));
+        Navigator::instance()->pushNamedAndRemoveAll(Route::Login);
+        ScreenHost host(Route::Login, {}, QSize(649, 1000));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         click(host, findItem(host.screen(), button));
         QTEST(Navigator::instance()->screens(), "screens");
@@ -133,9 +133,9 @@ private slots:
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
         backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
-        Navigator::instance()->pushNamedAndRemoveAll("/login");
-        Navigator::instance()->pushNamed("/register");
-        ScreenHost host("/register", {}, QSize(649, 1300));
+        Navigator::instance()->pushNamedAndRemoveAll(Route::Login);
+        Navigator::instance()->pushNamed(Route::Register);
+        ScreenHost host(Route::Register, {}, QSize(649, 1300));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         auto *registration = controllerOf<RegisterController>(host);
         QVERIFY(waitFor([&] { return registration->ready(); }));
@@ -210,7 +210,7 @@ private slots:
         FakeBackend backend;
         TestEnv env(backend.baseUrl());
         env.signIn(user);
-        ScreenHost host("/home", {}, QSize(649, 900));
+        ScreenHost host(Route::Home, {}, QSize(649, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         auto *home = controllerOf<HomeController>(host);
         QVERIFY(waitFor([&] { return home->authenticated(); }));
@@ -230,7 +230,7 @@ private slots:
         TestEnv env(backend.baseUrl());
         awaitTask(env.preferences()->setString("device_token", "dev-1"));
         awaitTask(env.preferences()->setString("auth_user", "{\"id\":\"u1\"}"));
-        ScreenHost host("/home", {}, QSize(649, 900));
+        ScreenHost host(Route::Home, {}, QSize(649, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         auto *home = controllerOf<HomeController>(host);
         QVERIFY(waitFor([&] { return home->authState()->status() == Status::Failed; }));

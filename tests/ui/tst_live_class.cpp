@@ -437,7 +437,7 @@ private slots:
         backend->on("GET", "/content/upcoming", FakeBackend::payloadOf(classes));
         backend->on("GET", "/content/31",
                     FakeBackend::payloadOf(liveClass("31", {{"joining_Url", "https://meet.example.test/j/31"}})));
-        ScreenHost host(RouteGenerator::pageUrl("content/UpcomingContentUI.qml"), {}, QSize(649, 700));
+        ScreenHost host("content/UpcomingContentUI.qml", QSize(649, 700));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QVERIFY(waitFor([&] { return visibleItems(host.screen(), "liveClassRow").size() == 2; }));
         const QList<QQuickItem *> rows = visibleItems(host.screen(), "liveClassRow");
@@ -456,7 +456,7 @@ private slots:
     void remindersFailureAndRetry()
     {
         backend->on("GET", "/content/upcoming", FakeBackend::dropped());
-        ScreenHost host(RouteGenerator::pageUrl("content/UpcomingContentUI.qml"), {}, QSize(649, 700));
+        ScreenHost host("content/UpcomingContentUI.qml", QSize(649, 700));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QQuickItem *failed = findItem(host.screen(), "ConnectionFailedUI");
         QVERIFY(waitFor([&] { return failed->isVisible(); }));
@@ -482,7 +482,7 @@ private slots:
         slowClass.delayMs = 300;
         backend->on("GET", "/content/31", slowClass);
         {
-            ScreenHost host(RouteGenerator::pageUrl("content/UpcomingContentUI.qml"), {}, QSize(649, 700));
+            ScreenHost host("content/UpcomingContentUI.qml", QSize(649, 700));
             QVERIFY2(host.screen(), qPrintable(host.error()));
             QVERIFY(waitFor([&] { return backend->requestsTo("/content/upcoming").size() == 1; }));
         }

@@ -7,6 +7,7 @@
 #include "screen_host.h"
 #include "store/auth.module.h"
 #include "store/product_Variants.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include "utils/clock.h"
 #include <QQuickStyle>
@@ -89,7 +90,7 @@ struct CoursesOnScreen : SignedIn
 
     explicit CoursesOnScreen(int width = 649) : SignedIn(me(kCourses))
     {
-        host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(width, 800));
+        host = std::make_unique<ScreenHost>(Route::MyCourses, QVariant(), QSize(width, 800));
     }
 };
 
@@ -211,7 +212,7 @@ private slots:
         student.backend.on("GET", "/user/me", dropped());
         controller.reloadCourses();
         QVERIFY(waitFor([&] { return !controller.refreshing(); }));
-        QCOMPARE(StoreRegistry::instance().productVariantState()->status(), QString("Connection Failed"));
+        QCOMPARE(StoreRegistry::instance().productVariantState()->status(), QString(Status::ConnectionFailed));
         QCOMPARE(enumText(controller.courseArea()), QString("courses"));
     }
 
@@ -264,7 +265,7 @@ private slots:
         if (ending != "no session")
             signIn(env);
         backend.on("GET", "/user/me", me(kCourses));
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
         auto *controller = new MyCoursesController;
         QPointer<MyCoursesController> alive = controller;
         // The root would destroy the screen when the stack is replaced.
@@ -312,7 +313,7 @@ private slots:
         PreferenceStore::configure(env.settingsFile(), CredentialStore::memory());
         signIn(env);
 
-        ScreenHost host("/mycourses", {}, QSize(649, 800));
+        ScreenHost host(Route::MyCourses, {}, QSize(649, 800));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         // The fresh list (empty) comes seconds after its request, which follows the cached list.
         QVERIFY(waitFor([&] { return findItem(host.screen(), "courseCard_enrolled") != nullptr; }));

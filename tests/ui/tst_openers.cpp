@@ -81,7 +81,7 @@ private slots:
         const QStringList expected = opened ? QStringList{address} : QStringList{};
 
         if (caller == "live class") {
-            Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+            Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
             backend.on("GET", "/content/31",
                        FakeBackend::payloadOf({{"id", "31"},
                                                {"type", "LiveClass"},
@@ -112,8 +112,8 @@ private slots:
             backend.on("GET", "/systemparameters",
                        FakeBackend::payloadOf(
                            {{"AndroidAppVersion", "9.9.9"}, {"AndroidAppUpdateUrl", address.toStdString()}}));
-            Navigator::instance()->pushNamedAndRemoveAll("/splash");
-            ScreenHost host("/splash", QVariant(), QSize(400, 800));
+            Navigator::instance()->pushNamedAndRemoveAll(Route::Splash);
+            ScreenHost host(Route::Splash, QVariant(), QSize(400, 800));
             QVERIFY2(host.screen(), qPrintable(host.error()));
             QQuickItem *scene = host.window().contentItem();
             QTRY_COMPARE(visibleItems(scene, "updateButton").size(), 1);

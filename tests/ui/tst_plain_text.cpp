@@ -94,8 +94,7 @@ class TestPlainText : public QObject
             parseJson(("{\"id\":42,\"status\":\"OPENED\",\"subject\":" + jsonText(text) + ",\"body\":" + jsonText(text)
                        + ",\"service\":{\"id\":\"1\",\"title\":" + jsonText(text) + "}}")
                           .constData()));
-        Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicketDetail.qml"), {},
-                                    "SupportTicketDetail");
+        Navigator::instance()->pushNamed(Route::SupportTicketDetail, QVariant::fromValue(ticket));
         ScreenHost &host = show(std::make_unique<ScreenHost>("support/SupportTicketDetail.qml", QSize(1200, 1400),
                                                              QVariantMap{{"argument", QVariant::fromValue(ticket)}}));
         QVERIFY2(host.screen(), qPrintable(host.error()));
@@ -109,7 +108,7 @@ class TestPlainText : public QObject
                                          "\"subscriptionStatus\":\"Enrolled\",\"productVariantTitle\":"
                                          + jsonText(text) + ",\"product\":{\"productTitle\":" + jsonText(text)
                                          + "}}]}"));
-        ScreenHost &host = show(std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(1200, 800)));
+        ScreenHost &host = show(std::make_unique<ScreenHost>(Route::MyCourses, QVariant(), QSize(1200, 800)));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QTRY_VERIFY(shows("courseCard_c1"));
     }
@@ -118,8 +117,8 @@ class TestPlainText : public QObject
         backend->on("GET", "/devices",
                     FakeBackend::payload(R"([{"id":"302","deviceName":"pc","platform":"desktop_web"}])"));
         backend->on("POST", "/device/reset", FakeBackend::error(404, "1025", text));
-        Navigator::instance()->pushNamedAndRemoveAll("/deviceslist", QString("devices"));
-        ScreenHost &host = show(std::make_unique<ScreenHost>("/deviceslist", QString("devices"), QSize(1200, 800)));
+        Navigator::instance()->pushNamedAndRemoveAll(Route::DevicesList, QString("devices"));
+        ScreenHost &host = show(std::make_unique<ScreenHost>(Route::DevicesList, QString("devices"), QSize(1200, 800)));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QTRY_VERIFY(shows("resetButton"));
         press(visibleItems(host.screen(), "resetButton").value(0));
@@ -129,8 +128,8 @@ class TestPlainText : public QObject
     {
         backend->on("PUT", "/user/profile", FakeBackend::error(400, "1002", text));
         show(std::make_unique<ScreenHost>("components/Toaster.qml", QSize(1200, 300)));
-        Navigator::instance()->pushNamed("/editprofile");
-        ScreenHost &host = show(std::make_unique<ScreenHost>("/editprofile", QVariant(), QSize(1200, 1000)));
+        Navigator::instance()->pushNamed(Route::EditProfile);
+        ScreenHost &host = show(std::make_unique<ScreenHost>(Route::EditProfile, QVariant(), QSize(1200, 1000)));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QTRY_VERIFY(findItem(host.screen(), "updateButton") && findItem(host.screen(), "updateButton")->isVisible());
         press(findItem(host.screen(), "updateButton"));
@@ -168,9 +167,9 @@ class TestPlainText : public QObject
                                {"type", "checkbox"},
                                {"properties", checkbox.dump()}},
                           Json{{"key", "mode"}, {"displayName", caption}, {"type", "radio"}, {"properties", radio}}})}};
-        Navigator::instance()->pushNamed("/dynamicform");
+        Navigator::instance()->pushNamed(Route::DynamicForm);
         ScreenHost &host =
-            show(std::make_unique<ScreenHost>("/dynamicform", QVariant(toQ(form.dump())), QSize(1200, 1200)));
+            show(std::make_unique<ScreenHost>(Route::DynamicForm, QVariant(toQ(form.dump())), QSize(1200, 1200)));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QTRY_VERIFY(shows("checkbox_0"));
         QTRY_VERIFY(shows("radio_0"));
@@ -186,7 +185,7 @@ class TestPlainText : public QObject
                     FakeBackend::payload("{\"id\":\"100\",\"type\":\"directory\",\"data\":{\"children\":[{"
                                          "\"id\":\"110\",\"type\":\"directory\",\"title\":"
                                          + jsonText(text) + "}]}}"));
-        ScreenHost &host = show(std::make_unique<ScreenHost>("/course", QString("pv-1"), QSize(1200, 800)));
+        ScreenHost &host = show(std::make_unique<ScreenHost>(Route::Course, QString("pv-1"), QSize(1200, 800)));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QTRY_VERIFY(shows("courseTabStrip"));
         QTRY_VERIFY(shows("chapterTile"));
@@ -196,7 +195,7 @@ class TestPlainText : public QObject
         backend->on("GET", "/support/ticket/service",
                     FakeBackend::payload("[{\"id\":\"1\",\"title\":" + jsonText(text) + "}]"));
         backend->on("GET", "/support/ticket", FakeBackend::payload("[]"));
-        Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicket.qml"), {}, "SupportTicket");
+        Navigator::instance()->pushNamed(Route::SupportTicket);
         ScreenHost &host = show(std::make_unique<ScreenHost>("support/SupportTicket.qml", QSize(1200, 900)));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QQuickItem *services = findItem(host.screen(), "serviceFilter");
@@ -214,7 +213,7 @@ private slots:
         backend = std::make_unique<FakeBackend>();
         env = std::make_unique<TestEnv>(backend->baseUrl());
         env->signIn(R"({"id":"u1","firstName":"Ada","lastName":"Lovelace","username":"ada","city":"London"})");
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
         ToastHost::instance()->clearHistory();
         DialogHost::instance()->clearHistory();
     }

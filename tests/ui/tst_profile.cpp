@@ -94,7 +94,7 @@ private slots:
     void initTestCase() { QQuickStyle::setStyle("Material"); }
     void init()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
         DialogHost::instance()->clearHistory();
     }
 

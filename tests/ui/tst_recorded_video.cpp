@@ -95,7 +95,7 @@ private slots:
         replies.clear();
         timeEvents = nullptr;
         ToastHost::instance()->clearHistory();
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
         setUpEnv("linux");
     }
     void cleanup()

@@ -38,7 +38,7 @@ class TestSettingsPrivacy : public QObject
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle("Material"); }
-    void init() { Navigator::instance()->pushNamedAndRemoveAll("/mycourses"); }
+    void init() { Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses); }
     void cleanup() { PackageInfo::setForTests(std::nullopt); }
 
     // The switch changes the theme at once, and the choice is there after a restart.
@@ -154,7 +154,7 @@ private slots:
         FakeBackend backend;
         TestEnv env(backend.baseUrl(), platform);
         backend.on("GET", "/systemparameters", FakeBackend::payload(parametersWithPolicy(backend)));
-        Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
         SignInController controller;
         QSignalSpy sheets(&controller, &SignInController::webViewSheetRequested);
         controller.start();

@@ -59,6 +59,17 @@ private slots:
                                       << "DynamicForm" << true;
         QTest::newRow("forget password") << "/forgetpassword"
                                          << "ForgetPassword" << false;
+        // The pages no route of the table above names.
+        QTest::newRow("user verification") << QString(Route::UserVerification) << "ForgetPassword" << false;
+        QTest::newRow("privacy policy") << QString(Route::PrivacyPolicy) << "PrivacyPolicy" << false;
+        QTest::newRow("settings") << QString(Route::Setting) << "Setting" << false;
+        QTest::newRow("tickets") << QString(Route::SupportTicket) << "SupportTicket" << false;
+        QTest::newRow("ticket") << QString(Route::SupportTicketDetail) << "SupportTicketDetail" << true;
+        QTest::newRow("new ticket") << QString(Route::CreateSupportTicket) << "CreateSupportTicket" << false;
+        QTest::newRow("exam") << QString(Route::Exam) << "ExamContentView" << false;
+        QTest::newRow("study material") << QString(Route::StudyMaterial) << "StudyMaterialContentView" << false;
+        QTest::newRow("web video") << QString(Route::WebviewVideoPlayer) << "WebviewVideoPlayerPage" << false;
+        QTest::newRow("in-app video") << QString(Route::InAppVideoPlayer) << "InAppVideoPlayer" << false;
         QTest::newRow("case-sensitive") << "/Course"
                                         << "errorPage" << false;
         QTest::newRow("unknown") << "/nowhere"
@@ -74,6 +85,28 @@ private slots:
         const PageRoute route = RouteGenerator::onGenerateRoute(name, QVariant("arg"));
         QCOMPARE(route.screen, screen);
         QCOMPARE(route.properties.value("argument"), passesArgument ? QVariant("arg") : QVariant());
+        QCOMPARE(route.route, screen == "errorPage" ? QString() : name);
+    }
+
+    // The content pages take a map of their properties; the verification route opens the code
+    // page in its other mode, which the recovery route leaves off.
+    void routeProperties_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QVariantMap>("properties");
+        const QVariantMap exam{{"redirectUrl", "https://exam.test/1"}, {"title", "Quiz"}};
+        QTest::newRow("exam") << QString(Route::Exam) << QVariant(exam) << exam;
+        QTest::newRow("exam, not a map") << QString(Route::Exam) << QVariant("arg") << QVariantMap();
+        QTest::newRow("user verification")
+            << QString(Route::UserVerification) << QVariant() << QVariantMap{{"isUserVerification", true}};
+        QTest::newRow("recovery") << QString(Route::ForgetPassword) << QVariant(exam) << QVariantMap();
+    }
+    void routeProperties()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, argument);
+        QTEST(RouteGenerator::onGenerateRoute(name, argument).properties, "properties");
     }
 
     void responsiveThresholds_data()
@@ -224,10 +257,14 @@ private slots:
         // With no backend and no session the splash ends on the sign-in screen.
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QString("SignInWithEmail"));
 
+        QCOMPARE(Navigator::instance()->currentRoute(), QString(Route::SignInWithEmail));
+
         Navigator::instance()->pushNamed("/Course");
         QTRY_VERIFY(window->findChild<QObject *>("errorPage"));
+        QCOMPARE(Navigator::instance()->currentRoute(), QString());
         Navigator::instance()->pop();
         QCOMPARE(Navigator::instance()->currentScreen(), QString("SignInWithEmail"));
+        QCOMPARE(Navigator::instance()->currentRoute(), QString(Route::SignInWithEmail));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "screen_host.h"
 #include "store/auth.module.h"
 #include "store/settings.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -102,7 +103,7 @@ private slots:
             env.preferences()->setString("token", "t");
             env.preferences()->setString("auth_user", kUser);
         }
-        resetNavigation("/splash");
+        resetNavigation(Route::Splash);
         SplashController splash;
         awaitTask(splash.run());
         QTEST(splash.updatePromptVisible(), "prompt");
@@ -124,7 +125,7 @@ private slots:
         scriptForms(backend, "[]");
         env.preferences()->setString("token", "t");
         env.preferences()->setString("auth_user", kUser);
-        resetNavigation("/splash");
+        resetNavigation(Route::Splash);
         SplashController splash;
         splash.start();
         splash.start();
@@ -143,7 +144,7 @@ private slots:
         prefs->setString("system_params", "{\"stale\":true}");
         backend.on("GET", "/systemparameters",
                    FakeBackend::payload("{\"Theme\":\"{\\\"PrimaryColor\\\":\\\"#123456\\\"}\"}"));
-        resetNavigation("/splash");
+        resetNavigation(Route::Splash);
         SplashController splash;
         awaitTask(splash.run());
         QCOMPARE(prefs->getString("primaryColor"), QString("#123456"));
@@ -198,8 +199,8 @@ private slots:
                    FakeBackend::payload("{\"AndroidAppVersion\":\"9.9.9\",\"IOSAppVersion\":\"9.9.9\","
                                         "\"AndroidAppUpdateUrl\":\"https://store.test/a\","
                                         "\"IOSAppUpdateUrl\":\"https://store.test/i\"}"));
-        resetNavigation("/splash");
-        ScreenHost host("/splash", QVariant(), QSize(400, 800));
+        resetNavigation(Route::Splash);
+        ScreenHost host(Route::Splash, QVariant(), QSize(400, 800));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QQuickItem *scene = host.window().contentItem();
         auto label = [&](const QString &shownText) {
@@ -255,7 +256,7 @@ private slots:
         else
             backend.on("POST", "/user/login",
                        FakeBackend::error(400, outcome.toUtf8(), "Verify first", R"({"email":"a@b.c","phone":"+1"})"));
-        resetNavigation("/signinwithemail");
+        resetNavigation(Route::SignInWithEmail);
         auto *screen = new SignInController;
         screen->start();
         // The student types after the screen's own start-up checks have answered.
@@ -305,7 +306,7 @@ private slots:
         backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
         backend.on("POST", "/user/login", FakeBackend::error(400, code, "Refused"));
         backend.on("GET", "/user/VerificationCode", FakeBackend::error(404, "1020", "No account"));
-        resetNavigation("/signinwithemail");
+        resetNavigation(Route::SignInWithEmail);
         SignInController screen;
         screen.start();
         QTRY_COMPARE(backend.requestsTo("/systemparameters").size(), 1);
@@ -321,7 +322,7 @@ private slots:
 
         AuthState *auth = StoreRegistry::instance().authState();
         if (code.isEmpty()) // the session check found none and said so without notifying
-            QTRY_COMPARE(auth->status(), QString("Failed"));
+            QTRY_COMPARE(auth->status(), QString(Status::Failed));
         awaitTask(auth->sendForgotPasswordVerificationCode("a@b.c"));
         awaitTask(auth->requestUserVerfication());
         settle(100);
@@ -355,7 +356,7 @@ private slots:
         TestEnv env(backend.baseUrl());
         backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
         backend.on("POST", "/user/login", FakeBackend::error(400, "100", "Wrong"));
-        resetNavigation("/signinwithemail");
+        resetNavigation(Route::SignInWithEmail);
         SignInController screen;
         screen.start();
         screen.setProperty("loginName", loginName);
@@ -380,7 +381,7 @@ private slots:
         env.preferences()->setString("token", "t");
         env.preferences()->setString("auth_user", kUser);
         env.preferences()->setString("device_token", "server-issued");
-        resetNavigation("/signinwithemail");
+        resetNavigation(Route::SignInWithEmail);
         SignInController screen;
         screen.start();
         QTRY_COMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
@@ -399,9 +400,9 @@ private slots:
         scriptForms(backend, "[]");
         AuthState *auth = StoreRegistry::instance().authState();
         awaitTask(auth->login("kept-name", "kept-pass"));
-        QCOMPARE(auth->status(), QString("EmailNotVerified"));
+        QCOMPARE(auth->status(), QString(Status::EmailNotVerified));
         scriptSignIn(backend);
-        resetNavigation("/signinwithemail");
+        resetNavigation(Route::SignInWithEmail);
         SignInController screen;
         screen.start();
         QTRY_COMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});

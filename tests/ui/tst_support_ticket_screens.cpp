@@ -69,8 +69,8 @@ class TestSupportTickets : public QObject
     }
     std::unique_ptr<ScreenHost> openList()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicket.qml"), {}, "SupportTicket");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
+        Navigator::instance()->pushNamed(Route::SupportTicket);
         auto host = std::make_unique<ScreenHost>("support/SupportTicket.qml", QSize(700, 900));
         if (host->screen())
             waitFor([&] {
@@ -81,18 +81,16 @@ class TestSupportTickets : public QObject
     }
     std::unique_ptr<ScreenHost> openDetail(const SupportTicketModel &t)
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicketDetail.qml"), {},
-                                    "SupportTicketDetail");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
+        Navigator::instance()->pushNamed(Route::SupportTicketDetail, QVariant::fromValue(t));
         auto host = std::make_unique<ScreenHost>("support/SupportTicketDetail.qml", QSize(700, 1400),
                                                  QVariantMap{{"argument", QVariant::fromValue(t)}});
         return host;
     }
     std::unique_ptr<ScreenHost> openCreate()
     {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
-        Navigator::instance()->push(RouteGenerator::pageUrl("support/CreateSupportTicket.qml"), {},
-                                    "CreateSupportTicket");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
+        Navigator::instance()->pushNamed(Route::CreateSupportTicket);
         return std::make_unique<ScreenHost>("support/CreateSupportTicket.qml", QSize(700, 900));
     }
     static void press(QQuickItem *root, const char *name)

@@ -73,7 +73,7 @@ private slots:
         backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
 
         QCOMPARE(AppTranslations::install(*qApp, QLocale(locale)), installed);
-        ScreenHost host("/signinwithemail", {}, QSize(400, 800));
+        ScreenHost host(Route::SignInWithEmail, {}, QSize(400, 800));
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QTEST(text(host.screen(), "loginButton"), "login");
         QTEST(text(host.screen(), "loginName", "placeholderText"), "loginHint");

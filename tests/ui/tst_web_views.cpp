@@ -75,7 +75,7 @@ private slots:
     {
         backend = std::make_unique<FakeBackend>();
         env = std::make_unique<TestEnv>(backend->baseUrl(), "linux");
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
     }
     void cleanup()
     {

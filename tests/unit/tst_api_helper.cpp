@@ -4,6 +4,7 @@
 #include "fake_backend.h"
 #include "services/content.service.h"
 #include "store/auth.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include "utils/Logger.h"
 #include <QElapsedTimer>
@@ -405,7 +406,7 @@ private slots:
         backend.on("GET", "/token/regenerate", renewal);
         QSignalSpy changed(StoreRegistry::instance().authState(), &BaseState::changed);
         QVERIFY(!awaitTask(call("/me", {.isAuthorizeApi = true})).has_value());
-        QTRY_COMPARE(StoreRegistry::instance().authState()->status(), QString("Failed"));
+        QTRY_COMPARE(StoreRegistry::instance().authState()->status(), QString(Status::Failed));
         QVERIFY(changed.count() >= 1);
         QTRY_COMPARE(prefs->keys(), QStringList{"device_token"});
         QCOMPARE(prefs->getString("device_token"), QString("dev"));

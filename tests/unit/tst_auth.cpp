@@ -2,6 +2,7 @@
 #include "fake_backend.h"
 #include "services/auth.service.h"
 #include "store/auth.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 // moc stumbles over raw JSON literals inside the test macros; it needs none of them.
 #ifndef Q_MOC_RUN
@@ -111,29 +112,29 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("stored"); // token, device_token and auth_user written
         const QByteArray tokens = R"("token":"tok-9","deviceToken":"dev-9",)";
-        QTest::newRow("student") << FakeBackend::payload(signInPayload("\"Student\"")) << "Authenticated"
+        QTest::newRow("student") << FakeBackend::payload(signInPayload("\"Student\"")) << QString(Status::Authenticated)
                                  << "" << true;
-        QTest::newRow("STUDENT in capitals") << FakeBackend::payload(signInPayload("\"STUDENT\"")) << "Authenticated"
-                                             << "" << true;
-        QTest::newRow("teacher") << FakeBackend::payload(signInPayload("\"Teacher\"")) << "Failed"
+        QTest::newRow("STUDENT in capitals")
+            << FakeBackend::payload(signInPayload("\"STUDENT\"")) << QString(Status::Authenticated) << "" << true;
+        QTest::newRow("teacher") << FakeBackend::payload(signInPayload("\"Teacher\"")) << QString(Status::Failed)
                                  << "Incorrect user credential provided" << false;
-        QTest::newRow("no role") << FakeBackend::payload(signInPayload("null")) << "Failed"
+        QTest::newRow("no role") << FakeBackend::payload(signInPayload("null")) << QString(Status::Failed)
                                  << "Incorrect user credential provided" << false;
         QTest::newRow("no token") << FakeBackend::payload(signInPayload("\"Student\"", R"("deviceToken":"dev-9",)"))
-                                  << "Failed"
-                                  << "Sign-in failed: the server did not start a session" << false;
-        QTest::newRow("no user") << FakeBackend::payload(R"({"token":"t","deviceToken":"d"})") << "Failed"
-                                 << "" << false;
-        QTest::newRow("device limit") << FakeBackend::error(400, "102", "Too many devices") << "DeviceLimitExceeded"
-                                      << "Too many devices" << false;
-        QTest::newRow("other code") << FakeBackend::error(400, "\"101\"", "Wrong password") << "Failed"
+                                  << QString(Status::Failed) << "Sign-in failed: the server did not start a session"
+                                  << false;
+        QTest::newRow("no user") << FakeBackend::payload(R"({"token":"t","deviceToken":"d"})")
+                                 << QString(Status::Failed) << "" << false;
+        QTest::newRow("device limit") << FakeBackend::error(400, "102", "Too many devices")
+                                      << QString(Status::DeviceLimitExceeded) << "Too many devices" << false;
+        QTest::newRow("other code") << FakeBackend::error(400, "\"101\"", "Wrong password") << QString(Status::Failed)
                                     << "Wrong password" << false;
         Reply dropped;
         dropped.dropConnection = true;
-        QTest::newRow("connection failure") << dropped << "Failed"
-                                            << "Some error occurredConnection failed" << false;
-        QTest::newRow("user of wrong form") << FakeBackend::payload(R"({"token":"t","user":{"id":5}})") << "Failed"
-                                            << "Some error occurred" << false;
+        QTest::newRow("connection failure")
+            << dropped << QString(Status::Failed) << "Some error occurredConnection failed" << false;
+        QTest::newRow("user of wrong form") << FakeBackend::payload(R"({"token":"t","user":{"id":5}})")
+                                            << QString(Status::Failed) << "Some error occurred" << false;
     }
     void signInOutcomes()
     {
@@ -151,7 +152,7 @@ private slots:
         QTEST(auth.status(), "status");
         QVERIFY2(message.isEmpty() ? auth.message().isEmpty() : auth.message().startsWith(message),
                  qPrintable(auth.message()));
-        QCOMPARE(trail.first(), QString("Authenticating"));
+        QCOMPARE(trail.first(), QString(Status::Authenticating));
         QCOMPARE(trail.last(), auth.status());
         PreferenceStore *prefs = env.preferences();
         QCOMPARE(prefs->containsKey("auth_user"), stored);
@@ -173,11 +174,11 @@ private slots:
         QTest::addColumn<QString>("verifyOn");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QByteArray>("codeQuery");
-        QTest::newRow("149 e-mail") << QByteArray("149") << QByteArray(R"({"email":"ann@x.io"})") << "EmailNotVerified"
-                                    << "ann@x.io"
+        QTest::newRow("149 e-mail") << QByteArray("149") << QByteArray(R"({"email":"ann@x.io"})")
+                                    << QString(Status::EmailNotVerified) << "ann@x.io"
                                     << "EmailVerification" << QByteArray("Type=userverification&Email=ann%40x.io");
-        QTest::newRow("150 phone") << QByteArray("150") << QByteArray(R"({"phone":"91987"})") << "PhoneNotVerified"
-                                   << "91987"
+        QTest::newRow("150 phone") << QByteArray("150") << QByteArray(R"({"phone":"91987"})")
+                                   << QString(Status::PhoneNotVerified) << "91987"
                                    << "PhoneVerification" << QByteArray("Phone=%2B91987&Type=userverification");
     }
     void unverifiedAddressKeepsDetails()
@@ -207,7 +208,7 @@ private slots:
         backend.on("POST", "/user/login", FakeBackend::payload(signInPayload("\"student\"")));
         backend.on("GET", "/user/me", FakeBackend::payload(R"({"id":"u1"})"));
         awaitTask(auth.login("ann", "pw"));
-        QCOMPARE(auth.status(), QString("Authenticated"));
+        QCOMPARE(auth.status(), QString(Status::Authenticated));
         QCOMPARE(auth.temporary(), Json::object());
     }
 
@@ -219,7 +220,7 @@ private slots:
         backend.on("GET", "/user/me", FakeBackend::error(200, "1", "x"));
         AuthState auth;
         awaitTask(auth.login("ann", "pw"));
-        QCOMPARE(auth.status(), QString("Failed"));
+        QCOMPARE(auth.status(), QString(Status::Failed));
         QVERIFY(auth.message().startsWith("Some error occurred"));
         QVERIFY(env.preferences()->containsKey("token"));
         QVERIFY(!env.preferences()->containsKey("auth_user"));
@@ -260,7 +261,7 @@ private slots:
         AuthState auth;
         QSignalSpy changed(&auth, &BaseState::changed);
         QCOMPARE(awaitTask(auth.checkIsAuthenticated()), signedIn);
-        QCOMPARE(auth.status(), QString(signedIn ? "Authenticated" : "Failed"));
+        QCOMPARE(auth.status(), QString(signedIn ? Status::Authenticated : Status::Failed));
         QCOMPARE(changed.size(), signedIn ? 1 : 0);
         QCOMPARE(auth.user().has_value(), signedIn);
         if (signedIn)
@@ -279,7 +280,7 @@ private slots:
         AuthState auth;
         QVERIFY(awaitTask(auth.checkIsAuthenticated()));
         awaitTask(auth.logout());
-        QCOMPARE(auth.status(), QString("Failed"));
+        QCOMPARE(auth.status(), QString(Status::Failed));
         QCOMPARE(auth.user()->id, QString("u1"));
         QCOMPARE(prefs->keys(), QStringList{"device_token"});
         QCOMPARE(prefs->getString("device_token"), QString("dev-1"));
@@ -294,7 +295,7 @@ private slots:
         QCOMPARE(awaitTask(auth.requestUserVerfication()), std::optional<QString>(""));
         QCOMPARE(backend.requests().value(0).rawPath, QByteArray("/user/VerificationCode"));
         QCOMPARE(auth.message(), QString("Unknown address"));
-        QCOMPARE(auth.codeStatus(), QString("None"));
+        QCOMPARE(auth.codeStatus(), QString(Status::None));
         QCOMPARE(auth.status(), QString(""));
     }
 
@@ -326,7 +327,7 @@ private slots:
         case 1: QVERIFY(!awaitTask(auth.verifyVerificationCode("v", "1"))); break;
         default: QCOMPARE(awaitTask(auth.resetPassword("r", "p")), std::optional<bool>(false)); break;
         }
-        QCOMPARE(trail, QStringList({"Fectching", "Failed"}));
+        QCOMPARE(trail, QStringList({Status::Fetching, Status::Failed}));
         QCOMPARE(auth.message(), QString("Code expired"));
 
         backend.on(method, path, FakeBackend::payload(R"({"verificationID":"v-2","token":"r-2"})"));
@@ -338,7 +339,7 @@ private slots:
         case 1: QCOMPARE(awaitTask(auth.verifyVerificationCode("v", "1")), std::optional<QString>("r-2")); break;
         default: QCOMPARE(awaitTask(auth.resetPassword("r", "p")), std::optional<bool>(true)); break;
         }
-        QCOMPARE(trail, QStringList({"Fectching", "Fectched"}));
+        QCOMPARE(trail, QStringList({Status::Fetching, Status::Fetched}));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "fake_backend.h"
 #include "services/content.service.h"
 #include "store/content.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include "utils/clock.h"
 #include <QSignalSpy>
@@ -93,7 +94,7 @@ private slots:
         ContentState store;
         QSignalSpy spy(&store, &ContentState::changed);
         QVERIFY(!awaitTask(store.fetchContentByIDFromAPI(42)));
-        QCOMPARE(store.status(), QString("Fectching"));
+        QCOMPARE(store.status(), QString(Status::Fetching));
         QCOMPARE(spy.count(), 1);
         QVERIFY(store.contentCache().isEmpty());
     }
@@ -108,16 +109,16 @@ private slots:
 
         const auto first = awaitTask(store.getContentByID(42));
         QVERIFY(first);
-        QCOMPARE(store.status(), QString("Fectched"));
+        QCOMPARE(store.status(), QString(Status::Fetched));
         QCOMPARE(spy.count(), 2);
 
-        StoreTestAccess::setStatus(store, "None");
+        StoreTestAccess::setStatus(store, Status::None);
         const auto second = awaitTask(store.getContentByID(42));
         QVERIFY(second);
         QCOMPARE(second->title, QString("First"));
         QCOMPARE(backend.requests().size(), 1);
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(store.status(), QString("None"));
+        QCOMPARE(store.status(), QString(Status::None));
 
         // Dropping the entry sends the next look-up to the backend again.
         store.removeCachedContent(42);
@@ -137,7 +138,7 @@ private slots:
         const auto attempt = awaitTask(store.fetchContentByIDFromAPI(42, "attempt_test"));
         QVERIFY(attempt);
         QCOMPARE(attempt->title, QString("Attempt"));
-        QCOMPARE(store.status(), QString("Fectched"));
+        QCOMPARE(store.status(), QString(Status::Fetched));
         QCOMPARE(store.contentCache().value(42).title, QString("Plain"));
         QCOMPARE(backend.requests().size(), 2);
     }
@@ -191,7 +192,7 @@ private slots:
         QSignalSpy spy(&store, &ContentState::changed);
 
         const auto contents = awaitTask(store.getUpcomingContnts()).value();
-        QCOMPARE(store.status(), QString("Fectched"));
+        QCOMPARE(store.status(), QString(Status::Fetched));
         QCOMPARE(spy.count(), 2);
         QStringList ids;
         for (const auto &c : contents)
@@ -225,7 +226,7 @@ private slots:
         backend.on("GET", "/content/upcoming", reply);
         ContentState store;
         QVERIFY(!awaitTask(store.getUpcomingContnts()));
-        QCOMPARE(store.status(), QString("Fectched"));
+        QCOMPARE(store.status(), QString(Status::Fetched));
     }
 };
 

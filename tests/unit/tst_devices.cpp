@@ -2,6 +2,7 @@
 #include "models/device_model.h"
 #include "services/device.service.h"
 #include "store/device.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include <QtTest>
 
@@ -76,22 +77,25 @@ private slots:
         QTest::addColumn<bool>("onlyCurrentPlatform");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("every platform") << FakeBackend::payload(kDevices) << false << "Fectched"
+        QTest::newRow("every platform") << FakeBackend::payload(kDevices) << false << QString(Status::Fetched)
                                         << QStringList{"301", "302", "303", "305"};
         // Compared lower-cased; a device without a platform belongs to none.
         QTest::newRow("this platform only")
-            << FakeBackend::payload(kDevices) << true << "Fectched" << QStringList{"302", "303"};
+            << FakeBackend::payload(kDevices) << true << QString(Status::Fetched) << QStringList{"302", "303"};
         QTest::newRow("one unreadable element is left out")
             << FakeBackend::payload(R"([{"id":"x9","platform":"desktop_web"},{"id":"2","platform":"desktop_web"}])")
-            << true << "Fectched" << QStringList{"2"};
-        QTest::newRow("empty list") << FakeBackend::payload("[]") << true << "Fectched" << QStringList{};
+            << true << QString(Status::Fetched) << QStringList{"2"};
+        QTest::newRow("empty list") << FakeBackend::payload("[]") << true << QString(Status::Fetched) << QStringList{};
         QTest::newRow("payload is no list")
-            << FakeBackend::payload(R"({"id":"1"})") << false << "Failed" << QStringList{};
-        QTest::newRow("error reply") << FakeBackend::error(404, "1024", "No account") << false << "Failed"
-                                     << QStringList{};
-        QTest::newRow("no payload") << FakeBackend::Reply{200, "{}"} << false << "Failed" << QStringList{};
-        QTest::newRow("not JSON") << FakeBackend::Reply{200, "<html>"} << false << "Failed" << QStringList{};
-        QTest::newRow("no connection") << FakeBackend::dropped() << false << "Connection Failed" << QStringList{};
+            << FakeBackend::payload(R"({"id":"1"})") << false << QString(Status::Failed) << QStringList{};
+        QTest::newRow("error reply") << FakeBackend::error(404, "1024", "No account") << false
+                                     << QString(Status::Failed) << QStringList{};
+        QTest::newRow("no payload") << FakeBackend::Reply{200, "{}"} << false << QString(Status::Failed)
+                                    << QStringList{};
+        QTest::newRow("not JSON") << FakeBackend::Reply{200, "<html>"} << false << QString(Status::Failed)
+                                  << QStringList{};
+        QTest::newRow("no connection") << FakeBackend::dropped() << false << QString(Status::ConnectionFailed)
+                                       << QStringList{};
     }
     void loadsList()
     {
@@ -105,7 +109,7 @@ private slots:
         connect(&store, &BaseState::changed, this, [&] { seen << store.status(); });
         awaitTask(store.getUserDevices("a b+c@x", onlyCurrentPlatform));
         QFETCH(QString, status);
-        QCOMPARE(seen, (QStringList{"Fectching", status}));
+        QCOMPARE(seen, (QStringList{Status::Fetching, status}));
         QTEST(ids(store), "ids");
         const auto sent = backend.requestsTo("/devices");
         QVERIFY(!sent.isEmpty()); // a dropped connection is tried twice by the network stack
@@ -124,7 +128,7 @@ private slots:
         QCOMPARE(ids(store), QStringList{"301"});
         backend.on("GET", "/devices", FakeBackend::error(500, "1", "down"));
         awaitTask(store.getUserDevices("u"));
-        QCOMPARE(store.status(), QString("Failed"));
+        QCOMPARE(store.status(), QString(Status::Failed));
         QCOMPARE(ids(store), QStringList{"301"});
     }
 
@@ -136,22 +140,18 @@ private slots:
         QTest::addColumn<QString>("resetMessage");
         QTest::addColumn<QString>("status"); // the list's status once all is done
         QTest::addColumn<int>("reloads");
-        QTest::newRow("removed") << FakeBackend::payload(R"({"removed":true})") << true << "Done"
-                                 << ""
-                                 << "Fectched" << 1;
-        QTest::newRow("answer without payload") << FakeBackend::Reply{200, "{}"} << false << "Failed"
-                                                << ""
-                                                << "Fectched" << 0;
+        QTest::newRow("removed") << FakeBackend::payload(R"({"removed":true})") << true << QString(Status::Done) << ""
+                                 << QString(Status::Fetched) << 1;
+        QTest::newRow("answer without payload")
+            << FakeBackend::Reply{200, "{}"} << false << QString(Status::Failed) << "" << QString(Status::Fetched) << 0;
         QTest::newRow("refused with a message")
-            << FakeBackend::error(404, "1025", "No such device") << false << "Failed"
-            << "No such device"
-            << "Failed" << 0;
-        QTest::newRow("refused with 137") << FakeBackend::error(400, "137", "Later") << false << "NeedTryAgainLater"
-                                          << "Later"
-                                          << "Failed" << 0;
-        QTest::newRow("no connection") << FakeBackend::dropped() << false << "Failed"
-                                       << ""
-                                       << "Connection Failed" << 0;
+            << FakeBackend::error(404, "1025", "No such device") << false << QString(Status::Failed) << "No such device"
+            << QString(Status::Failed) << 0;
+        QTest::newRow("refused with 137")
+            << FakeBackend::error(400, "137", "Later") << false << QString(Status::NeedTryAgainLater) << "Later"
+            << QString(Status::Failed) << 0;
+        QTest::newRow("no connection") << FakeBackend::dropped() << false << QString(Status::Failed) << ""
+                                       << QString(Status::ConnectionFailed) << 0;
     }
     void resetOutcomes()
     {
@@ -168,10 +168,10 @@ private slots:
 
         const bool removed = awaitTask(store.resetUserDevice("devices", 302));
         QTEST(removed, "removed");
-        QCOMPARE(resetSeen.value(0), QString("Processing"));
+        QCOMPARE(resetSeen.value(0), QString(Status::Processing));
         QFETCH(int, reloads);
         QTRY_COMPARE(backend.requestsTo("/devices").size(), reloads);
-        QTRY_VERIFY(store.status() != "Fectching");
+        QTRY_VERIFY(store.status() != Status::Fetching);
         QTEST(store.resetStatus(), "resetStatus");
         QTEST(store.resetMessage(), "resetMessage");
         QTEST(store.status(), "status");

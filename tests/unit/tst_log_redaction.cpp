@@ -5,6 +5,7 @@
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "store/device.module.h"
+#include "store/statuses.h"
 #include "store/user.module.h"
 #include "test_support.h"
 #include "utils/log_redaction.h"
@@ -115,10 +116,10 @@ private slots:
         DebugLogCapture log;
         AuthState *auth = StoreRegistry::instance().authState();
         awaitTask(auth->login("zquint", "Pa55-word!"));
-        QCOMPARE(auth->status(), QString("EmailNotVerified"));
+        QCOMPARE(auth->status(), QString(Status::EmailNotVerified));
         QCOMPARE(awaitTask(auth->requestUserVerfication()), QString("v-1"));
         awaitTask(auth->login("zquint", "Pa55-word!"));
-        QCOMPARE(auth->status(), QString("Authenticated"));
+        QCOMPARE(auth->status(), QString(Status::Authenticated));
 
         UserModel edited = *auth->user();
         edited.city = "Quillford";

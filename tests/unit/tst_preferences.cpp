@@ -1,6 +1,7 @@
 #include "fake_backend.h"
 #include "store/auth.module.h"
 #include "store/settings.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include "utils/theme_colors.h"
 #include <QCoroTimer>
@@ -191,7 +192,7 @@ private slots:
             prefs->setString("device_token", "dev-7");
         AuthState *auth = StoreRegistry::instance().authState();
         awaitTask(auth->logout());
-        QCOMPARE(auth->status(), QString("Failed"));
+        QCOMPARE(auth->status(), QString(Status::Failed));
         QCOMPARE(prefs->keys(), withDeviceToken ? QStringList{"device_token"} : QStringList{});
         if (withDeviceToken)
             QCOMPARE(prefs->getString("device_token"), QString("dev-7"));

@@ -2,6 +2,7 @@
 #include "fake_backend.h"
 #include "services/product_variant.service.h"
 #include "store/product_Variants.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include <QSettings>
 #include <QSignalSpy>
@@ -69,7 +70,7 @@ private slots:
         Recorder recorder(store);
 
         awaitTask(store.getCurrentUserProductVariants());
-        QCOMPARE(recorder.seen, (QStringList{"Fectching:", "Fectched:c1,c2,c3"}));
+        QCOMPARE(recorder.seen, (QStringList{QString(Status::Fetching) + ":", QString(Status::Fetched) + ":c1,c2,c3"}));
         const auto request = backend.requests().constFirst();
         QCOMPARE(request.method, QString("GET"));
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok1"));
@@ -87,7 +88,9 @@ private slots:
         ProductVariantState next;
         Recorder nextRecorder(next);
         awaitTask(next.getCurrentUserProductVariants());
-        QCOMPARE(nextRecorder.seen, (QStringList{"Fectching:", "Fectched:c1,c2,c3", "Fectched:c4"}));
+        QCOMPARE(nextRecorder.seen,
+                 (QStringList{QString(Status::Fetching) + ":", QString(Status::Fetched) + ":c1,c2,c3",
+                              QString(Status::Fetched) + ":c4"}));
         QVERIFY(!next.productVariants()->constFirst().productVariantItems);
         QCOMPARE(Json::parse(toStd(*env.preferences()->getString(ProductVariantState::kCacheKey))).size(), size_t(1));
     }
@@ -111,11 +114,12 @@ private slots:
     {
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("status");
-        QTest::newRow("unreachable") << dropped() << "Connection Failed";
-        QTest::newRow("error reply") << FakeBackend::error(500, "1", "boom") << "Failed";
-        QTest::newRow("unreadable course") << user(R"([{"rating":4.5}])") << "Failed";
-        QTest::newRow("user without a course list") << FakeBackend::payload(R"({"id":"u1"})") << "Failed";
-        QTest::newRow("no user") << FakeBackend::payload("null") << "Failed";
+        QTest::newRow("unreachable") << dropped() << QString(Status::ConnectionFailed);
+        QTest::newRow("error reply") << FakeBackend::error(500, "1", "boom") << QString(Status::Failed);
+        QTest::newRow("unreadable course") << user(R"([{"rating":4.5}])") << QString(Status::Failed);
+        QTest::newRow("user without a course list")
+            << FakeBackend::payload(R"({"id":"u1"})") << QString(Status::Failed);
+        QTest::newRow("no user") << FakeBackend::payload("null") << QString(Status::Failed);
     }
     void failedLoadKeepsTheCachedList()
     {
@@ -130,7 +134,9 @@ private slots:
         Recorder recorder(store);
 
         awaitTask(store.getCurrentUserProductVariants());
-        QCOMPARE(recorder.seen, (QStringList{"Fectching:", "Fectched:c1,c2,c3", status + ":c1,c2,c3"}));
+        QCOMPARE(recorder.seen,
+                 (QStringList{QString(Status::Fetching) + ":", QString(Status::Fetched) + ":c1,c2,c3",
+                              status + ":c1,c2,c3"}));
         QCOMPARE(*env.preferences()->getString(ProductVariantState::kCacheKey), copy);
     }
 
@@ -161,7 +167,9 @@ private slots:
         ProductVariantState store;
         Recorder recorder(store);
         awaitTask(store.getCurrentUserProductVariants());
-        QCOMPARE(recorder.seen, (QStringList{"Fectching:", "Fectched:c1,c2,c3", "Connection Failed:c1,c2,c3"}));
+        QCOMPARE(recorder.seen,
+                 (QStringList{QString(Status::Fetching) + ":", QString(Status::Fetched) + ":c1,c2,c3",
+                              QString(Status::ConnectionFailed) + ":c1,c2,c3"}));
         QCOMPARE(preferences->getString("auth_user"), QString(R"({"id":"u1"})"));
     }
 
@@ -170,14 +178,20 @@ private slots:
         QTest::addColumn<QByteArray>("copy"); // "" = no key
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QStringList>("seen");
-        QTest::newRow("unreachable") << QByteArray() << dropped() << QStringList{"Fectching:", "Connection Failed:"};
+        QTest::newRow("unreachable") << QByteArray() << dropped()
+                                     << QStringList{QString(Status::Fetching) + ":",
+                                                    QString(Status::ConnectionFailed) + ":"};
         QTest::newRow("unreadable copy fails the load")
-            << QByteArray("{not json") << user("[]") << QStringList{"Fectching:", "Failed:"};
+            << QByteArray("{not json") << user("[]")
+            << QStringList{QString(Status::Fetching) + ":", QString(Status::Failed) + ":"};
         QTest::newRow("copy not an array")
-            << QByteArray(R"({"a":1})") << user("[]") << QStringList{"Fectching:", "Failed:"};
+            << QByteArray(R"({"a":1})") << user("[]")
+            << QStringList{QString(Status::Fetching) + ":", QString(Status::Failed) + ":"};
         QTest::newRow("empty copy announces nothing")
-            << QByteArray("[]") << user(R"([{"productVariantID":"c9"}])") << QStringList{"Fectching:", "Fectched:c9"};
-        QTest::newRow("null copy") << QByteArray("null") << user("[]") << QStringList{"Fectching:", "Fectched:"};
+            << QByteArray("[]") << user(R"([{"productVariantID":"c9"}])")
+            << QStringList{QString(Status::Fetching) + ":", QString(Status::Fetched) + ":c9"};
+        QTest::newRow("null copy") << QByteArray("null") << user("[]")
+                                   << QStringList{QString(Status::Fetching) + ":", QString(Status::Fetched) + ":"};
     }
     void failedLoadWithoutCopy()
     {
@@ -204,7 +218,7 @@ private slots:
         backend.on("GET", "/user/me", user("[]"));
         ProductVariantState store;
         awaitTask(store.getCurrentUserProductVariants());
-        QCOMPARE(store.status(), QString("Fectched"));
+        QCOMPARE(store.status(), QString(Status::Fetched));
         QVERIFY(store.productVariants() && store.productVariants()->isEmpty());
         QCOMPARE(*env.preferences()->getString(ProductVariantState::kCacheKey), copy);
     }
@@ -216,12 +230,13 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::newRow("course") << FakeBackend::payload(
             R"({"productVariantID":"a/b c","productVariantItems":[{"id":"7"}]})")
-                                << "Fectched" << true;
-        QTest::newRow("null payload") << FakeBackend::payload("null") << "Not Found" << false;
-        QTest::newRow("no payload") << Reply{.body = R"({"other":1})"} << "Not Found" << false;
-        QTest::newRow("error reply") << FakeBackend::error(404, "404", "No course") << "Failed" << false;
-        QTest::newRow("unreadable course") << FakeBackend::payload(R"({"endDate":"tomorrow"})") << "Failed" << false;
-        QTest::newRow("unreachable") << dropped() << "Connection Failed" << false;
+                                << QString(Status::Fetched) << true;
+        QTest::newRow("null payload") << FakeBackend::payload("null") << QString(Status::NotFound) << false;
+        QTest::newRow("no payload") << Reply{.body = R"({"other":1})"} << QString(Status::NotFound) << false;
+        QTest::newRow("error reply") << FakeBackend::error(404, "404", "No course") << QString(Status::Failed) << false;
+        QTest::newRow("unreadable course")
+            << FakeBackend::payload(R"({"endDate":"tomorrow"})") << QString(Status::Failed) << false;
+        QTest::newRow("unreachable") << dropped() << QString(Status::ConnectionFailed) << false;
     }
     void courseById()
     {
@@ -238,7 +253,7 @@ private slots:
         QCOMPARE(bool(course), found);
         if (course)
             QCOMPARE(course->productVariantItems->constFirst().id, QString("7"));
-        QCOMPARE(recorder.seen, (QStringList{"Fectching:", status + ":"}));
+        QCOMPARE(recorder.seen, (QStringList{QString(Status::Fetching) + ":", status + ":"}));
         QVERIFY(!store.productVariants());
         // The id stays one path segment.
         QCOMPARE(backend.requests().constFirst().rawPath, QByteArray("/productvariant/a%2Fb%20c"));
@@ -278,7 +293,7 @@ private slots:
             order << *u.id;
         QCOMPARE(order, (QStringList{"7", "x y", "3"}));
         QCOMPARE(spy.count(), 3);
-        QCOMPARE(store.status(), QString("None"));
+        QCOMPARE(store.status(), QString(Status::None));
         QStringList paths;
         for (const auto &r : backend.requests())
             paths << QString::fromUtf8(r.rawPath);

@@ -2,6 +2,7 @@
 #include "fake_backend.h"
 #include "store/auth.module.h"
 #include "store/product_Variants.module.h"
+#include "store/statuses.h"
 #include "test_support.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,7 +82,7 @@ private slots:
         serveTwoStudents(backend);
         AuthState *auth = StoreRegistry::instance().authState();
         awaitTask(auth->login("ada", "pw"));
-        QCOMPARE(auth->status(), QString("Authenticated"));
+        QCOMPARE(auth->status(), QString(Status::Authenticated));
 
         // A renewal adds "OldUserAuthenticationToken"; answered or refused, it ends differently.
         backend.on("GET", "/check", [](const FakeBackend::Request &r) {
@@ -94,14 +95,14 @@ private slots:
         QCOMPARE(backend.requestsTo("/token/regenerate").constFirst().header("OldUserAuthenticationToken"),
                  QByteArray("tok-ada"));
         if (renewalFails)
-            QTRY_COMPARE(auth->status(), QString("Failed"));
+            QTRY_COMPARE(auth->status(), QString(Status::Failed));
         else
             awaitTask(auth->logout());
 
         backend.clearRequests();
         awaitTask(APIHelper::makeAPICall(APIHelper::url("/open")));
         awaitTask(auth->login("bo", "pw"));
-        QCOMPARE(auth->status(), QString("Authenticated"));
+        QCOMPARE(auth->status(), QString(Status::Authenticated));
         awaitTask(APIHelper::makeAPICall(APIHelper::url("/open")));
 
         const auto requests = backend.requests();
@@ -158,7 +159,7 @@ private slots:
         settle(1200);
         QVERIFY(backend.requestsTo("/token/regenerate").isEmpty());
         QCOMPARE(env.preferences()->keys(), QStringList());
-        QCOMPARE(StoreRegistry::instance().authState()->status(), QString("Failed"));
+        QCOMPARE(StoreRegistry::instance().authState()->status(), QString(Status::Failed));
     }
 
     // The course list asked for just before sign-out does not arrive in the shared store, nor

@@ -3,6 +3,7 @@
 #include "fake_backend.h"
 #include "models/support_ticket_model.h"
 #include "services/support_ticket.service.h"
+#include "store/statuses.h"
 #include "store/support_ticket.module.h"
 #include "test_support.h"
 #include <QtTest>
@@ -281,16 +282,16 @@ private slots:
     void storeFetch()
     {
         SupportTicketState &store = *StoreRegistry::instance().supportTicketState();
-        QCOMPARE(store.status(), QString("None"));
+        QCOMPARE(store.status(), QString(Status::None));
         int notified = 0;
         connect(&store, &BaseState::changed, this, [&] { ++notified; });
 
         backend.on("GET", "/support/ticket", FakeBackend::payload("[" + kTicket + "]"));
         const QList<SupportTicketModel> returned = store.fetchSupportTickets();
         QVERIFY(returned.isEmpty());
-        QCOMPARE(store.status(), QString("Fectching"));
+        QCOMPARE(store.status(), QString(Status::Fetching));
         QCOMPARE(notified, 1);
-        QVERIFY(waitForStatus(store, "Fectched"));
+        QVERIFY(waitForStatus(store, Status::Fetched));
         QCOMPARE(notified, 2);
         QCOMPARE(subjects(store.supportTicketsList()), QStringList{"Cannot open video"});
 
@@ -301,7 +302,7 @@ private slots:
         settle(300);
         QVERIFY(waitFor([&] { return backend.requestsTo("/support/ticket").size() == 2; }));
         settle(200);
-        QCOMPARE(store.status(), QString("Fectching"));
+        QCOMPARE(store.status(), QString(Status::Fetching));
         QCOMPARE(notified, 3);
         QCOMPARE(subjects(store.supportTicketsList()), QStringList{"Cannot open video"});
         QCOMPARE(backend.requestsTo("/support/ticket")[1].rawPath,
@@ -310,7 +311,7 @@ private slots:
         // An empty list is a list.
         backend.on("GET", "/support/ticket", FakeBackend::payload("[]"));
         store.fetchSupportTickets();
-        QVERIFY(waitForStatus(store, "Fectched"));
+        QVERIFY(waitForStatus(store, Status::Fetched));
         QVERIFY(store.supportTicketsList().isEmpty());
     }
 

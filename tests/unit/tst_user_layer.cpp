@@ -3,6 +3,7 @@
 #include "fake_backend.h"
 #include "services/file.service.h"
 #include "services/user.service.h"
+#include "store/statuses.h"
 #include "store/user.module.h"
 #include "test_support.h"
 #include <QTemporaryDir>
@@ -206,7 +207,7 @@ private slots:
         connect(&state, &BaseState::changed, [&] { trail << state.status(); });
         const auto saved = awaitTask(state.updateUserProfile(UserModel{.id = "u1", .firstName = "New"}));
         QVERIFY(saved);
-        QCOMPARE(trail, QStringList({"Uploading", "Fectched"}));
+        QCOMPARE(trail, QStringList({Status::Uploading, Status::Fetched}));
         QCOMPARE(env.preferences()->getString("auth_user"), QString::fromStdString(saved->toJson().dump()));
     }
 
@@ -221,10 +222,10 @@ private slots:
         dropped.dropConnection = true;
         const Reply ok = FakeBackend::payload(R"({"id":"u1"})");
         QTest::newRow("server message passed on")
-            << FakeBackend::error(400, "5", "Name too long") << ok << "Failed" << true << true;
-        QTest::newRow("connection failure swallowed") << dropped << ok << "Failed" << false << true;
+            << FakeBackend::error(400, "5", "Name too long") << ok << QString(Status::Failed) << true << true;
+        QTest::newRow("connection failure swallowed") << dropped << ok << QString(Status::Failed) << false << true;
         QTest::newRow("read-back without record keeps the copy")
-            << ok << FakeBackend::error(200, "9", "later") << "Fectched" << false << true;
+            << ok << FakeBackend::error(200, "9", "later") << QString(Status::Fetched) << false << true;
     }
     void updateUserProfileFailures()
     {
@@ -259,17 +260,11 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("sentPicture"); // what the PUT carried; "<no PUT>" when none was sent
         QTest::newRow("saved") << true << Reply{.status = 201, .body = "{\"payload\":\"https://cdn/new.png\"}"}
-                               << "https://cdn/new.png"
-                               << "Fectched"
-                               << "https://cdn/new.png";
-        QTest::newRow("no payload: absent, picture null") << true << Reply{.status = 201, .body = "{}"} << "<absent>"
-                                                          << "Fectched"
-                                                          << "null";
-        QTest::newRow("picker cancelled") << false << Reply{} << ""
-                                          << "Failed"
-                                          << "<no PUT>";
-        QTest::newRow("upload refused") << true << Reply{.status = 500, .body = "{}"} << ""
-                                        << "Failed"
+                               << "https://cdn/new.png" << QString(Status::Fetched) << "https://cdn/new.png";
+        QTest::newRow("no payload: absent, picture null")
+            << true << Reply{.status = 201, .body = "{}"} << "<absent>" << QString(Status::Fetched) << "null";
+        QTest::newRow("picker cancelled") << false << Reply{} << "" << QString(Status::Failed) << "<no PUT>";
+        QTest::newRow("upload refused") << true << Reply{.status = 500, .body = "{}"} << "" << QString(Status::Failed)
                                         << "<no PUT>";
     }
     void uploadProfilePicture()

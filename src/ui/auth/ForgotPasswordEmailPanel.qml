@@ -23,7 +23,7 @@ ColumnLayout {
         objectName: "emailField"
         Layout.fillWidth: true
         placeholderText: qsTr("Enter Your Email")
-        iconKind: "person"
+        iconKind: FieldIconKind.Person
         enabled: !controller.fetching
         focus: true
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhEmailCharactersOnly

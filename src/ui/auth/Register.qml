@@ -72,13 +72,13 @@ Page {
                 IconTextField {
                     objectName: "firstNameField"
                     width: parent.width
-                    iconKind: "person"
+                    iconKind: FieldIconKind.Person
                     placeholderText: qsTr("Enter Your First Name")
                 }
                 IconTextField {
                     objectName: "lastNameField"
                     width: parent.width
-                    iconKind: "person"
+                    iconKind: FieldIconKind.Person
                     placeholderText: qsTr("Enter Your Last Name")
                 }
                 Column {
@@ -107,7 +107,7 @@ Page {
                 IconTextField {
                     objectName: "emailField"
                     width: parent.width
-                    iconKind: "email"
+                    iconKind: FieldIconKind.Email
                     placeholderText: qsTr("Enter Your Email")
                     inputMethodHints: Qt.ImhEmailCharactersOnly
                 }
@@ -124,7 +124,7 @@ Page {
                 IconTextField {
                     objectName: "cityField"
                     width: parent.width
-                    iconKind: "location"
+                    iconKind: FieldIconKind.Location
                     placeholderText: qsTr("Enter City")
                 }
                 // Where extra registration fields would go.

@@ -32,7 +32,7 @@ ColumnLayout {
         objectName: "newPasswordField"
         Layout.fillWidth: true
         placeholderText: qsTr("Enter Your Password")
-        iconKind: "person"
+        iconKind: FieldIconKind.Person
         enabled: !controller.fetching
         focus: true
         onTextChanged: controller.password = text

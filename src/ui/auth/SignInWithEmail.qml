@@ -67,7 +67,7 @@ Page {
                 objectName: "loginName"
                 Layout.fillWidth: true
                 placeholderText: qsTr("Enter Your Email / Username / Phone")
-                iconKind: "person"
+                iconKind: FieldIconKind.Person
                 enabled: !controller.authenticating
                 focus: true
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhEmailCharactersOnly

@@ -86,7 +86,7 @@ void ForgetPasswordController::toSignIn()
     m_left = true;
     if (m_auth)
         disconnect(m_auth, nullptr, this, nullptr);
-    Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+    Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
 }
 
 // ---- CodePanelController

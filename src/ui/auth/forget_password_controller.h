@@ -1,8 +1,9 @@
 #pragma once
 // The code screen in its two modes, and its three panels.
-//   Password recovery, route "/forgetpassword": e-mail, code, new password, then sign-in.
-//   User verification, built directly by the sign-in screen after a sign-in refused for an
-//   unverified e-mail or phone: the code, then sign-in, which signs in again by itself.
+//   Password recovery (Route::ForgetPassword): e-mail, code, new password, then sign-in.
+//   User verification (Route::UserVerification), opened by the sign-in screen after a sign-in
+//   refused for an unverified e-mail or phone: the code, then sign-in, which signs in again by
+//   itself.
 #include "components/screen_controller.h"
 #include <QCoroTask>
 #include <QPointer>

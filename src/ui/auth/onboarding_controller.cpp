@@ -62,15 +62,15 @@ void OnboardingController::showPage(int index)
 
 void OnboardingController::login()
 {
-    Navigator::instance()->pushNamedAndRemoveAll("/login");
+    Navigator::instance()->pushNamedAndRemoveAll(Route::Login);
 }
 
 void LoginLandingController::signInWithEmail()
 {
-    Navigator::instance()->pushNamed("/signinwithemail");
+    Navigator::instance()->pushNamed(Route::SignInWithEmail);
 }
 
 void LoginLandingController::createAccount()
 {
-    Navigator::instance()->pushNamed("/register");
+    Navigator::instance()->pushNamed(Route::Register);
 }

@@ -13,7 +13,7 @@ QCoro::Task<void> openPendingFormOrCourses(QPointer<QObject> screen)
     if (!screen)
         co_return;
     if (forms && forms->is_array() && !forms->empty())
-        Navigator::instance()->pushNamed("/dynamicform", toQ(forms->at(0).dump()));
+        Navigator::instance()->pushNamed(Route::DynamicForm, toQ(forms->at(0).dump()));
     else
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
 }

@@ -37,5 +37,5 @@ void RegisterController::signUp()
 
 void RegisterController::loginHere()
 {
-    Navigator::instance()->pushNamed("/signinwithemail");
+    Navigator::instance()->pushNamed(Route::SignInWithEmail);
 }

@@ -81,12 +81,11 @@ QCoro::Task<void> SignInController::onAuthChanged()
     if (status == Status::Failed || status == Status::DeviceLimitExceeded)
         CustomToast::ShowMessage(m_auth->hasMessage() ? m_auth->message() : tr("Some error occurred"));
     if (status == Status::DeviceLimitExceeded)
-        Navigator::instance()->pushNamed("/deviceslist", m_loginName);
+        Navigator::instance()->pushNamed(Route::DevicesList, m_loginName);
     if (status == Status::Authenticated)
         co_await routeAfterSignIn();
     if (status == Status::EmailNotVerified || status == Status::PhoneNotVerified)
-        Navigator::instance()->pushAndRemoveAll(RouteGenerator::pageUrl("auth/ForgetPassword.qml"),
-                                                {{"isUserVerification", true}}, "ForgetPassword");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::UserVerification);
     if (self)
         emit changed();
 }
@@ -115,7 +114,7 @@ void SignInController::login()
 
 void SignInController::forgotPassword()
 {
-    Navigator::instance()->pushNamed("/forgetpassword");
+    Navigator::instance()->pushNamed(Route::ForgetPassword);
 }
 
 void SignInController::openPrivacyPolicy()
@@ -125,5 +124,5 @@ void SignInController::openPrivacyPolicy()
             emit webViewSheetRequested(*m_parameters->privacyPolicyUrl);
         return;
     }
-    Navigator::instance()->push(RouteGenerator::pageUrl("profile/PrivacyPolicy.qml"), {}, "PrivacyPolicy");
+    Navigator::instance()->pushNamed(Route::PrivacyPolicy);
 }

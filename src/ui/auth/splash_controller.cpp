@@ -78,7 +78,7 @@ QCoro::Task<void> SplashController::run()
     if (!self)
         co_return;
     if (!signedIn) {
-        Navigator::instance()->pushNamedAndRemoveAll("/signinwithemail");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
         co_return;
     }
     co_await openPendingFormOrCourses(QPointer<QObject>(self.data()));

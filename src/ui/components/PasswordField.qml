@@ -5,7 +5,7 @@ import Quillbrook
 // A password field: hidden text, the lock mark, and a context menu with paste and select-all only.
 IconTextField {
     id: field
-    iconKind: "lock"
+    iconKind: FieldIconKind.Lock
     echoMode: TextInput.Password
     passwordCharacter: "\u2022"
     inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText

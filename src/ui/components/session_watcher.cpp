@@ -33,15 +33,15 @@ void SessionWatcher::sendToSignIn()
     m_left = true;
     Navigator *navigator = Navigator::instance();
     if (m_mode == Mode::Quiet) {
-        if (navigator->depth() == 1 && navigator->currentScreen() == QLatin1String("SignInWithEmail"))
+        if (navigator->depth() == 1 && navigator->currentRoute() == Route::SignInWithEmail)
             return;
-        navigator->pushNamedAndRemoveAll("/signinwithemail");
+        navigator->pushNamedAndRemoveAll(Route::SignInWithEmail);
         return;
     }
     // A student who signed out is not told that the session expired.
     const bool expired = !m_auth || m_auth->sessionEnd() == AuthState::SessionEnd::Expired;
     // Replacing the stack destroys the screen and this watcher: nothing of either is touched after.
-    navigator->pushNamedAndRemoveAll("/signinwithemail");
+    navigator->pushNamedAndRemoveAll(Route::SignInWithEmail);
     if (expired)
         DialogHost::instance()->show(tr("Session Expired"), tr("Please login again"), tr("Ok"));
 }

@@ -5,7 +5,7 @@
 class AuthState;
 
 // Sends the student to sign-in when the session ends while a screen is shown: once the auth
-// store reports "Failed", the stack is replaced by "/signinwithemail" and, unless the student
+// store reports "Failed", the stack is replaced by Route::SignInWithEmail and, unless the student
 // signed out, the "Session Expired" dialog opens. It acts once, and not at all after the screen
 // has left by another way.
 // A quiet watcher opens no dialog, and leaves the stack alone when another watcher has just

@@ -18,9 +18,8 @@ QCoro::Task<void> ExamItem::performAction(QString action)
         emit launchUrlInSheet(redirectUrl);
     } else {
         emit closeChoiceSheet();
-        Navigator::instance()->push(RouteGenerator::pageUrl("content/ExamContentView.qml"),
-                                    {{"redirectUrl", redirectUrl}, {"title", m_content.title.value_or(QString())}},
-                                    "ExamContentView");
+        Navigator::instance()->pushNamed(
+            Route::Exam, QVariantMap{{"redirectUrl", redirectUrl}, {"title", m_content.title.value_or(QString())}});
     }
     setLoading(false);
 }

@@ -129,9 +129,8 @@ void RecordedVideoItem::playVideoInWebiewPlayer()
         CustomToast::ShowMessage(tr("Mode not found"));
         return;
     }
-    Navigator::instance()->push(RouteGenerator::pageUrl("content/WebviewVideoPlayerPage.qml"),
-                                {{"viewUrl", m_viewUrl}, {"title", m_content.title.value_or(QString())}},
-                                "WebviewVideoPlayerPage");
+    Navigator::instance()->pushNamed(
+        Route::WebviewVideoPlayer, QVariantMap{{"viewUrl", m_viewUrl}, {"title", m_content.title.value_or(QString())}});
 }
 
 QCoro::Task<void> RecordedVideoItem::playPremiumVideo(ContentModel content)
@@ -162,18 +161,17 @@ QCoro::Task<void> RecordedVideoItem::playPremiumVideo(ContentModel content)
                 handleLogs(second);
             });
         } else if (DevicePlatform::isMacOS()) {
-            Navigator::instance()->push(
-                RouteGenerator::pageUrl("content/WebviewVideoPlayerPage.qml"),
-                {{"viewUrl", memberText(content.data, "viewUrl")}, {"title", content.title.value_or(QString())}},
-                "WebviewVideoPlayerPage");
+            Navigator::instance()->pushNamed(Route::WebviewVideoPlayer,
+                                             QVariantMap{{"viewUrl", memberText(content.data, "viewUrl")},
+                                                         {"title", content.title.value_or(QString())}});
         } else {
             // Android, and the desktops, which have no native player: the in-app stream player.
-            Navigator::instance()->push(
-                RouteGenerator::pageUrl("content/InAppVideoPlayer.qml"),
-                {{"streamUrl", dashMaster},
-                 {"watermarkText", watermark},
-                 {"videoData", QJsonDocument::fromJson(QByteArray::fromStdString(content.data.dump())).toVariant()}},
-                "InAppVideoPlayer");
+            Navigator::instance()->pushNamed(
+                Route::InAppVideoPlayer,
+                QVariantMap{{"streamUrl", dashMaster},
+                            {"watermarkText", watermark},
+                            {"videoData",
+                             QJsonDocument::fromJson(QByteArray::fromStdString(content.data.dump())).toVariant()}});
         }
     } catch (const std::exception &e) {
         Logger::Log("RecordedVideoItem.playPremiumVideo", QString::fromUtf8(e.what()));

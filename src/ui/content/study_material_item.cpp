@@ -63,12 +63,11 @@ QCoro::Task<void> StudyMaterialItem::performAction()
         if (DevicePlatform::isMacOS()) {
             emit launchUrlInSheet(parseByType(material.source, material.type, material.allowDownload));
         } else {
-            Navigator::instance()->push(RouteGenerator::pageUrl("content/StudyMaterialContentView.qml"),
-                                        {{"sourceUrl", material.source},
-                                         {"allowDownload", material.allowDownload},
-                                         {"type", material.type},
-                                         {"title", m_content.title.value_or(QString())}},
-                                        "StudyMaterialContentView");
+            Navigator::instance()->pushNamed(Route::StudyMaterial,
+                                             QVariantMap{{"sourceUrl", material.source},
+                                                         {"allowDownload", material.allowDownload},
+                                                         {"type", material.type},
+                                                         {"title", m_content.title.value_or(QString())}});
         }
     } catch (const std::exception &e) {
         Logger::Log("StudyMaterialItem.performAction", QString::fromUtf8(e.what()));

@@ -89,7 +89,7 @@ void CourseDetailController::onVariantChanged()
     if (!m_session->hasLeft() && (s == Status::Failed || s == Status::NotFound)) {
         m_session->markLeft();
         CustomToast::ShowMessage(s == Status::Failed ? tr("Some error occurred") : tr("Course not found"));
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
     }
     emit headerChanged();
     emit changed();

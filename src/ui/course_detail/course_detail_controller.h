@@ -1,6 +1,6 @@
 #pragma once
-// Route "/course": the argument is the course record,
-//     Navigator::instance()->pushNamed("/course", QVariant::fromValue(course));
+// Route::Course: the argument is the course record,
+//     Navigator::instance()->pushNamed(Route::Course, QVariant::fromValue(course));
 // or a bare id text ("pv-101"). Either way the screen reloads the course by that id; the record
 // given only fills the header until the reload answers.
 #include "components/screen_controller.h"

@@ -2,10 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quillbrook
 
-// Small marks drawn from shapes: "play" (play circle), "calendar", "person", "book", "logout".
+// Small marks drawn from shapes (CourseIconKind): a play circle, a calendar, a person, a book,
+// and the sign-out arrow.
 Item {
     id: icon
-    property string kind: "play"
+    property int kind: CourseIconKind.Play
     property color color: Theme.onSurface
     property real size: 24
     width: size; height: size
@@ -13,7 +14,7 @@ Item {
 
     // Play circle
     Rectangle {
-        visible: icon.kind === "play"
+        visible: icon.kind === CourseIconKind.Play
         anchors.fill: parent; anchors.margins: icon.size * 0.06
         radius: width / 2; color: "transparent"
         border.width: Math.max(2, icon.size * 0.09); border.color: icon.color
@@ -24,7 +25,7 @@ Item {
     }
     // Calendar
     Rectangle {
-        visible: icon.kind === "calendar"
+        visible: icon.kind === CourseIconKind.Calendar
         x: icon.size * 0.12; y: icon.size * 0.18; width: icon.size * 0.76; height: icon.size * 0.7
         radius: icon.size * 0.08; color: "transparent"
         border.width: Math.max(2, icon.size * 0.08); border.color: icon.color
@@ -37,25 +38,25 @@ Item {
     }
     // Person
     Rectangle {
-        visible: icon.kind === "person"
+        visible: icon.kind === CourseIconKind.Person
         x: icon.size * 0.32; y: icon.size * 0.08; width: icon.size * 0.36; height: width
         radius: width / 2; color: icon.color
     }
     Rectangle {
-        visible: icon.kind === "person"
+        visible: icon.kind === CourseIconKind.Person
         x: icon.size * 0.14; y: icon.size * 0.52; width: icon.size * 0.72; height: icon.size * 0.4
         radius: height / 2; color: icon.color
     }
     // Book
     Rectangle {
-        visible: icon.kind === "book"
+        visible: icon.kind === CourseIconKind.Book
         x: icon.size * 0.16; y: icon.size * 0.1; width: icon.size * 0.68; height: icon.size * 0.8
         radius: icon.size * 0.06; color: icon.color
         Rectangle { x: parent.width * 0.22; width: 2; height: parent.height; color: Theme.surface }
     }
     // Logout: a door frame and an arrow
     Text {
-        visible: icon.kind === "logout"
+        visible: icon.kind === CourseIconKind.Logout
         anchors.centerIn: parent
         text: "\u21E5"; color: icon.color; font.pixelSize: icon.size * 0.9
     }

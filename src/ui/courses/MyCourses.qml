@@ -102,7 +102,7 @@ Page {
                             Accessible.name: text
                             Accessible.onPressAction: triggered()
                             onTriggered: controller.logout()
-                            CourseIcon { kind: "logout"; size: 20; x: 14; anchors.verticalCenter: parent.verticalCenter }
+                            CourseIcon { kind: CourseIconKind.Logout; size: 20; x: 14; anchors.verticalCenter: parent.verticalCenter }
                         }
                     }
                 }
@@ -141,8 +141,8 @@ Page {
             anchors.fill: parent
             spacing: 0
             Repeater {
-                model: [{ label: qsTr("My Courses"), icon: "play" }, { label: qsTr("Reminders"), icon: "calendar" },
-                        { label: qsTr("Profile"), icon: "person" }]
+                model: [{ label: qsTr("My Courses"), icon: CourseIconKind.Play }, { label: qsTr("Reminders"), icon: CourseIconKind.Calendar },
+                        { label: qsTr("Profile"), icon: CourseIconKind.Person }]
                 FocusableItemDelegate {
                     id: navItem
                     required property int index
@@ -190,8 +190,8 @@ Page {
                 anchors { top: parent.top; topMargin: 12; left: parent.left; right: parent.right }
                 spacing: 12
                 Repeater {
-                    model: [{ label: qsTr("My\nCourses"), icon: "play" }, { label: qsTr("Reminders"), icon: "calendar" },
-                            { label: qsTr("Profile"), icon: "person" }]
+                    model: [{ label: qsTr("My\nCourses"), icon: CourseIconKind.Play }, { label: qsTr("Reminders"), icon: CourseIconKind.Calendar },
+                            { label: qsTr("Profile"), icon: CourseIconKind.Person }]
                     FocusableItemDelegate {
                         id: railItem
                         required property int index
@@ -349,7 +349,7 @@ Page {
                         visible: area.layoutKind === Breakpoints.Desktop
                         Layout.margins: 16
                         spacing: 10
-                        CourseIcon { kind: "book"; size: 28; color: Theme.onBackground; anchors.verticalCenter: parent.verticalCenter }
+                        CourseIcon { kind: CourseIconKind.Book; size: 28; color: Theme.onBackground; anchors.verticalCenter: parent.verticalCenter }
                         Label {
                             text: qsTr("My Courses")
                             font.pixelSize: 22

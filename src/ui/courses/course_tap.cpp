@@ -48,7 +48,7 @@ CourseTapOutcome tapCourse(const ProductVariantModel &course)
             QCoreApplication::translate("CourseTap", "Course Ended!"),
             QCoreApplication::translate("CourseTap", "The course has ended , you can no longer view its content"));
         break;
-    case CourseTapOutcome::Open: Navigator::instance()->pushNamed("/course", QVariant::fromValue(course)); break;
+    case CourseTapOutcome::Open: Navigator::instance()->pushNamed(Route::Course, QVariant::fromValue(course)); break;
     }
     return outcome;
 }

@@ -9,5 +9,5 @@ enum class CourseTapOutcome { PaymentDue, Unenrolled, Ended, Open };
 CourseTapOutcome courseTapOutcome(const ProductVariantModel &course);
 QString courseTapOutcomeName(CourseTapOutcome outcome);
 
-// Acts on the tap: pushes "/course" with the course record, or shows the dialog.
+// Acts on the tap: pushes Route::Course with the course record, or shows the dialog.
 CourseTapOutcome tapCourse(const ProductVariantModel &course);

@@ -9,7 +9,7 @@ Column {
     id: item
     property string deviceName
     property string details
-    property string iconKind
+    property int iconKind: DeviceIconKind.Monitor
     property bool resetting: false
     signal resetClicked()
     objectName: "DeviceListItem"

@@ -24,14 +24,18 @@ QString GetDeviceName(const DeviceModel &device)
     return QString();
 }
 
-QString deviceIconKind(const DeviceModel &device)
+DeviceIconKind::Kind deviceIconKind(const DeviceModel &device)
 {
     if (!device.platform)
-        return QStringLiteral("generic");
+        return DeviceIconKind::Generic;
     const QString platform = device.platform->toLower();
-    if (platform == u"android" || platform == u"ios" || platform == u"desktop")
-        return platform;
-    return QStringLiteral("monitor");
+    if (platform == u"android")
+        return DeviceIconKind::Android;
+    if (platform == u"ios")
+        return DeviceIconKind::Ios;
+    if (platform == u"desktop")
+        return DeviceIconKind::Desktop;
+    return DeviceIconKind::Monitor;
 }
 
 QString deviceDetails(const DeviceModel &device)
@@ -54,7 +58,7 @@ QVariant DeviceRows::data(const QModelIndex &index, int role) const
     switch (role) {
     case DeviceNameRole: return GetDeviceName(device);
     case DetailsRole: return deviceDetails(device);
-    case IconKindRole: return deviceIconKind(device);
+    case IconKindRole: return int(deviceIconKind(device));
     default: return {};
     }
 }
@@ -87,7 +91,7 @@ void DevicesListController::onDevicesChanged()
         if (navigator->depth() > 1)
             navigator->pop();
         else
-            navigator->pushNamedAndRemoveAll("/signinwithemail");
+            navigator->pushNamedAndRemoveAll(Route::SignInWithEmail);
     }
     if (fetched)
         m_rows.setDevices(m_state->devices().value_or(QList<DeviceModel>()));

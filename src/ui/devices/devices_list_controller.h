@@ -1,5 +1,5 @@
 #pragma once
-// Route "/deviceslist": the argument is the user name typed on the sign-in screen.
+// Route::DevicesList: the argument is the user name typed on the sign-in screen.
 #include "components/screen_controller.h"
 #include "models/device_model.h"
 #include <QAbstractListModel>
@@ -12,9 +12,17 @@ class DeviceState;
 // The name a device row shows: its own name with only the first character upper-cased, else
 // one made from its platform.
 QString GetDeviceName(const DeviceModel &device);
-// The row's icon: "android", "ios", "desktop", "monitor" (any other platform), or "generic"
-// for a device that names no platform.
-QString deviceIconKind(const DeviceModel &device);
+// The mark DeviceIcon draws for a device's platform.
+namespace DeviceIconKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Android, Ios, Desktop, Monitor, Generic };
+Q_ENUM_NS(Kind)
+} // namespace DeviceIconKind
+
+// The row's icon, from the platform in any case: Android, Ios, Desktop, Monitor for any other
+// platform, or Generic for a device that names no platform.
+DeviceIconKind::Kind deviceIconKind(const DeviceModel &device);
 // "<model> <brandName>", an absent member reading "null".
 QString deviceDetails(const DeviceModel &device);
 

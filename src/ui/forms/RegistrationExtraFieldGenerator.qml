@@ -18,36 +18,52 @@ Column {
         delegate: Item {
             id: entry
             required property int index
-            readonly property string kind: generator.controller.kind(entry.index)
+            readonly property int kind: generator.controller.kind(entry.index)
             readonly property string caption: generator.controller.displayName(entry.index)
-            readonly property bool textLike: entry.kind === "text" || entry.kind === "textarea" || entry.kind === "number"
-                                             || entry.kind === "date" || entry.kind === "tel"
+            readonly property bool textLike: {
+                switch (entry.kind) {
+                case RegistrationExtraFieldGeneratorController.FieldKind.Text:
+                case RegistrationExtraFieldGeneratorController.FieldKind.TextArea:
+                case RegistrationExtraFieldGeneratorController.FieldKind.Number:
+                case RegistrationExtraFieldGeneratorController.FieldKind.Date:
+                case RegistrationExtraFieldGeneratorController.FieldKind.Tel:
+                    return true
+                default:
+                    return false
+                }
+            }
+            readonly property bool checkbox: entry.kind === RegistrationExtraFieldGeneratorController.FieldKind.Checkbox
+            readonly property bool radio: entry.kind === RegistrationExtraFieldGeneratorController.FieldKind.Radio
             readonly property var items: entry.itemsAt(generator.controller.revision)
             function itemsAt(revision: int): var {
-                return revision >= 0 && (entry.kind === "checkbox" || entry.kind === "radio")
-                        ? generator.controller.items(entry.index) : []
+                return revision >= 0 && (entry.checkbox || entry.radio) ? generator.controller.items(entry.index) : []
             }
             objectName: "field_" + entry.index
             width: generator.width
             height: entry.textLike ? box.height
-                                   : entry.kind === "checkbox" ? checkGroup.implicitHeight
-                                   : entry.kind === "radio" ? radioGroup.implicitHeight : 8
+                                   : entry.checkbox ? checkGroup.implicitHeight
+                                   : entry.radio ? radioGroup.implicitHeight : 8
 
             ProfileEditTextbox {
                 id: box
                 objectName: "fieldBox"
                 visible: entry.textLike
                 width: parent.width
-                height: entry.kind === "textarea" ? 96 : 72
-                icon: entry.kind === "number" ? "#"
-                    : entry.kind === "date" ? "\uD83D\uDCC5"
-                    : entry.kind === "tel" ? "\u260E" : "\u270E"
+                height: entry.kind === RegistrationExtraFieldGeneratorController.FieldKind.TextArea ? 96 : 72
+                icon: {
+                    switch (entry.kind) {
+                    case RegistrationExtraFieldGeneratorController.FieldKind.Number: return "#"
+                    case RegistrationExtraFieldGeneratorController.FieldKind.Date: return "\uD83D\uDCC5"
+                    case RegistrationExtraFieldGeneratorController.FieldKind.Tel: return "\u260E"
+                    default: return "\u270E"
+                    }
+                }
                 label: entry.caption
                 hint: qsTr("Enter %1").arg(entry.caption)
-                isNumeric: entry.kind === "number"
-                isMultiline: entry.kind === "textarea"
-                isDate: entry.kind === "date"
-                isPhone: entry.kind === "tel"
+                isNumeric: entry.kind === RegistrationExtraFieldGeneratorController.FieldKind.Number
+                isMultiline: entry.kind === RegistrationExtraFieldGeneratorController.FieldKind.TextArea
+                isDate: entry.kind === RegistrationExtraFieldGeneratorController.FieldKind.Date
+                isPhone: entry.kind === RegistrationExtraFieldGeneratorController.FieldKind.Tel
                 onEdited: function(value) { generator.controller.setText(entry.index, value) }
                 Component.onCompleted: if (entry.textLike && !box.isPhone) box.setText(generator.controller.textOf(entry.index))
             }
@@ -55,7 +71,7 @@ Column {
             Column {
                 id: checkGroup
                 objectName: "checkboxGroup"
-                visible: entry.kind === "checkbox"
+                visible: entry.checkbox
                 width: parent.width
                 spacing: 4
                 PlainLabel {
@@ -79,7 +95,7 @@ Column {
                         x: 4; y: 4
                         width: parent.width - 8
                         Repeater {
-                            model: entry.kind === "checkbox" ? entry.items : []
+                            model: entry.checkbox ? entry.items : []
                             delegate: CheckBox {
                                 id: checkRow
                                 required property var modelData
@@ -110,7 +126,7 @@ Column {
             Column {
                 id: radioGroup
                 objectName: "radioGroup"
-                visible: entry.kind === "radio"
+                visible: entry.radio
                 width: parent.width
                 spacing: 4
                 PlainLabel {
@@ -134,7 +150,7 @@ Column {
                         x: 2
                         anchors.verticalCenter: parent.verticalCenter
                         Repeater {
-                            model: entry.kind === "radio" ? entry.items : []
+                            model: entry.radio ? entry.items : []
                             delegate: Button {
                                 id: radioButton
                                 required property var modelData

@@ -106,7 +106,7 @@ void DynamicFormController::later()
 {
     if (isRequired())
         return;
-    Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+    Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
 }
 
 QCoro::Task<void> DynamicFormController::send()
@@ -136,7 +136,7 @@ QCoro::Task<void> DynamicFormController::send()
     if (!self)
         co_return;
     if (status && *status == u"Success") {
-        Navigator::instance()->pushNamedAndRemoveAll("/mycourses");
+        Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
         co_return;
     }
     m_submitting = false;

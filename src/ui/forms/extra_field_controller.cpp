@@ -64,13 +64,16 @@ QString RegistrationExtraFieldGeneratorController::keyOf(int field) const
     return m_fields.at(field).key.value_or(QString());
 }
 
-QString RegistrationExtraFieldGeneratorController::kind(int field) const
+RegistrationExtraFieldGeneratorController::FieldKind RegistrationExtraFieldGeneratorController::kind(int field) const
 {
     if (field < 0 || field >= m_fields.size())
-        return {};
-    const QString type = m_fields.at(field).type.value_or(QString()).toLower();
-    static const QStringList kinds{"text", "textarea", "number", "date", "tel", "checkbox", "radio"};
-    return kinds.contains(type) ? type : QString();
+        return FieldKind::None;
+    static const QHash<QString, FieldKind> kinds{
+        {"text", FieldKind::Text},   {"textarea", FieldKind::TextArea}, {"number", FieldKind::Number},
+        {"date", FieldKind::Date},   {"tel", FieldKind::Tel},           {"checkbox", FieldKind::Checkbox},
+        {"radio", FieldKind::Radio},
+    };
+    return kinds.value(m_fields.at(field).type.value_or(QString()).toLower(), FieldKind::None);
 }
 
 QString RegistrationExtraFieldGeneratorController::displayName(int field) const
@@ -96,7 +99,7 @@ Json *RegistrationExtraFieldGeneratorController::itemList(int field, const char 
 
 QVariantList RegistrationExtraFieldGeneratorController::items(int field) const
 {
-    const bool radio = kind(field) == u"radio";
+    const bool radio = kind(field) == FieldKind::Radio;
     const Json *list = itemList(field, radio ? kRadioItems : kCheckboxItems);
     QVariantList out;
     if (!list)

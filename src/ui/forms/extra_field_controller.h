@@ -19,9 +19,15 @@ class RegistrationExtraFieldGeneratorController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the screen that owns the form.")
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(int fieldCount READ fieldCount CONSTANT)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
+    // The control a field is drawn with, from its type in any case; None for a type that has no
+    // control (the view leaves an empty space).
+    enum class FieldKind { None, Text, TextArea, Number, Date, Tel, Checkbox, Radio };
+    Q_ENUM(FieldKind)
+
     explicit RegistrationExtraFieldGeneratorController(QList<RegistrationExtraField> fields = {},
                                                        QObject *parent = nullptr);
 
@@ -40,9 +46,8 @@ public:
     // with the error text (or "") of each required field left empty, in field order.
     bool validate();
 
-    // For the view. The control kind of a field: "text", "textarea", "number", "date", "tel",
-    // "checkbox", "radio", or "" for a type that has no control.
-    Q_INVOKABLE QString kind(int field) const;
+    // For the view.
+    Q_INVOKABLE FieldKind kind(int field) const;
     Q_INVOKABLE QString displayName(int field) const;
     // The checkbox or radio items: {"text", "checked"} each, in order.
     Q_INVOKABLE QVariantList items(int field) const;

@@ -96,22 +96,22 @@ void ProfileController::takeUser()
 
 void ProfileController::editProfile()
 {
-    Navigator::instance()->pushNamed("/editprofile");
+    Navigator::instance()->pushNamed(Route::EditProfile);
 }
 
 void ProfileController::openSupportTickets()
 {
-    Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicket.qml"), {}, "SupportTicket");
+    Navigator::instance()->pushNamed(Route::SupportTicket);
 }
 
 void ProfileController::openPrivacyPolicy()
 {
-    Navigator::instance()->push(RouteGenerator::pageUrl("profile/PrivacyPolicy.qml"), {}, "PrivacyPolicy");
+    Navigator::instance()->pushNamed(Route::PrivacyPolicy);
 }
 
 void ProfileController::openSettings()
 {
-    Navigator::instance()->push(RouteGenerator::pageUrl("profile/Setting.qml"), {}, "Setting");
+    Navigator::instance()->pushNamed(Route::Setting);
 }
 
 void ProfileController::logout()

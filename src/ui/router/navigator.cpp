@@ -12,37 +12,35 @@ Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
+QStringList Navigator::screens() const
+{
+    QStringList names;
+    for (const Entry &entry : m_stack)
+        names.append(entry.screen);
+    return names;
+}
+
 void Navigator::pushNamed(const QString &name, const QVariant &argument)
 {
     const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
-    push(route.page, route.properties, route.screen);
-}
-
-void Navigator::push(const QUrl &page, const QVariantMap &properties, const QString &screen)
-{
-    m_screens.append(screen.isEmpty() ? page.fileName().section('.', 0, 0) : screen);
-    emit pushRequested(page, properties);
+    m_stack.append({route.route, route.screen});
+    emit pushRequested(route.page, route.properties);
     emit stackChanged();
 }
 
 void Navigator::pushNamedAndRemoveAll(const QString &name, const QVariant &argument)
 {
     const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
-    pushAndRemoveAll(route.page, route.properties, route.screen);
-}
-
-void Navigator::pushAndRemoveAll(const QUrl &page, const QVariantMap &properties, const QString &screen)
-{
-    m_screens = {screen};
-    emit replaceAllRequested(page, properties);
+    m_stack = {{route.route, route.screen}};
+    emit replaceAllRequested(route.page, route.properties);
     emit stackChanged();
 }
 
 void Navigator::pop()
 {
-    if (m_screens.size() <= 1)
+    if (m_stack.size() <= 1)
         return;
-    m_screens.removeLast();
+    m_stack.removeLast();
     emit popRequested();
     emit stackChanged();
 }

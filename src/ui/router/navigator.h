@@ -17,16 +17,15 @@ public:
     static Navigator *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE void pushNamed(const QString &name, const QVariant &argument = {});
-    Q_INVOKABLE void push(const QUrl &page, const QVariantMap &properties = {}, const QString &screen = {});
     // Replaces the whole stack with the named route.
     Q_INVOKABLE void pushNamedAndRemoveAll(const QString &name, const QVariant &argument = {});
-    // Replaces the whole stack with a page built directly.
-    void pushAndRemoveAll(const QUrl &page, const QVariantMap &properties, const QString &screen);
     Q_INVOKABLE void pop();
 
-    int depth() const { return int(m_screens.size()); }
-    QString currentScreen() const { return m_screens.isEmpty() ? QString() : m_screens.last(); }
-    QStringList screens() const { return m_screens; }
+    int depth() const { return int(m_stack.size()); }
+    // The route name of the page on top ("" for the error page or an empty stack).
+    QString currentRoute() const { return m_stack.isEmpty() ? QString() : m_stack.last().route; }
+    QString currentScreen() const { return m_stack.isEmpty() ? QString() : m_stack.last().screen; }
+    QStringList screens() const;
 
 signals:
     void pushRequested(const QUrl &page, const QVariantMap &properties);
@@ -35,6 +34,12 @@ signals:
     void stackChanged();
 
 private:
+    struct Entry
+    {
+        QString route;
+        QString screen;
+    };
+
     explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
-    QStringList m_screens;
+    QList<Entry> m_stack;
 };

@@ -142,11 +142,10 @@ void SupportTicketController::openTicket(int row)
 {
     if (row < 0 || row >= m_rows.tickets().size())
         return;
-    Navigator::instance()->push(RouteGenerator::pageUrl("support/SupportTicketDetail.qml"),
-                                {{"argument", QVariant::fromValue(m_rows.tickets()[row])}}, "SupportTicketDetail");
+    Navigator::instance()->pushNamed(Route::SupportTicketDetail, QVariant::fromValue(m_rows.tickets()[row]));
 }
 
 void SupportTicketController::addTicket()
 {
-    Navigator::instance()->push(RouteGenerator::pageUrl("support/CreateSupportTicket.qml"), {}, "CreateSupportTicket");
+    Navigator::instance()->pushNamed(Route::CreateSupportTicket);
 }
