@@ -10,33 +10,29 @@ import Quillbrook
 
 // Password recovery (e-mail, code, new password) or, with isUserVerification, the code that
 // verifies the address of a refused sign-in.
-Page {
+ScreenScaffold {
     id: page
     property bool isUserVerification: false
     objectName: "ForgetPassword"
-    background: Rectangle { color: Theme.background }
+    fullWidth: true
+
+    // User verification only: a bare bar whose arrow returns to sign-in.
+    appBar.objectName: "verificationAppBar"
+    appBar.visible: page.isUserVerification
+    appBar.bare: true
+    appBar.showBack: true
+    appBar.popOnBack: false
+    appBar.backName: "verificationBack"
+    Connections {
+        target: page.appBar
+        function onBack() { controller.leaveVerification() }
+    }
 
     ForgetPasswordController {
         id: controller
         isUserVerification: page.isUserVerification
     }
     Component.onCompleted: controller.start()
-
-    // User verification only: a bare bar whose arrow returns to sign-in.
-    header: ToolBar {
-        objectName: "verificationAppBar"
-        visible: page.isUserVerification
-        background: Item {} // transparent, no shadow
-        ToolButton {
-            objectName: "verificationBack"
-            text: "\u2190"
-            font.pixelSize: 22
-            Material.foreground: Theme.onBackground
-            onClicked: controller.leaveVerification()
-            Accessible.name: qsTr("Back")
-            Accessible.onPressAction: clicked()
-        }
-    }
 
     Flickable {
         id: flick
