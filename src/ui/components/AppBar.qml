@@ -26,7 +26,8 @@ ToolBar {
     property bool logoAtStart: false
     property bool raised: false
     property bool bare: false
-    property real rowHeight: 48
+    // The row's height: by default what its pieces need (a bar without the arrow is lower).
+    property real rowHeight: rowLayout.implicitHeight
     property real actionsMargin: 8
     property alias actions: actionRow.data
     property alias below: belowColumn.data
@@ -34,9 +35,10 @@ ToolBar {
     readonly property bool showLogo: logoOnDesktop && desktop
     signal back()
 
-    implicitHeight: rowHeight + belowColumn.height
+    implicitHeight: Math.max(implicitBackgroundHeight, rowHeight + belowColumn.height)
     background: Rectangle {
-        implicitHeight: 48
+        // The toolbar's own height when raised.
+        implicitHeight: bar.raised ? 48 : 0
         color: bar.bare ? "transparent" : bar.raised ? bar.Material.toolBarColor : Theme.primary
         radius: bar.rounded && !bar.desktop ? 16 : 0
         layer.enabled: bar.raised
@@ -56,9 +58,10 @@ ToolBar {
     Item {
         id: row
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: bar.rowHeight
+        height: bar.height - belowColumn.height
 
         RowLayout {
+            id: rowLayout
             anchors.fill: parent
             spacing: 4
             ToolButton {
@@ -99,10 +102,16 @@ ToolBar {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Row {
-                id: actionRow
+            // The room of the actions, which stand outside the layout at the end of the row.
+            Item {
+                implicitHeight: actionRow.height
+                Layout.preferredWidth: actionRow.width
                 Layout.rightMargin: bar.actionsMargin
             }
+        }
+        Row {
+            id: actionRow
+            anchors { right: parent.right; rightMargin: bar.actionsMargin; verticalCenter: parent.verticalCenter }
         }
         PlainLabel {
             objectName: bar.centredTitle ? bar.names + "Title" : ""
