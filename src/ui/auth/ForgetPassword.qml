@@ -5,8 +5,8 @@ import QtQuick.Controls.Material
 import Quillbrook
 
 // The panels are Loader components that reach the screen's ids; a Loader creates them in a
-// context of its own, so they cannot be bound, and qmllint 6.4 cannot follow ids across that.
-// qmllint disable unqualified
+// context of its own, so they cannot be bound, and qmllint 6.4 cannot follow ids across that:
+// the lines that do lie between a qmllint disable/enable pair.
 
 // Password recovery (e-mail, code, new password) or, with isUserVerification, the code that
 // verifies the address of a refused sign-in.
@@ -57,6 +57,7 @@ ScreenScaffold {
         id: emailPanel
         ForgotPasswordEmailPanel {
             onSubmitted: (verificationId, email) => controller.codeSent(verificationId, email)
+            // qmllint disable unqualified
             onBack: controller.close()
         }
     }
@@ -76,6 +77,7 @@ ScreenScaffold {
             resetToken: controller.verificationText
             onDone: (reset) => controller.passwordReset(reset)
             onBack: controller.close()
+            // qmllint enable unqualified
         }
     }
 }

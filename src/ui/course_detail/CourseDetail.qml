@@ -4,8 +4,7 @@ import Quillbrook
 
 // Its delegates reach the screen's ids, and its views create them in contexts of their own, so
 // the components cannot be bound (`pragma ComponentBehavior: Bound`); qmllint 6.4 cannot follow
-// ids across that boundary.
-// qmllint disable unqualified
+// ids across that boundary: the lines that do lie between a qmllint disable/enable pair.
 
 // One course: collapsing header, pinned tab strip, and the chapters of the selected tab.
 ScreenScaffold {
@@ -84,6 +83,7 @@ ScreenScaffold {
                 required property int chapter
                 required property var content
                 required property int contentKind
+                // qmllint disable unqualified
                 width: chapters.width
                 height: loader.height
 
@@ -147,6 +147,7 @@ ScreenScaffold {
                 Loader {
                     id: loader
                     x: screen.areaX
+                    // qmllint enable unqualified
                     sourceComponent: row.rowType === CourseDetailRows.RowType.Chapter ? chapterTile
                                    : row.rowType === CourseDetailRows.RowType.Content
                                      ? row.contentComponent()

@@ -6,8 +6,7 @@ import Quillbrook
 
 // Its delegates reach the screen's ids, and its views create them in contexts of their own, so
 // the components cannot be bound (`pragma ComponentBehavior: Bound`); qmllint 6.4 cannot follow
-// ids across that boundary.
-// qmllint disable unqualified
+// ids across that boundary: the lines that do lie between a qmllint disable/enable pair.
 
 // The signed-in frame: courses, reminders and profile, with the course tabs under the app bar.
 ScreenScaffold {
@@ -121,11 +120,13 @@ ScreenScaffold {
                     objectName: "bottomNavItem" + index
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    // qmllint disable unqualified
                     readonly property bool selected: controller.selectedNavIndex === index
                     Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.label
                     Accessible.onPressAction: clicked()
                     onClicked: controller.tabNavigationChange(index)
+                    // qmllint enable unqualified
                     contentItem: Column {
                         spacing: 2
                         CourseIcon {
@@ -168,12 +169,14 @@ ScreenScaffold {
                         required property int index
                         required property var modelData
                         objectName: "railItem" + index
+                        // qmllint disable unqualified
                         width: rail.width
                         readonly property bool selected: controller.selectedNavIndex === index
                         Accessible.role: Accessible.PageTab
                         Accessible.name: modelData.label.replace("\n", " ")
                         Accessible.onPressAction: clicked()
                         onClicked: controller.tabNavigationChange(index)
+                        // qmllint enable unqualified
                         contentItem: Column {
                             spacing: 4
                             Rectangle {
@@ -247,6 +250,7 @@ ScreenScaffold {
             objectName: "courseArea"
             names: "courses"
             readonly property int layoutKind: Breakpoints.kindFor(width)
+            // qmllint disable unqualified
             loadState: controller.loadState
             emptyText: controller.emptyTabText
             onRetry: controller.reloadCourses()
@@ -337,6 +341,7 @@ ScreenScaffold {
                             enabled: grid.pullToRefresh
                             refreshing: controller.refreshing
                             onRefresh: controller.reloadCourses()
+                            // qmllint enable unqualified
                         }
                     }
                 }
