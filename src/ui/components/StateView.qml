@@ -6,9 +6,9 @@ import Quillbrook
 // indicator while Loading, the connection-failed view whose "Retry" emits retry(), and
 // `emptyText` when Empty. A screen puts its own placeholder in `loadingView` (a skeleton) or
 // `emptyView` in place of the defaults, and draws its named extra states (Failed,
-// SessionExpired, NoContent; Blank shows nothing) in `otherView`. `contentStates` lists the states in which the
-// content stays on show (a screen whose header stays above its placeholders). The pieces are
-// named `names` + "Content", "Loading", "Empty".
+// SessionExpired, NoContent; Blank shows nothing) in `otherView`. `contentStates` lists the
+// states in which the content stays on show (a screen whose header stays above its
+// placeholders). The pieces are named `names` + "Content", "Loading", "Empty".
 Item {
     id: view
     property int loadState: ScreenController.LoadState.Loaded
