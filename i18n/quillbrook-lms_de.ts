@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AppBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
     <name>AuthState</name>
     <message>
         <source>Incorrect user credential provided</source>
@@ -232,13 +239,6 @@
     </message>
 </context>
 <context>
-    <name>CustomAppBar</name>
-    <message>
-        <source>Edit Profile</source>
-        <translation>Profil bearbeiten</translation>
-    </message>
-</context>
-<context>
     <name>DatePickerPopup</name>
     <message>
         <source>Previous month</source>
@@ -464,6 +464,10 @@
         <source>Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)</source>
         <translation>Bilder (*.png *.jpg *.jpeg *.gif *.bmp *.webp)</translation>
     </message>
+    <message>
+        <source>Edit Profile</source>
+        <translation>Profil bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>ErrorPage</name>
@@ -492,13 +496,6 @@
     <message>
         <source>View Results</source>
         <translation>Ergebnisse anzeigen</translation>
-    </message>
-</context>
-<context>
-    <name>ForgetPassword</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
     </message>
 </context>
 <context>
@@ -917,10 +914,6 @@ auf der besten Plattform</translation>
         <translation>Registrierung</translation>
     </message>
     <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
         <source>Register Your Account</source>
         <translation>Registrieren Sie Ihr Konto</translation>
     </message>
@@ -1009,13 +1002,6 @@ auf der besten Plattform</translation>
         <source>Resetting</source>
         <translation>Wird zurückgesetzt</translation>
     </message>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenScaffold</name>
     <message>
         <source>Back</source>
         <translation>Zurück</translation>

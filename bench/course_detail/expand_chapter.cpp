@@ -110,9 +110,9 @@ int main(int argc, char **argv)
     }
     auto *controller = page->findChild<CourseDetailController *>();
     QDeadlineTimer ready(10000);
-    while (controller->body() != CourseDetailController::Body::Chapters && !ready.hasExpired())
+    while (controller->loadState() != CourseDetailController::LoadState::Loaded && !ready.hasExpired())
         pump(20);
-    if (controller->body() != CourseDetailController::Body::Chapters) {
+    if (controller->loadState() != CourseDetailController::LoadState::Loaded) {
         std::fprintf(stderr, "the chapter list did not load\n");
         return 1;
     }

@@ -88,7 +88,7 @@ Figures measure(int count, int width, int runs)
     QQuickWindow &window = host.window();
     auto *controller = screen->findChild<MyCoursesController *>();
     ProductVariantState *store = StoreRegistry::instance().productVariantState();
-    spin([&] { return controller->courseArea() == MyCoursesController::CourseArea::Courses; });
+    spin([&] { return controller->loadState() == MyCoursesController::LoadState::Loaded; });
 
     bool swapped = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; });

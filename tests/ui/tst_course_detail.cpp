@@ -193,16 +193,16 @@ private slots:
         backend().on("GET", "/content/300", slow);
         open();
         QCOMPARE(controller->tabTitles(), (QStringList{"Tab 1", "Tab 2", "Tab 3"}));
-        QTRY_COMPARE(enumText(controller->body()), QString("chapters"));
+        QTRY_COMPARE(enumText(controller->loadState()), QString("loaded"));
         QVERIFY(controller->tabStripVisible());
         QCOMPARE(rows(), QStringList{"chapter:F110"});
 
         controller->selectTab(2);
         QCOMPARE(controller->status(), QString(Status::Fetching));
-        QCOMPARE(enumText(controller->body()), QString("skeleton"));
+        QCOMPARE(enumText(controller->loadState()), QString("loading"));
         QVERIFY(!controller->tabStripVisible());
         QTRY_VERIFY(controller->tabStripVisible());
-        QCOMPARE(enumText(controller->body()), QString("chapters"));
+        QCOMPARE(enumText(controller->loadState()), QString("loaded"));
         QCOMPARE(rows(), (QStringList{"chapter:F310", "chapter:F320"}));
         QCOMPARE(controller->selectedTabIndex(), 2);
     }
@@ -218,7 +218,7 @@ private slots:
         QTest::newRow("root without data") << 1 << QByteArray(R"({"id":"100","type":"directory"})") << "noContent";
         QTest::newRow("data without children") << 1 << QByteArray(R"({"id":"100","data":{"x":1}})") << "noContent";
         QTest::newRow("data not an object") << 1 << QByteArray(R"({"id":"100","data":[1]})") << "noContent";
-        QTest::newRow("children") << 1 << text(folder(100)) << "chapters";
+        QTest::newRow("children") << 1 << text(folder(100)) << "loaded";
     }
     void bodyByTabContent()
     {
@@ -229,7 +229,7 @@ private slots:
                      root.isEmpty() ? FakeBackend::error(500, "E", "broken") : FakeBackend::payload(root));
         open();
         QFETCH(QString, body);
-        QTRY_COMPARE(enumText(controller->body()), body);
+        QTRY_COMPARE(enumText(controller->loadState()), body);
         QVERIFY(controller->tabStripVisible());
         QCOMPARE(controller->tabTitles().size(), items);
     }
@@ -251,14 +251,14 @@ private slots:
         QTEST(ToastHost::instance()->history().value(0), "toast");
         QCOMPARE(ToastHost::instance()->history().size(), 1);
         QCOMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
-        QCOMPARE(enumText(controller->body()), QString("empty"));
+        QCOMPARE(enumText(controller->loadState()), QString("empty"));
     }
 
     void connectionFailedThenRetry()
     {
         TestEnv unreachable("http://127.0.0.1:9");
         open();
-        QCOMPARE(enumText(controller->body()), QString("connectionFailed"));
+        QCOMPARE(enumText(controller->loadState()), QString("connectionFailed"));
         QVERIFY(!controller->tabStripVisible());
         QVERIFY(ToastHost::instance()->history().isEmpty());
         QCOMPARE(Navigator::instance()->screens(), QStringList{"CourseDetail"});
@@ -266,7 +266,7 @@ private slots:
         env = std::make_unique<TestEnv>(backend().baseUrl());
         backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(0)));
         awaitTask(controller->initialize());
-        QCOMPARE(enumText(controller->body()), QString("sessionExpired"));
+        QCOMPARE(enumText(controller->loadState()), QString("sessionExpired"));
         QCOMPARE(controller->productVariantTitle(), QString("Algebra"));
     }
 
@@ -295,7 +295,7 @@ private slots:
         backend().on("GET", "/content/110",
                      FakeBackend::payloadOf(folder(110, {child(1, "recordedvideos"), child(2, "liveclass")})));
         open();
-        QTRY_COMPARE(enumText(controller->body()), QString("chapters"));
+        QTRY_COMPARE(enumText(controller->loadState()), QString("loaded"));
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"}));
 
         controller->setChapterExpanded(0, true);
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(backend().requestsTo("/content/110").size(), 1);
 
         awaitTask(controller->reload());
-        QCOMPARE(enumText(controller->body()), QString("chapters"));
+        QCOMPARE(enumText(controller->loadState()), QString("loaded"));
         QCOMPARE(backend().requestsTo("/content/100").size(), 2);
         QCOMPARE(rows(), (QStringList{"chapter:F110", "chapter:C120"})); // tiles start collapsed
         awaitTask(controller->expandChapter(0, true));

@@ -171,20 +171,20 @@ private slots:
     {
         QTest::addColumn<FakeBackend::Reply>("reply");
         QTest::addColumn<QString>("dialog"); // "<none>" when none
-        QTest::addColumn<int>("body");       // DevicesListController::Body afterwards
+        QTest::addColumn<int>("body");       // DevicesListController::LoadState afterwards
         QTest::addColumn<int>("rowsAfter");
-        const int devices = int(DevicesListController::Body::Devices);
+        const int devices = int(DevicesListController::LoadState::Loaded);
         QTest::newRow("removed: this platform's devices") << FakeBackend::payload("{}") << "<none>" << devices << 2;
         QTest::newRow("refused with a message")
             << FakeBackend::error(404, "1025", "No such device on this account.") << "No such device on this account."
-            << int(DevicesListController::Body::Failed) << 0;
+            << int(DevicesListController::LoadState::Failed) << 0;
         QTest::newRow("refused with 137")
             << FakeBackend::error(400, "137", "A device was removed recently.")
-            << DevicesListController::kTryAgainLaterText << int(DevicesListController::Body::Failed) << 0;
+            << DevicesListController::kTryAgainLaterText << int(DevicesListController::LoadState::Failed) << 0;
         // The message of an earlier refusal, if any: here none.
         QTest::newRow("answer without payload") << FakeBackend::Reply{200, "{}"} << "" << devices << 4;
         QTest::newRow("no connection") << FakeBackend::dropped() << "<none>"
-                                       << int(DevicesListController::Body::ConnectionFailed) << 0;
+                                       << int(DevicesListController::LoadState::ConnectionFailed) << 0;
     }
     void resetOutcomes()
     {
@@ -202,9 +202,9 @@ private slots:
         QVERIFY(!shows("resetButton"));
 
         QTRY_VERIFY(!shows("resetProgress"));
-        QTRY_VERIFY(controller()->body() != DevicesListController::Body::Skeleton);
+        QTRY_VERIFY(controller()->loadState() != DevicesListController::LoadState::Loading);
         settle(100);
-        QTEST(int(controller()->body()), "body");
+        QTEST(int(controller()->loadState()), "body");
         if (dialog == "<none>") {
             QVERIFY(DialogHost::instance()->history().isEmpty());
         } else {

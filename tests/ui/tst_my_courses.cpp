@@ -119,9 +119,9 @@ private slots:
     {
         SignedIn student(me(kCourses));
         MyCoursesController controller;
-        QCOMPARE(enumText(controller.courseArea()), QString("loading"));
+        QCOMPARE(enumText(controller.loadState()), QString("loading"));
         controller.start();
-        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.loadState()) == "loaded"; }));
 
         QVERIFY(controller.authenticated());
         QCOMPARE(controller.tabLabels(), (QStringList{"Enrolled (1)", "Unenrolled (1)", "Expired (2)"}));
@@ -158,9 +158,9 @@ private slots:
         SignedIn student(me(courses));
         MyCoursesController controller;
         controller.start();
-        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) != "loading"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.loadState()) != "loading"; }));
         controller.selectCourseTab(tab);
-        QTEST(enumText(controller.courseArea()), "area");
+        QTEST(enumText(controller.loadState()), "area");
         QTEST(controller.emptyTabText(), "emptyText");
     }
 
@@ -172,7 +172,7 @@ private slots:
         SignedIn student(me(kCourses));
         MyCoursesController controller;
         controller.start();
-        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.loadState()) == "loaded"; }));
         QVERIFY(waitFor([&] { return !controller.refreshing(); }));
         CourseListModel &model = controller.courseModel();
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -201,11 +201,11 @@ private slots:
         SignedIn student(dropped());
         MyCoursesController controller;
         controller.start();
-        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "failed"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.loadState()) == "connectionFailed"; }));
 
         student.backend.on("GET", "/user/me", me(kCourses));
         controller.reloadCourses();
-        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.loadState()) == "loaded"; }));
         QVERIFY(waitFor([&] { return !controller.refreshing(); })); // the list is saved, then the refresh ends
 
         // A later failure keeps the list on screen.
@@ -213,7 +213,7 @@ private slots:
         controller.reloadCourses();
         QVERIFY(waitFor([&] { return !controller.refreshing(); }));
         QCOMPARE(StoreRegistry::instance().productVariantState()->status(), QString(Status::ConnectionFailed));
-        QCOMPARE(enumText(controller.courseArea()), QString("courses"));
+        QCOMPARE(enumText(controller.loadState()), QString("loaded"));
     }
 
     void destinations()
@@ -222,7 +222,7 @@ private slots:
         MyCoursesController controller;
         QSignalSpy redraws(&controller, &MyCoursesController::changed);
         controller.start();
-        QVERIFY(waitFor([&] { return enumText(controller.courseArea()) == "courses"; }));
+        QVERIFY(waitFor([&] { return enumText(controller.loadState()) == "loaded"; }));
         QCOMPARE(meRequests(student.backend), 1);
         QCOMPARE(controller.title(), QString("My Courses"));
 
@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(meRequests(student.backend), 1);
         controller.tabNavigationChange(0); // back to the courses: reload
         QCOMPARE(controller.selectedNavIndex(), 0);
-        QVERIFY(waitFor(
-            [&] { return meRequests(student.backend) == 2 && enumText(controller.courseArea()) == "courses"; }));
+        QVERIFY(
+            waitFor([&] { return meRequests(student.backend) == 2 && enumText(controller.loadState()) == "loaded"; }));
     }
 
     // The session ends while My Courses is shown: sign-in replaces the stack, with "Session
@@ -272,7 +272,7 @@ private slots:
         connect(Navigator::instance(), &Navigator::replaceAllRequested, controller, &QObject::deleteLater);
         controller->start();
         if (ending != "no session") {
-            QVERIFY(waitFor([&] { return enumText(controller->courseArea()) == "courses"; }));
+            QVERIFY(waitFor([&] { return enumText(controller->loadState()) == "loaded"; }));
             QCOMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
             if (ending == "student")
                 controller->logout();

@@ -185,6 +185,60 @@ private slots:
         }
     }
 
+    // A screen's own placeholders stand in for the defaults, its extra states show its own view,
+    // and the states it keeps the content in show the content beside the placeholder.
+    void stateViewPlaceholders_data()
+    {
+        using LS = ScreenController::LoadState;
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("keepContent"); // content on show while Loading and SessionExpired
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("loading: the skeleton, not the spinner") << int(LS::Loading) << false << QStringList{"skeleton"};
+        QTest::newRow("loading under kept content")
+            << int(LS::Loading) << true << QStringList{"skeleton", "viewContent"};
+        QTest::newRow("loaded") << int(LS::Loaded) << false << QStringList{"viewContent"};
+        QTest::newRow("empty: the default text") << int(LS::Empty) << false << QStringList{"viewEmpty"};
+        QTest::newRow("connection failed") << int(LS::ConnectionFailed) << false << QStringList{"ConnectionFailedUI"};
+        QTest::newRow("failed: the screen's own view") << int(LS::Failed) << false << QStringList{"message"};
+        QTest::newRow("session expired under kept content")
+            << int(LS::SessionExpired) << true << QStringList{"message", "viewContent"};
+    }
+    void stateViewPlaceholders()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, keepContent);
+        QFETCH(QStringList, shown);
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Quillbrook
+            StateView {
+                property bool keepContent
+                width: 400; height: 300
+                names: "view"
+                emptyText: "Nothing"
+                contentStates: keepContent ? [ScreenController.LoadState.Loading, ScreenController.LoadState.Loaded,
+                                              ScreenController.LoadState.SessionExpired]
+                                           : [ScreenController.LoadState.Loaded]
+                loadingView: Rectangle { objectName: "skeleton"; anchors.fill: parent }
+                otherView: Text { objectName: "message"; text: "Some error occurred" }
+                Rectangle { anchors.fill: parent }
+            })",
+                          QUrl());
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{"keepContent", keepContent}, {"loadState", state}}));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        for (const char *piece :
+             {"viewContent", "viewLoading", "skeleton", "viewEmpty", "ConnectionFailedUI", "message"}) {
+            auto *item = view->findChild<QQuickItem *>(piece);
+            QVERIFY2(item, piece);
+            QVERIFY2(item->isVisible() == shown.contains(piece), piece);
+        }
+    }
+
     void toastPerPlatform_data()
     {
         QTest::addColumn<QString>("platform");

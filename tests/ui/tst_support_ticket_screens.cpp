@@ -74,7 +74,8 @@ class TestSupportTickets : public QObject
         auto host = std::make_unique<ScreenHost>("support/SupportTicket.qml", QSize(700, 900));
         if (host->screen())
             waitFor([&] {
-                return controllerOf<SupportTicketController>(*host)->body() != SupportTicketController::Body::Loading
+                return controllerOf<SupportTicketController>(*host)->loadState()
+                    != SupportTicketController::LoadState::Loading
                     && !controllerOf<SupportTicketController>(*host)->services().isEmpty();
             });
         return host;
@@ -141,7 +142,7 @@ private slots:
         auto host = openList();
         QVERIFY2(host->screen(), qPrintable(host->error()));
         QQuickItem *root = host->screen();
-        QCOMPARE(controllerOf<SupportTicketController>(*host)->body(), SupportTicketController::Body::Tickets);
+        QCOMPARE(controllerOf<SupportTicketController>(*host)->loadState(), SupportTicketController::LoadState::Loaded);
         QVERIFY(waitFor([&] { return visibleItems(root, "SupportTicketItemWidget").size() == 2; }));
         QCOMPARE(texts(root, "ticketTitle"), (QStringList{"0007 - Cannot open video", "12345 - Invoice"}));
         QCOMPARE(texts(root, "ticketService"), (QStringList{"Technical Support", "null"}));
@@ -253,10 +254,10 @@ private slots:
         // The status first, then the service: the last request carries both.
         controller->setStatusFilter(status);
         controller->setServiceFilter(service);
-        QCOMPARE(controller->body(), SupportTicketController::Body::Loading);
+        QCOMPARE(controller->loadState(), SupportTicketController::LoadState::Loading);
         QVERIFY(waitFor([&] { return listRequests().size() == 3; }));
         QCOMPARE(listRequests()[2].rawPath, rawPath);
-        QVERIFY(waitFor([&] { return controller->body() == SupportTicketController::Body::Tickets; }));
+        QVERIFY(waitFor([&] { return controller->loadState() == SupportTicketController::LoadState::Loaded; }));
         // The drop-downs show the values chosen.
         QCOMPARE(findItem(host->screen(), "serviceFilter")->property("currentValue").toString(), service);
         QCOMPARE(findItem(host->screen(), "statusFilter")->property("currentText").toString(), status);
@@ -271,7 +272,7 @@ private slots:
         auto host = openList();
         QVERIFY2(host->screen(), qPrintable(host->error()));
         auto *controller = controllerOf<SupportTicketController>(*host);
-        QCOMPARE(controller->body(), SupportTicketController::Body::Empty);
+        QCOMPARE(controller->loadState(), SupportTicketController::LoadState::Empty);
         QVERIFY(findItem(host->screen(), "noTickets")->isVisible());
         QCOMPARE(controller->services().size(), 1);
         QCOMPARE(controller->serviceIndex(), 0);
@@ -280,7 +281,7 @@ private slots:
         controller->setStatusFilter("Opened");
         QVERIFY(waitFor([&] { return listRequests().size() >= 2; }));
         settle(300);
-        QCOMPARE(controller->body(), SupportTicketController::Body::Loading);
+        QCOMPARE(controller->loadState(), SupportTicketController::LoadState::Loading);
         QVERIFY(findItem(host->screen(), "ticketsLoading")->isVisible());
         QVERIFY(!findItem(host->screen(), "noTickets")->isVisible());
     }
@@ -497,7 +498,7 @@ private slots:
         auto *listController = controllerOf<SupportTicketController>(*list);
         listController->setServiceFilter("1");
         listController->setStatusFilter("Opened");
-        QVERIFY(waitFor([&] { return listController->body() == SupportTicketController::Body::Tickets; }));
+        QVERIFY(waitFor([&] { return listController->loadState() == SupportTicketController::LoadState::Loaded; }));
         const qsizetype before = listRequests().size();
 
         // The backend's list now has the ticket closed.
@@ -507,7 +508,7 @@ private slots:
         QVERIFY2(detail->screen(), qPrintable(detail->error()));
         awaitTask(controllerOf<SupportTicketDetailController>(*detail)->closeTicket());
         QVERIFY(waitFor([&] { return listRequests().size() == before + 1; }));
-        QVERIFY(waitFor([&] { return listController->body() == SupportTicketController::Body::Tickets; }));
+        QVERIFY(waitFor([&] { return listController->loadState() == SupportTicketController::LoadState::Loaded; }));
         QCOMPARE(listRequests().last().rawPath, QByteArray("/support/ticket"));
         QCOMPARE(texts(list->screen(), "statusBadgeText"), (QStringList{"CLOSED", "CLOSED"}));
         QCOMPARE(listController->serviceDropdownValue(), QString("1"));

@@ -5,38 +5,34 @@ import QtQuick.Controls.Material
 import Quillbrook
 
 // The panels are Loader components that reach the screen's ids; a Loader creates them in a
-// context of its own, so they cannot be bound, and qmllint 6.4 cannot follow ids across that.
-// qmllint disable unqualified
+// context of its own, so they cannot be bound, and qmllint 6.4 cannot follow ids across that:
+// the lines that do lie between a qmllint disable/enable pair.
 
 // Password recovery (e-mail, code, new password) or, with isUserVerification, the code that
 // verifies the address of a refused sign-in.
-Page {
+ScreenScaffold {
     id: page
     property bool isUserVerification: false
     objectName: "ForgetPassword"
-    background: Rectangle { color: Theme.background }
+    fullWidth: true
+
+    // User verification only: a bare bar whose arrow returns to sign-in.
+    appBar.objectName: "verificationAppBar"
+    appBar.visible: page.isUserVerification
+    appBar.bare: true
+    appBar.showBack: true
+    appBar.popOnBack: false
+    appBar.backName: "verificationBack"
+    Connections {
+        target: page.appBar
+        function onBack() { controller.leaveVerification() }
+    }
 
     ForgetPasswordController {
         id: controller
         isUserVerification: page.isUserVerification
     }
     Component.onCompleted: controller.start()
-
-    // User verification only: a bare bar whose arrow returns to sign-in.
-    header: ToolBar {
-        objectName: "verificationAppBar"
-        visible: page.isUserVerification
-        background: Item {} // transparent, no shadow
-        ToolButton {
-            objectName: "verificationBack"
-            text: "\u2190"
-            font.pixelSize: 22
-            Material.foreground: Theme.onBackground
-            onClicked: controller.leaveVerification()
-            Accessible.name: qsTr("Back")
-            Accessible.onPressAction: clicked()
-        }
-    }
 
     Flickable {
         id: flick
@@ -61,6 +57,7 @@ Page {
         id: emailPanel
         ForgotPasswordEmailPanel {
             onSubmitted: (verificationId, email) => controller.codeSent(verificationId, email)
+            // qmllint disable unqualified
             onBack: controller.close()
         }
     }
@@ -80,6 +77,7 @@ Page {
             resetToken: controller.verificationText
             onDone: (reset) => controller.passwordReset(reset)
             onBack: controller.close()
+            // qmllint enable unqualified
         }
     }
 }

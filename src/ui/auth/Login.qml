@@ -3,9 +3,11 @@ import QtQuick.Controls
 import Quillbrook
 
 // The landing screen: the ways to sign in and the way to registration, on the primary colour.
-Page {
+ScreenScaffold {
     id: page
     objectName: "Login"
+    fullWidth: true
+    appBar.visible: false
     background: Rectangle { color: Theme.primary }
     readonly property string images: "qrc:/qt/qml/Quillbrook/assets/images/"
 

@@ -6,9 +6,11 @@ import Quillbrook
 
 // The first-run carousel: the page area (the animation placeholder, cross-faded, and the
 // page's title), one indicator bar per page, "Browse" and "Login".
-Page {
+ScreenScaffold {
     id: page
     objectName: "Onboarding"
+    fullWidth: true
+    appBar.visible: false
     background: Rectangle { color: Theme.background }
     property alias controller: carousel
 

@@ -5,38 +5,18 @@ import Quillbrook
 
 // The registration form. Nothing typed here is kept or sent: "Sign Up" tells the student that
 // accounts come from their institution, "Login Here" opens the sign-in screen.
-Page {
+ScreenScaffold {
     id: page
     objectName: "Register"
     title: qsTr("Register Student")
-    background: Rectangle { color: Theme.background }
+    fullWidth: true
+    appBar.names: "register"
+    appBar.centredTitle: true
+    appBar.raised: true
     property alias controller: registration
 
     RegisterController { id: registration }
     Component.onCompleted: registration.start()
-
-    header: ToolBar {
-        Material.background: Theme.primary
-        Material.foreground: Theme.onPrimary
-        ToolButton {
-            objectName: "backButton"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: Navigator.depth > 1
-            text: "\u2190"
-            font.pixelSize: 20
-            onClicked: Navigator.pop()
-            Accessible.name: qsTr("Back")
-            Accessible.onPressAction: clicked()
-        }
-        Label {
-            objectName: "registerTitle"
-            anchors.centerIn: parent
-            text: page.title
-            font.pixelSize: 20
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-    }
 
     ScrollView {
         id: scroll

@@ -4,9 +4,11 @@ import QtQuick.Layouts
 import QtQuick.Controls.Material
 import Quillbrook
 
-Page {
+ScreenScaffold {
     id: page
     objectName: "SignInWithEmail"
+    fullWidth: true
+    appBar.visible: false
     background: Rectangle { color: Theme.background }
 
     SignInController {

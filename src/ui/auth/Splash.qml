@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import Quillbrook
 
-Page {
+ScreenScaffold {
     id: page
     objectName: "Splash"
+    fullWidth: true
+    appBar.visible: false
     background: Rectangle { color: Theme.background }
 
     SplashController { id: controller }

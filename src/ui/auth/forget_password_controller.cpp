@@ -1,4 +1,5 @@
 #include "auth/forget_password_controller.h"
+#include "components/session_watcher.h"
 #include "components/toaster.h"
 #include "platform/sms_user_consent.h"
 #include "router/navigator.h"
@@ -9,6 +10,10 @@
 #include "utils/device_platform.h"
 
 // ---- ForgetPasswordController
+
+ForgetPasswordController::ForgetPasswordController(QObject *parent)
+    : ScreenController(parent), m_session(new SessionWatcher(this, SessionWatcher::Mode::Quiet))
+{}
 
 void ForgetPasswordController::setUserVerification(bool on)
 {
@@ -73,20 +78,19 @@ void ForgetPasswordController::leaveVerification()
 
 void ForgetPasswordController::close()
 {
-    if (m_left)
+    if (m_session->hasLeft())
         return;
-    m_left = true;
+    m_session->markLeft();
     Navigator::instance()->pop();
 }
 
 void ForgetPasswordController::toSignIn()
 {
-    if (m_left)
+    if (m_session->hasLeft())
         return;
-    m_left = true;
     if (m_auth)
         disconnect(m_auth, nullptr, this, nullptr);
-    Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
+    m_session->sendToSignIn();
 }
 
 // ---- CodePanelController

@@ -12,6 +12,7 @@
 
 class AuthState;
 class Countdown;
+class SessionWatcher;
 class SmsUserConsent;
 
 // The screen: which panel shows, what the panels hand on, the toasts and the ways out.
@@ -28,7 +29,7 @@ public:
     enum class Stage { Email, Code, NewPassword };
     Q_ENUM(Stage)
 
-    explicit ForgetPasswordController(QObject *parent = nullptr) : ScreenController(parent) {}
+    explicit ForgetPasswordController(QObject *parent = nullptr);
 
     bool isUserVerification() const { return m_userVerification; }
     void setUserVerification(bool on);
@@ -58,7 +59,7 @@ private:
     bool m_userVerification = false;
     bool m_codeSent = false;
     bool m_codeVerified = false;
-    bool m_left = false;
+    SessionWatcher *m_session;
     QString m_verificationText;
     QString m_email;
 };

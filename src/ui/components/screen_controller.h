@@ -19,7 +19,10 @@ class ScreenController : public QObject
     Q_PROPERTY(QVariant argument READ argument WRITE setArgument NOTIFY changed)
     Q_PROPERTY(LoadState loadState READ loadState NOTIFY changed)
 public:
-    enum class LoadState { Loading, Loaded, Empty, ConnectionFailed };
+    // The four every screen knows, then the named states only some screens have: Failed (the
+    // backend refused; the screen's own error view), Blank (nothing to show, not even the
+    // empty text), SessionExpired and NoContent (the screen's own messages).
+    enum class LoadState { Loading, Loaded, Empty, ConnectionFailed, Failed, Blank, SessionExpired, NoContent };
     Q_ENUM(LoadState)
 
     using QObject::QObject;

@@ -45,3 +45,15 @@ void SessionWatcher::sendToSignIn()
     if (expired)
         DialogHost::instance()->show(tr("Session Expired"), tr("Please login again"), tr("Ok"));
 }
+
+void SessionWatcher::backToSignIn()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    Navigator *navigator = Navigator::instance();
+    if (navigator->depth() > 1)
+        navigator->pop();
+    else
+        navigator->pushNamedAndRemoveAll(Route::SignInWithEmail);
+}

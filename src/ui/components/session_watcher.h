@@ -22,6 +22,9 @@ public:
     // Replaces the stack by sign-in as this watcher's mode says (also for a session check
     // that failed without a notification).
     void sendToSignIn();
+    // Leaves for sign-in without a dialog, by going back when a screen lies below this one
+    // (the screen came from sign-in), otherwise by replacing the stack; once, like sendToSignIn.
+    void backToSignIn();
 
     void watch();
     // The screen has sent the student elsewhere: the watcher no longer acts.

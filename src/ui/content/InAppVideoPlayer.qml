@@ -5,16 +5,18 @@ import QtQuick.Layouts
 import QtMultimedia
 import Quillbrook
 
-// The lint of Qt 6.4 has no type for the player's 64-bit position and duration.
-// qmllint disable type
+// The lint of Qt 6.4 has no type for the player's 64-bit position and duration: the lines that
+// read them carry their own suppression.
 
 // The in-app stream player: the video with its controls (play/pause, seek bar, position and
 // length, speed, full screen), the student's identity moving over the picture every 2 seconds,
 // and a back button. Nothing plays until the student presses play. Keys: Space plays or pauses,
 // Left and Right seek 10 seconds. The played ranges go to the content's logs address.
-Page {
+ScreenScaffold {
     id: screen
     objectName: "InAppVideoPlayer"
+    fullWidth: true
+    appBar.visible: false
     property string streamUrl
     property string watermarkText
     property var videoData: ({})
@@ -29,7 +31,7 @@ Page {
     }
 
     function playerEvent() {
-        controller.playerEvent(player.position, player.playbackRate,
+        controller.playerEvent(player.position, player.playbackRate, // qmllint disable type
                                player.playbackState === MediaPlayer.PlayingState)
     }
     function togglePlay() {
@@ -38,7 +40,7 @@ Page {
         else
             player.play()
     }
-    function seekBy(ms) { player.position = Math.max(0, Math.min(player.duration, player.position + ms)) }
+    function seekBy(ms) { player.position = Math.max(0, Math.min(player.duration, player.position + ms)) } // qmllint disable type
     function twoDigits(n) { return (n < 10 ? "0" : "") + n }
     function clock(ms) {
         const total = Math.floor(ms / 1000)
@@ -65,7 +67,7 @@ Page {
         onPlaybackRateChanged: screen.playerEvent()
         onMediaStatusChanged: {
             if (mediaStatus === MediaPlayer.EndOfMedia)
-                controller.finished(duration, position)
+                controller.finished(duration, position) // qmllint disable type
         }
         onErrorOccurred: function(error, errorString) { console.debug("err", error) } // the text can quote the stream address
     }
@@ -133,14 +135,14 @@ Page {
                 Label {
                     objectName: "positionText"
                     color: "white"
-                    text: screen.clock(player.position) + " / " + screen.clock(player.duration)
+                    text: screen.clock(player.position) + " / " + screen.clock(player.duration) // qmllint disable type
                 }
                 Slider {
                     objectName: "seekBar"
                     Layout.fillWidth: true
                     from: 0
-                    to: Math.max(1, player.duration)
-                    value: player.position
+                    to: Math.max(1, player.duration) // qmllint disable type
+                    value: player.position // qmllint disable type
                     enabled: player.seekable
                     onMoved: player.position = value
                     Accessible.name: qsTr("Seek")

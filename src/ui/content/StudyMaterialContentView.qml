@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import Quillbrook
 
 // The web view is loaded by address, so that the PDF viewer does not load the web engine, and
-// it is typed only at run time; qmllint 6.4 cannot follow it.
-// qmllint disable
+// it is typed only at run time; qmllint 6.4 cannot follow it, so the lines that read it (and
+// the id the loaded viewer reaches) carry their own suppression.
 
 // A study material's page: the title, a thin progress line while the page loads, the download
 // button where downloads are allowed, and the material: in the in-app PDF viewer (a PDF on
@@ -16,8 +16,8 @@ ViewerPage {
     property string sourceUrl
     property bool allowDownload: false
     property string type
-    readonly property Item viewer: body.item
-    loading: !controller.pdfViewer && body.item !== null && body.item.loading
+    readonly property Item viewer: body.item // qmllint disable type
+    loading: !controller.pdfViewer && body.item !== null && body.item.loading // qmllint disable type
 
     StudyMaterialViewController {
         id: controller
@@ -56,6 +56,6 @@ ViewerPage {
     }
     Component {
         id: pdfViewer
-        StudyMaterialPdfViewer { source: screen.sourceUrl }
+        StudyMaterialPdfViewer { source: screen.sourceUrl } // qmllint disable unqualified
     }
 }

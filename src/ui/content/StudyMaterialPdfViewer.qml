@@ -10,7 +10,7 @@ Item {
     id: viewer
     property string source
     readonly property int pageCount: controller.pageCount
-    readonly property bool failed: controller.state === PdfViewerController.State.Failed
+    readonly property bool failed: controller.state === ScreenController.LoadState.Failed
     objectName: "pdfViewer"
 
     PdfViewerController {
@@ -19,72 +19,71 @@ Item {
         document: PdfDocument {}
     }
 
-    // The pages one under the other, each drawn once at the width of the viewer.
-    ListView {
-        id: pages
-        objectName: "pdfPages"
+    StateView {
         anchors.fill: parent
-        visible: viewer.pageCount > 0 && !viewer.failed
-        clip: true
-        spacing: 6
-        model: visible ? viewer.pageCount : 0
-        // The page at the middle of the view (or just below, where the middle falls between two).
-        readonly property int currentPage: Math.max(0, indexAt(0, contentY + height / 2),
-                                                    indexAt(0, contentY + height / 2 + spacing))
-        ScrollBar.vertical: ScrollBar {}
-        // The paper is white whatever the page paints.
-        delegate: Rectangle {
-            id: paper
-            required property int index
-            readonly property size pointSize: image.document.pagePointSize(paper.index)
-            width: paper.ListView.view.width
-            height: paper.pointSize.width > 0 ? paper.width * paper.pointSize.height / paper.pointSize.width : 0
-            color: "white"
-            PdfPageImage {
-                id: image
-                anchors.fill: parent
-                // qmllint disable
-                document: controller.document
-                // qmllint enable
-                currentFrame: paper.index
-                asynchronous: true
-                sourceSize.width: paper.width * Screen.devicePixelRatio
+        loadState: controller.state
+
+        // The pages one under the other, each drawn once at the width of the viewer.
+        ListView {
+            id: pages
+            objectName: "pdfPages"
+            anchors.fill: parent
+            visible: viewer.pageCount > 0
+            clip: true
+            spacing: 6
+            model: visible ? viewer.pageCount : 0
+            // The page at the middle of the view (or just below, where the middle falls between two).
+            readonly property int currentPage: Math.max(0, indexAt(0, contentY + height / 2),
+                                                        indexAt(0, contentY + height / 2 + spacing))
+            ScrollBar.vertical: ScrollBar {}
+            // The paper is white whatever the page paints.
+            delegate: Rectangle {
+                id: paper
+                required property int index
+                readonly property size pointSize: image.document.pagePointSize(paper.index)
+                width: paper.ListView.view.width
+                height: paper.pointSize.width > 0 ? paper.width * paper.pointSize.height / paper.pointSize.width : 0
+                color: "white"
+                PdfPageImage {
+                    id: image
+                    anchors.fill: parent
+                    // qmllint disable
+                    document: controller.document
+                    // qmllint enable
+                    currentFrame: paper.index
+                    asynchronous: true
+                    sourceSize.width: paper.width * Screen.devicePixelRatio
+                }
             }
         }
-    }
-    Label {
-        objectName: "pdfPageNumber"
-        visible: pages.visible
-        anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 16
-        padding: 6
-        text: (pages.currentPage + 1) + " / " + viewer.pageCount
-        color: "white"
-        background: Rectangle { color: "#99000000"; radius: 4 }
-    }
-
-    Loading {
-        anchors.fill: parent
-        visible: controller.state === PdfViewerController.State.Downloading
-    }
-
-    Column {
-        objectName: "pdfError"
-        anchors.centerIn: parent
-        visible: viewer.failed
-        spacing: 8
         Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "\u26A0"
-            font.pixelSize: 64
-            color: "grey"
-            Accessible.ignored: true
+            objectName: "pdfPageNumber"
+            visible: pages.visible
+            anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 16
+            padding: 6
+            text: (pages.currentPage + 1) + " / " + viewer.pageCount
+            color: "white"
+            background: Rectangle { color: "#99000000"; radius: 4 }
         }
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Error reading file.")
-            font.pixelSize: 22
-            font.bold: true
-            color: "grey"
+
+        otherView: Column {
+            objectName: "pdfError"
+            anchors.centerIn: parent
+            spacing: 8
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "\u26A0"
+                font.pixelSize: 64
+                color: "grey"
+                Accessible.ignored: true
+            }
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("Error reading file.")
+                font.pixelSize: 22
+                font.bold: true
+                color: "grey"
+            }
         }
     }
 }

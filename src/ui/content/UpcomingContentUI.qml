@@ -12,64 +12,57 @@ Item {
     UpcomingContentController { id: controller }
     Component.onCompleted: controller.start()
 
-    Loading {
+    StateView {
         anchors.fill: parent
-        visible: controller.loadState === ScreenController.LoadState.Loading
-    }
-
-    ConnectionFailedUI {
-        anchors.fill: parent
-        visible: controller.loadState === ScreenController.LoadState.ConnectionFailed
+        loadState: controller.loadState
         onRetry: controller.retry()
-    }
 
-    Column {
-        objectName: "noUpcomingEvents"
-        anchors.centerIn: parent
-        spacing: 12
-        visible: controller.loadState === ScreenController.LoadState.Empty
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "\uD83D\uDCC5"
-            font.pixelSize: 96
-            color: "grey"
-            Accessible.ignored: true
+        emptyView: Column {
+            objectName: "noUpcomingEvents"
+            anchors.centerIn: parent
+            spacing: 12
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "\uD83D\uDCC5"
+                font.pixelSize: 96
+                color: "grey"
+                Accessible.ignored: true
+            }
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("No upcoming events")
+                color: Theme.onBackground
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("No upcoming events")
-            color: Theme.onBackground
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-    }
 
-    ListView {
-        id: list
-        objectName: "upcomingList"
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, Breakpoints.maxContentWidth)
-        height: Math.min(parent.height, contentHeight)
-        topMargin: 8
-        spacing: 8
-        visible: controller.loadState === ScreenController.LoadState.Loaded
-        model: controller.liveClasses
-        Accessible.role: Accessible.List
-        Accessible.name: qsTr("Upcoming live classes")
-        delegate: Rectangle {
-            id: card
-            required property var modelData
-            width: ListView.view.width - 16
-            x: 8
-            height: cardRow.height
-            radius: 12
-            color: Theme.surface
-            border.color: Theme.outline
-            border.width: Theme.dark ? 0 : 1
-            LiveClassRow {
-                id: cardRow
-                width: parent.width
-                content: card.modelData
+        ListView {
+            id: list
+            objectName: "upcomingList"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, Breakpoints.maxContentWidth)
+            height: Math.min(parent.height, contentHeight)
+            topMargin: 8
+            spacing: 8
+            model: controller.liveClasses
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Upcoming live classes")
+            delegate: Rectangle {
+                id: card
+                required property var modelData
+                width: ListView.view.width - 16
+                x: 8
+                height: cardRow.height
+                radius: 12
+                color: Theme.surface
+                border.color: Theme.outline
+                border.width: Theme.dark ? 0 : 1
+                LiveClassRow {
+                    id: cardRow
+                    width: parent.width
+                    content: card.modelData
+                }
             }
         }
     }

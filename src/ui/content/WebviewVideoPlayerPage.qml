@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Quillbrook
 
-// The web views are Loader components typed only at run time; qmllint 6.4 cannot follow them.
-// qmllint disable
+// The web views are Loader components typed only at run time; qmllint 6.4 cannot follow them,
+// so the lines that read them (and the ids they reach) carry their own suppression.
 
 // The web page of a recorded video, in the web view this platform uses: the desktop view under
 // an app bar with the title (Windows, Linux), an in-page view with a back button (Android, iOS),
@@ -17,7 +17,7 @@ ScreenScaffold {
     property bool leaving: false
     fullWidth: true
     readonly property int form: formOf.form
-    readonly property Item view: webView.item
+    readonly property Item view: webView.item // qmllint disable type
     background: Rectangle { color: "black" }
 
     WebviewVideoPlayerController { id: formOf }
@@ -44,13 +44,13 @@ ScreenScaffold {
         active: screen.form !== WebviewVideoPlayerController.Form.Sheet
         sourceComponent: GuardedWebView {
             objectName: "videoWebView"
-            address: screen.viewUrl
-            backgroundColor: screen.form === WebviewVideoPlayerController.Form.Desktop ? "#FFEBEBEB" : "black"
+            address: screen.viewUrl // qmllint disable unqualified
+            backgroundColor: screen.form === WebviewVideoPlayerController.Form.Desktop ? "#FFEBEBEB" : "black" // qmllint disable unqualified
             settings.playbackRequiresUserGesture: true
             settings.javascriptEnabled: true
             // Pop-up windows are denied: a request nobody opens is dropped.
             onNewWindowRequested: function(request) {}
-            Accessible.name: screen.title
+            Accessible.name: screen.title // qmllint disable unqualified
         }
     }
 

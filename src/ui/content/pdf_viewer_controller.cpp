@@ -25,7 +25,7 @@ void PdfViewerController::setSource(const QString &source)
     m_source = source;
     emit sourceChanged();
     open({});
-    setState(State::Downloading);
+    setState(LoadState::Loading);
     // A cached copy opens at once: the viewer then draws no frame of the loading indicator.
     if (const std::optional<QString> copy = DocumentCache::cached(source))
         open(QUrl::fromLocalFile(*copy));
@@ -59,7 +59,7 @@ QCoro::Task<void> PdfViewerController::download(QString source)
     if (!self || source != m_source)
         co_return;
     if (!file) {
-        setState(State::Failed);
+        setState(LoadState::Failed);
         co_return;
     }
     open(QUrl::fromLocalFile(*file));
@@ -80,7 +80,7 @@ void PdfViewerController::documentStatusChanged()
     const int status = m_document->property("status").toInt();
     if (status == Ready) {
         m_pageCount = m_document->property("pageCount").toInt();
-        setState(State::Ready);
+        setState(LoadState::Loaded);
         emit stateChanged();
     } else if (status == Error) {
         DocumentCache::forget(m_source);
@@ -93,13 +93,13 @@ void PdfViewerController::documentStatusChanged()
                 if (file != m_localFile)
                     return;
                 open({});
-                setState(State::Failed);
+                setState(LoadState::Failed);
             },
             Qt::QueuedConnection);
     }
 }
 
-void PdfViewerController::setState(State state)
+void PdfViewerController::setState(LoadState state)
 {
     if (m_state == state)
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "components/screen_controller.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -8,18 +9,17 @@
 // The in-app PDF viewer's file: downloaded once into the document cache, then opened in the
 // viewer's `document` (a PdfDocument). A file that cannot be had, or that the document cannot
 // read, ends in Failed (and an unreadable copy leaves the cache, so the next open downloads it
-// again).
+// again). Its state is Loading, Loaded or Failed.
 class PdfViewerController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QObject *document READ document WRITE setDocument NOTIFY documentChanged)
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ScreenController::LoadState state READ state NOTIFY stateChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY stateChanged)
 public:
-    enum class State { Downloading, Ready, Failed };
-    Q_ENUM(State)
+    using LoadState = ScreenController::LoadState;
     using QObject::QObject;
     // The page images are drawn on a worker from the document: it outlives the viewer a moment,
     // so that no drawing still under way reads a deleted document.
@@ -29,7 +29,7 @@ public:
     void setSource(const QString &source);
     QObject *document() const { return m_document; }
     void setDocument(QObject *document);
-    State state() const { return m_state; }
+    LoadState state() const { return m_state; }
     int pageCount() const { return m_pageCount; }
 
 signals:
@@ -42,12 +42,12 @@ private slots:
 
 private:
     QCoro::Task<void> download(QString source);
-    void setState(State state);
+    void setState(LoadState state);
     void open(const QUrl &file);
 
     QString m_source;
     QPointer<QObject> m_document;
-    State m_state = State::Downloading;
+    LoadState m_state = LoadState::Loading;
     QUrl m_localFile;
     int m_pageCount = 0;
 };

@@ -4,14 +4,15 @@ import Quillbrook
 
 // Its delegates reach the screen's ids, and its views create them in contexts of their own, so
 // the components cannot be bound (`pragma ComponentBehavior: Bound`); qmllint 6.4 cannot follow
-// ids across that boundary.
-// qmllint disable unqualified
+// ids across that boundary: the lines that do lie between a qmllint disable/enable pair.
 
 // One course: collapsing header, pinned tab strip, and the chapters of the selected tab.
-Page {
+ScreenScaffold {
     id: page
     property var argument
     objectName: "CourseDetail"
+    fullWidth: true
+    appBar.visible: false
     background: Rectangle { color: Theme.background }
 
     CourseDetailController {
@@ -20,16 +21,37 @@ Page {
     }
     Component.onCompleted: detail.start()
 
-    ConnectionFailedUI {
-        anchors.fill: parent
-        visible: detail.body === CourseDetailController.Body.ConnectionFailed
-        onRetry: detail.initializeProductVariantState()
+    // The header and the tab strip stay above the skeleton and the messages.
+    loadState: detail.loadState
+    contentStates: [ScreenController.LoadState.Loading, ScreenController.LoadState.Loaded,
+                    ScreenController.LoadState.Empty, ScreenController.LoadState.SessionExpired,
+                    ScreenController.LoadState.NoContent]
+    onRetry: detail.initializeProductVariantState()
+
+    loadingView: SkeletonLoadingDetail {
+        x: screen.areaX + 16
+        y: screen.openTop
+        width: screen.areaWidth - 32
+        height: parent.height - y
+    }
+    otherView: Label {
+        objectName: "bodyMessage"
+        x: screen.areaX + 16
+        y: screen.openTop
+        width: screen.areaWidth - 32
+        height: parent.height - y
+        visible: text !== ""
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        text: detail.loadState === ScreenController.LoadState.SessionExpired
+              ? qsTr("Unable to fetch content, looks like your session has expired, please try logging in again.")
+              : detail.loadState === ScreenController.LoadState.NoContent ? qsTr("No Content Found") : ""
     }
 
     Item {
         id: screen
         anchors.fill: parent
-        visible: detail.body !== CourseDetailController.Body.ConnectionFailed
 
         readonly property real areaWidth: Math.min(width, Breakpoints.maxContentWidth)
         readonly property real areaX: (width - areaWidth) / 2
@@ -46,7 +68,7 @@ Page {
             anchors.fill: parent
             topMargin: screen.openTop
             bottomMargin: 16
-            model: detail.body === CourseDetailController.Body.Chapters ? detail.rows : null
+            model: detail.loadState === ScreenController.LoadState.Loaded ? detail.rows : null
             reuseItems: true
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Chapters")
@@ -61,6 +83,7 @@ Page {
                 required property int chapter
                 required property var content
                 required property int contentKind
+                // qmllint disable unqualified
                 width: chapters.width
                 height: loader.height
 
@@ -124,6 +147,7 @@ Page {
                 Loader {
                     id: loader
                     x: screen.areaX
+                    // qmllint enable unqualified
                     sourceComponent: row.rowType === CourseDetailRows.RowType.Chapter ? chapterTile
                                    : row.rowType === CourseDetailRows.RowType.Content
                                      ? row.contentComponent()
@@ -134,36 +158,11 @@ Page {
 
         Label {
             objectName: "refreshHint"
-            visible: screen.pull > 20 && detail.body === CourseDetailController.Body.Chapters
+            visible: screen.pull > 20 && detail.loadState === ScreenController.LoadState.Loaded
             y: screen.openTop + 4
             anchors.horizontalCenter: parent.horizontalCenter
             text: screen.pull > 80 ? qsTr("Release to refresh") : qsTr("Pull to refresh")
             opacity: Math.min(1, screen.pull / 80)
-        }
-
-        // The bodies that are not the chapter list.
-        Item {
-            x: screen.areaX
-            y: screen.openTop
-            width: screen.areaWidth
-            height: parent.height - y
-
-            SkeletonLoadingDetail {
-                anchors.fill: parent
-                anchors.leftMargin: 16; anchors.rightMargin: 16
-                visible: detail.body === CourseDetailController.Body.Skeleton
-            }
-            Label {
-                objectName: "bodyMessage"
-                anchors.centerIn: parent
-                width: parent.width - 32
-                visible: text !== ""
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                text: detail.body === CourseDetailController.Body.SessionExpired
-                      ? qsTr("Unable to fetch content, looks like your session has expired, please try logging in again.")
-                      : detail.body === CourseDetailController.Body.NoContent ? qsTr("No Content Found") : ""
-            }
         }
 
         CourseDetailHeader {

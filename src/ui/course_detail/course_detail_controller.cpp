@@ -163,32 +163,19 @@ QCoro::Task<void> CourseDetailController::expandChapter(int chapter, bool expand
     m_rows.setRows(chapter, chapterContentList(tile, m_content->contentCache()));
 }
 
-CourseDetailController::Body CourseDetailController::body() const
+ScreenController::LoadState CourseDetailController::loadState() const
 {
     const QString s = status();
     if (s == Status::ConnectionFailed)
-        return Body::ConnectionFailed;
+        return LoadState::ConnectionFailed;
     if (s == Status::None || s == Status::Fetching)
-        return Body::Skeleton;
+        return LoadState::Loading;
     if (s != Status::Fetched)
-        return Body::Empty;
+        return LoadState::Empty;
     if (!m_tabContent)
-        return Body::SessionExpired;
+        return LoadState::SessionExpired;
     const Json &data = m_tabContent->data;
-    return data.is_object() && data.contains("children") ? Body::Chapters : Body::NoContent;
-}
-
-ScreenController::LoadState CourseDetailController::loadState() const
-{
-    switch (body()) {
-    case Body::ConnectionFailed: return LoadState::ConnectionFailed;
-    case Body::Skeleton: return LoadState::Loading;
-    case Body::SessionExpired:
-    case Body::NoContent:
-    case Body::Empty: return LoadState::Empty;
-    case Body::Chapters: break;
-    }
-    return LoadState::Loaded;
+    return data.is_object() && data.contains("children") ? LoadState::Loaded : LoadState::NoContent;
 }
 
 QStringList CourseDetailController::tabTitles() const

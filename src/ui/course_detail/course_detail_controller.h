@@ -33,7 +33,6 @@ class CourseDetailController : public ScreenController
     QML_ELEMENT
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(QString status READ status NOTIFY changed)
-    Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(bool tabStripVisible READ tabStripVisible NOTIFY changed)
     Q_PROPERTY(QStringList tabTitles READ tabTitles NOTIFY changed)
     Q_PROPERTY(int selectedTabIndex READ selectedTabIndex NOTIFY changed)
@@ -52,17 +51,14 @@ public:
     static constexpr const char *kSessionExpiredText =
         "Unable to fetch content, looks like your session has expired, please try logging in again.";
 
-    // What the body under the header shows.
-    enum class Body { ConnectionFailed, Skeleton, SessionExpired, NoContent, Chapters, Empty };
-    Q_ENUM(Body)
-
     explicit CourseDetailController(QObject *parent = nullptr);
 
     void setArgument(const QVariant &argument) override;
+    // What the body under the header shows: the skeleton while Loading, the chapters once
+    // Loaded, a message for SessionExpired and NoContent, nothing when Empty.
     LoadState loadState() const override;
 
     QString status() const { return m_variantState->status(); }
-    Body body() const;
     bool tabStripVisible() const { return status() == Status::Fetched; }
     QStringList tabTitles() const;
     int selectedTabIndex() const { return m_selectedTabIndex; }

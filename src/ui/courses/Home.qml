@@ -6,9 +6,11 @@ import Quillbrook
 
 // The welcome screen: a greeting with the student's name and a course search. Its buttons and
 // its search have nothing to do yet.
-Page {
+ScreenScaffold {
     id: page
     objectName: "Home"
+    fullWidth: true
+    appBar.visible: false
     background: Rectangle { color: Theme.onPrimary }
     property alias controller: home
 

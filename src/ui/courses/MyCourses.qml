@@ -6,15 +6,14 @@ import Quillbrook
 
 // Its delegates reach the screen's ids, and its views create them in contexts of their own, so
 // the components cannot be bound (`pragma ComponentBehavior: Bound`); qmllint 6.4 cannot follow
-// ids across that boundary.
-// qmllint disable unqualified
+// ids across that boundary: the lines that do lie between a qmllint disable/enable pair.
 
 // The signed-in frame: courses, reminders and profile, with the course tabs under the app bar.
-Page {
+ScreenScaffold {
     id: page
     property var argument
     objectName: "MyCourses"
-    background: Rectangle { color: Theme.background }
+    fullWidth: true
 
     readonly property int kind: Breakpoints.kindFor(width)
     readonly property bool desktop: kind === Breakpoints.Desktop
@@ -22,113 +21,84 @@ Page {
     MyCoursesController { id: controller }
     Component.onCompleted: controller.start()
 
-    header: Rectangle {
-        id: appBar
-        objectName: "appBar"
-        color: Theme.primary
-        radius: page.desktop ? 0 : 16
-        implicitHeight: 56 + (tabBar.visible ? tabBar.height : 0)
+    title: controller.title
+    showBack: false
+    roundedAppBar: true
+    logoOnDesktop: true
+    appBar.objectName: "appBar"
+    appBar.names: "appBar"
+    appBar.centredTitle: true
+    appBar.logoAtStart: true
+    appBar.rowHeight: 56
+    appBar.actionsMargin: 12
 
-        // Only the lower corners are rounded.
-        Rectangle {
-            visible: !page.desktop
-            anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: appBar.radius
-            color: appBar.color
+    actions: Row {
+        id: userMenu
+        objectName: "userMenu"
+        visible: page.desktop
+        spacing: 8
+        TextLogoWidget {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 32; height: 32; radius: 16
+            text: controller.userFirstName
+            tileColor: Theme.onPrimary
+            textColor: Theme.primary
         }
-        Item {
-            id: titleRow
-            anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: 56
-            Image {
-                objectName: "appBarLogo"
-                visible: page.desktop
-                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                height: 36
-                fillMode: Image.PreserveAspectFit
-                // Kept at twice the drawn height (sharp on high-density screens), not at 512 px.
-                sourceSize.height: 72
-                source: "qrc:/qt/qml/Quillbrook/assets/images/logo.png"
-                Accessible.role: Accessible.Graphic
-                Accessible.name: MyApp.title
-            }
-            Label {
-                objectName: "appBarTitle"
-                visible: !page.desktop
-                anchors.centerIn: parent
-                text: controller.title
-                color: Theme.onPrimary
-                font.pixelSize: 20
-                Accessible.role: Accessible.Heading
-            }
-            Row {
-                id: userMenu
-                objectName: "userMenu"
-                visible: page.desktop
-                anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                spacing: 8
-                TextLogoWidget {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 32; height: 32; radius: 16
-                    text: controller.userFirstName
-                    tileColor: Theme.onPrimary
-                    textColor: Theme.primary
-                }
-                PlainLabel {
-                    objectName: "userName"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: controller.userFullName
-                    font.bold: true
-                    color: Theme.onPrimary
-                }
-                ToolButton {
-                    id: menuButton
-                    objectName: "userMenuButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "\u25BE"
-                    Material.foreground: Theme.onPrimary
-                    Accessible.role: Accessible.ButtonMenu
-                    Accessible.name: qsTr("User menu")
-                    Accessible.onPressAction: userActions.open()
-                    onClicked: userActions.open()
-                    Menu {
-                        id: userActions
-                        y: menuButton.height
-                        MenuItem {
-                            objectName: "logoutItem"
-                            text: qsTr("Logout")
-                            leftPadding: 44
-                            Accessible.role: Accessible.MenuItem
-                            Accessible.name: text
-                            Accessible.onPressAction: triggered()
-                            onTriggered: controller.logout()
-                            CourseIcon { kind: CourseIconKind.Logout; size: 20; x: 14; anchors.verticalCenter: parent.verticalCenter }
-                        }
-                    }
+        PlainLabel {
+            objectName: "userName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: controller.userFullName
+            font.bold: true
+            color: Theme.onPrimary
+        }
+        ToolButton {
+            id: menuButton
+            objectName: "userMenuButton"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u25BE"
+            Material.foreground: Theme.onPrimary
+            Accessible.role: Accessible.ButtonMenu
+            Accessible.name: qsTr("User menu")
+            Accessible.onPressAction: userActions.open()
+            onClicked: userActions.open()
+            Menu {
+                id: userActions
+                y: menuButton.height
+                // The window's background, not the bar's.
+                Material.background: Theme.background
+                MenuItem {
+                    objectName: "logoutItem"
+                    text: qsTr("Logout")
+                    leftPadding: 44
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: text
+                    Accessible.onPressAction: triggered()
+                    onTriggered: controller.logout()
+                    CourseIcon { kind: CourseIconKind.Logout; size: 20; x: 14; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
         }
-        TabBar {
-            id: tabBar
-            objectName: "courseTabBar"
-            visible: controller.selectedNavIndex === 0
-            anchors { left: parent.left; right: parent.right; top: titleRow.bottom }
-            currentIndex: controller.selectedCourseTab
-            onCurrentIndexChanged: controller.selectCourseTab(currentIndex)
-            Material.accent: "white"
-            background: Item {}
-            // Fixed buttons: relabelling must not rebuild them and move the selection.
-            component CourseTab: TabButton {
-                Material.foreground: "white"
-                font.capitalization: Font.MixedCase
-                Accessible.role: Accessible.PageTab
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
-            }
-            CourseTab { objectName: "courseTab0"; text: controller.tabLabels[0] }
-            CourseTab { objectName: "courseTab1"; text: controller.tabLabels[1] }
-            CourseTab { objectName: "courseTab2"; text: controller.tabLabels[2] }
+    }
+    appBarBelow: TabBar {
+        id: tabBar
+        objectName: "courseTabBar"
+        visible: controller.selectedNavIndex === 0
+        width: parent.width
+        currentIndex: controller.selectedCourseTab
+        onCurrentIndexChanged: controller.selectCourseTab(currentIndex)
+        Material.accent: "white"
+        background: Item {}
+        // Fixed buttons: relabelling must not rebuild them and move the selection.
+        component CourseTab: TabButton {
+            Material.foreground: "white"
+            font.capitalization: Font.MixedCase
+            Accessible.role: Accessible.PageTab
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
         }
+        CourseTab { objectName: "courseTab0"; text: controller.tabLabels[0] }
+        CourseTab { objectName: "courseTab1"; text: controller.tabLabels[1] }
+        CourseTab { objectName: "courseTab2"; text: controller.tabLabels[2] }
     }
 
     footer: Rectangle {
@@ -150,11 +120,13 @@ Page {
                     objectName: "bottomNavItem" + index
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    // qmllint disable unqualified
                     readonly property bool selected: controller.selectedNavIndex === index
                     Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.label
                     Accessible.onPressAction: clicked()
                     onClicked: controller.tabNavigationChange(index)
+                    // qmllint enable unqualified
                     contentItem: Column {
                         spacing: 2
                         CourseIcon {
@@ -197,12 +169,14 @@ Page {
                         required property int index
                         required property var modelData
                         objectName: "railItem" + index
+                        // qmllint disable unqualified
                         width: rail.width
                         readonly property bool selected: controller.selectedNavIndex === index
                         Accessible.role: Accessible.PageTab
                         Accessible.name: modelData.label.replace("\n", " ")
                         Accessible.onPressAction: clicked()
                         onClicked: controller.tabNavigationChange(index)
+                        // qmllint enable unqualified
                         contentItem: Column {
                             spacing: 4
                             Rectangle {
@@ -271,31 +245,19 @@ Page {
 
     Component {
         id: courseArea
-        Item {
+        StateView {
             id: area
             objectName: "courseArea"
+            names: "courses"
             readonly property int layoutKind: Breakpoints.kindFor(width)
+            // qmllint disable unqualified
+            loadState: controller.loadState
+            emptyText: controller.emptyTabText
+            onRetry: controller.reloadCourses()
 
-            Loading {
-                objectName: "coursesLoading"
-                anchors.fill: parent
-                visible: controller.courseArea === MyCoursesController.CourseArea.Loading
-            }
-            ConnectionFailedUI {
-                anchors.fill: parent
-                visible: controller.courseArea === MyCoursesController.CourseArea.Failed
-                onRetry: controller.reloadCourses()
-            }
-            Label {
-                objectName: "emptyTabText"
-                anchors.centerIn: parent
-                visible: controller.courseArea === MyCoursesController.CourseArea.Empty
-                text: controller.emptyTabText
-                color: Theme.onBackground
-            }
             Loader {
                 anchors.fill: parent
-                active: controller.courseArea === MyCoursesController.CourseArea.Courses
+                active: controller.loadState === ScreenController.LoadState.Loaded
                 sourceComponent: area.layoutKind === Breakpoints.Mobile ? courseList : courseGrid
             }
 
@@ -379,6 +341,7 @@ Page {
                             enabled: grid.pullToRefresh
                             refreshing: controller.refreshing
                             onRefresh: controller.reloadCourses()
+                            // qmllint enable unqualified
                         }
                     }
                 }

@@ -34,29 +34,17 @@ bool MyCoursesController::authenticated() const
     return m_auth && m_auth->status() == Status::Authenticated;
 }
 
-MyCoursesController::CourseArea MyCoursesController::courseArea() const
+ScreenController::LoadState MyCoursesController::loadState() const
 {
     // Until the store is attached there is no status to go by: show the loading indicator.
     const QString status = m_store ? m_store->status() : QString(Status::None);
     if (status == Status::None || status == Status::Fetching)
-        return CourseArea::Loading;
+        return LoadState::Loading;
     if (status != Status::Fetched && !m_model.hasCourses())
-        return CourseArea::Failed;
+        return LoadState::ConnectionFailed;
     if (!m_model.hasCourses())
-        return CourseArea::Blank;
-    return m_model.rowCount() == 0 ? CourseArea::Empty : CourseArea::Courses;
-}
-
-ScreenController::LoadState MyCoursesController::loadState() const
-{
-    switch (courseArea()) {
-    case CourseArea::Loading: return LoadState::Loading;
-    case CourseArea::Failed: return LoadState::ConnectionFailed;
-    case CourseArea::Blank:
-    case CourseArea::Empty: return LoadState::Empty;
-    case CourseArea::Courses: break;
-    }
-    return LoadState::Loaded;
+        return LoadState::Blank;
+    return m_model.rowCount() == 0 ? LoadState::Empty : LoadState::Loaded;
 }
 
 QString MyCoursesController::emptyTabText() const

@@ -24,18 +24,12 @@ class MyCoursesController : public ScreenController
     Q_PROPERTY(int expiredCount READ expiredCount NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY userChanged)
-    Q_PROPERTY(CourseArea courseArea READ courseArea NOTIFY changed)
     Q_PROPERTY(QString emptyTabText READ emptyTabText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QObject *courses READ courses CONSTANT)
     Q_PROPERTY(QString userFirstName READ userFirstName NOTIFY userChanged)
     Q_PROPERTY(QString userFullName READ userFullName NOTIFY userChanged)
 public:
-    // What the course area shows: the loading indicator, the connection-failed view, nothing
-    // (no list), the empty-tab text, or the courses.
-    enum class CourseArea { Loading, Failed, Blank, Empty, Courses };
-    Q_ENUM(CourseArea)
-
     explicit MyCoursesController(QObject *parent = nullptr);
 
     int selectedNavIndex() const { return m_navIndex; }
@@ -48,7 +42,8 @@ public:
     // The app bar title of the mobile and tablet layouts.
     QString title() const;
     bool authenticated() const;
-    CourseArea courseArea() const;
+    // What the course area shows: the loading indicator, the connection-failed view, nothing
+    // (Blank: no list), the empty-tab text, or the courses.
     LoadState loadState() const override;
     // "No enrolled courses" and so on.
     QString emptyTabText() const;

@@ -52,9 +52,11 @@ ScreenScaffold {
             }
         }
 
-        Item {
+        StateView {
             id: area
             objectName: "deviceArea"
+            loadState: controller.loadState
+            onRetry: controller.retry()
             Layout.fillHeight: true
             Layout.preferredWidth: Math.min(page.width, 1100)
             Layout.maximumWidth: 1100
@@ -65,7 +67,6 @@ ScreenScaffold {
                 objectName: "deviceList"
                 anchors.fill: parent
                 clip: true
-                visible: controller.body === DevicesListController.Body.Devices
                 model: controller.devices
                 Accessible.role: Accessible.List
                 Accessible.name: qsTr("Devices")
@@ -80,21 +81,14 @@ ScreenScaffold {
                     onResetClicked: controller.reset(index)
                 }
             }
-            SkeletonLoadingListTile {
+            loadingView: SkeletonLoadingListTile {
                 anchors.left: parent.left
                 anchors.right: parent.right
-                visible: controller.body === DevicesListController.Body.Skeleton
             }
-            ConnectionFailedUI {
-                anchors.fill: parent
-                visible: controller.body === DevicesListController.Body.ConnectionFailed
-                onRetry: controller.retry()
-            }
-            Column {
+            otherView: Column {
                 objectName: "deviceError"
                 anchors.centerIn: parent
                 spacing: 12
-                visible: controller.body === DevicesListController.Body.Failed
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Some error occurred")

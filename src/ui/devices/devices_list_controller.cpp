@@ -1,6 +1,6 @@
 #include "devices/devices_list_controller.h"
 #include "components/dialog_host.h"
-#include "router/navigator.h"
+#include "components/session_watcher.h"
 #include "store/device.module.h"
 #include "store/statuses.h"
 #include "store/store_registry.h"
@@ -68,7 +68,8 @@ QHash<int, QByteArray> DeviceRows::roleNames() const
     return {{DeviceNameRole, "deviceName"}, {DetailsRole, "details"}, {IconKindRole, "iconKind"}};
 }
 
-DevicesListController::DevicesListController(QObject *parent) : ScreenController(parent)
+DevicesListController::DevicesListController(QObject *parent)
+    : ScreenController(parent), m_session(new SessionWatcher(this, SessionWatcher::Mode::Quiet))
 {}
 
 void DevicesListController::onStart()
@@ -84,30 +85,29 @@ void DevicesListController::onDevicesChanged()
     if (!m_state)
         return;
     const bool fetched = m_state->status() == Status::Fetched;
-    if (fetched && !m_left && (!m_state->devices() || m_state->devices()->isEmpty())) {
-        // No device of this platform is left: back to sign-in.
-        m_left = true;
-        Navigator *navigator = Navigator::instance();
-        if (navigator->depth() > 1)
-            navigator->pop();
-        else
-            navigator->pushNamedAndRemoveAll(Route::SignInWithEmail);
-    }
+    // No device of this platform is left: back to sign-in.
+    if (fetched && (!m_state->devices() || m_state->devices()->isEmpty()))
+        m_session->backToSignIn();
     if (fetched)
         m_rows.setDevices(m_state->devices().value_or(QList<DeviceModel>()));
     emit changed();
 }
 
-DevicesListController::Body DevicesListController::body() const
+ScreenController::LoadState DevicesListController::loadState() const
 {
     const QString status = m_state ? m_state->status() : QString();
     if (status == Status::Fetched)
-        return Body::Devices;
+        return LoadState::Loaded;
     if (status == Status::ConnectionFailed)
-        return Body::ConnectionFailed;
+        return LoadState::ConnectionFailed;
     if (status == Status::Failed)
-        return Body::Failed;
-    return Body::Skeleton;
+        return LoadState::Failed;
+    return LoadState::Loading;
+}
+
+bool DevicesListController::hasLeft() const
+{
+    return m_session->hasLeft();
 }
 
 bool DevicesListController::resetting() const

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 
 class DeviceState;
+class SessionWatcher;
 
 // The name a device row shows: its own name with only the first character upper-cased, else
 // one made from its platform.
@@ -52,7 +53,6 @@ class DevicesListController : public ScreenController
     Q_OBJECT
     QML_ELEMENT
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
-    Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(bool resetting READ resetting NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel *devices READ devices CONSTANT)
 public:
@@ -60,20 +60,17 @@ public:
         QT_TR_NOOP("Your device cannot be removed at this moment as you had already previously removed a device "
                    "earlier. Please try again later.");
 
-    // What fills the space under the notice: the rows, the loading placeholder, the
-    // connection-failed view, or the error view (both with "Retry").
-    enum class Body { Devices, Skeleton, ConnectionFailed, Failed };
-    Q_ENUM(Body)
-
     explicit DevicesListController(QObject *parent = nullptr);
 
     QString userName() const { return argument().toString(); }
-    Body body() const;
+    // What fills the space under the notice: the rows, the loading placeholder, the
+    // connection-failed view, or the error view (Failed; both with "Retry").
+    LoadState loadState() const override;
     // A reset is running: every row shows a spinner in place of its button.
     bool resetting() const;
     QAbstractItemModel *devices() { return &m_rows; }
     DeviceRows &rows() { return m_rows; }
-    bool hasLeft() const { return m_left; }
+    bool hasLeft() const;
 
     // The retry of the connection-failed and error views: this platform's devices.
     Q_INVOKABLE void retry();
@@ -89,5 +86,5 @@ private:
 
     QPointer<DeviceState> m_state;
     DeviceRows m_rows;
-    bool m_left = false;
+    SessionWatcher *m_session;
 };

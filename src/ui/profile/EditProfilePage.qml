@@ -8,13 +8,18 @@ import Quillbrook
 
 // The edit profile screen: the picture with its upload button, the seven boxes in one column
 // (mobile widths) or two, and "Update" / "Cancel".
-Page {
+ScreenScaffold {
     id: screen
     objectName: "EditProfilePage"
     property alias controller: controller
     readonly property bool mobile: screen.width < Breakpoints.tabletWidth
-    background: Rectangle { color: Theme.background }
-    header: CustomAppBar { screenWidth: screen.width }
+    title: qsTr("Edit Profile")
+    fullWidth: true
+    showBack: false
+    roundedAppBar: true
+    logoOnDesktop: true
+    appBar.centredTitle: true
+    appBar.rowHeight: 56
 
     EditProfileController {
         id: controller

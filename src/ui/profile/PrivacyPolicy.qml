@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Quillbrook
 
 // The web views are Loader components that reach the screen's ids (see CourseDetail.qml), and
-// the loaded view is typed only at run time; qmllint 6.4 can follow neither.
-// qmllint disable
+// the loaded view is typed only at run time; qmllint 6.4 can follow neither, so the lines that
+// do either carry their own suppression.
 
 // The privacy policy page in a web view: the desktop view (set up at once, loaded when the
 // address is known) on Windows and Linux, the embedded view elsewhere.
@@ -14,9 +14,9 @@ ViewerPage {
     title: qsTr("Privacy Policy")
     roundedAppBar: true
     logoOnDesktop: true
-    loading: webView.item ? webView.item.loading : false
+    loading: webView.item ? webView.item.loading : false // qmllint disable type
     property alias controller: controller
-    readonly property Item view: webView.item
+    readonly property Item view: webView.item // qmllint disable type
 
     PrivacyPolicyController { id: controller }
     Component.onCompleted: controller.start()
@@ -42,11 +42,11 @@ ViewerPage {
             backgroundColor: "#FFEBEBEB"
             // Pop-up windows are denied: a request nobody opens is dropped.
             onNewWindowRequested: function(request) {}
-            Component.onCompleted: controller.viewReady()
+            Component.onCompleted: controller.viewReady() // qmllint disable unqualified
             Connections {
-                target: controller
+                target: controller // qmllint disable unqualified
                 function onChanged() {
-                    if (controller.desktopAddress !== "" && desktopWeb.address.toString() === "")
+                    if (controller.desktopAddress !== "" && desktopWeb.address.toString() === "") // qmllint disable unqualified
                         desktopWeb.address = controller.desktopAddress
                 }
             }
@@ -57,7 +57,7 @@ ViewerPage {
         id: embeddedView
         GuardedWebView {
             objectName: "privacyWebView"
-            address: controller.address
+            address: controller.address // qmllint disable unqualified
             settings.javascriptEnabled: true
             settings.playbackRequiresUserGesture: true
             Accessible.name: qsTr("Privacy Policy")

@@ -1,16 +1,19 @@
 #include "profile/privacy_policy_controller.h"
-#include "store/store_registry.h"
-#include "store/system_parameters.module.h"
+#include "profile/system_parameters_loader.h"
 #include "utils/device_platform.h"
-#include <QPointer>
 
 PrivacyPolicyController::PrivacyPolicyController(QObject *parent)
-    : ScreenController(parent), m_desktopView(DevicePlatform::isWindows() || DevicePlatform::name() == "linux")
-{}
+    : ScreenController(parent),
+      m_desktopView(DevicePlatform::isWindows() || DevicePlatform::name() == "linux"),
+      m_parameters(new SystemParametersLoader(this))
+{
+    connect(m_parameters, &SystemParametersLoader::loaded, this, &ScreenController::changed);
+}
 
 QString PrivacyPolicyController::address() const
 {
-    return m_parameters && m_parameters->privacyPolicyUrl ? *m_parameters->privacyPolicyUrl : QString();
+    const std::optional<SystemParameters> &parameters = m_parameters->parameters();
+    return parameters && parameters->privacyPolicyUrl ? *parameters->privacyPolicyUrl : QString();
 }
 
 void PrivacyPolicyController::viewReady()
@@ -23,16 +26,5 @@ void PrivacyPolicyController::viewReady()
 
 void PrivacyPolicyController::onStart()
 {
-    loadParameters();
-}
-
-QCoro::Task<void> PrivacyPolicyController::loadParameters()
-{
-    QPointer<PrivacyPolicyController> self = this;
-    const SystemParameters parameters =
-        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
-    if (!self)
-        co_return;
-    m_parameters = parameters;
-    emit changed();
+    m_parameters->load();
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include "components/screen_controller.h"
-#include "models/system_parameters_model.h"
-#include <QCoroTask>
 #include <QQmlEngine>
-#include <optional>
+
+class SystemParametersLoader;
 
 // The privacy policy screen: a spinner until the backend's address is known, then the page in
 // a web view. The desktop view (Windows, and Linux with the same engine) gets the address only
@@ -33,9 +32,7 @@ protected:
     void onStart() override;
 
 private:
-    QCoro::Task<void> loadParameters();
-
     const bool m_desktopView;
     bool m_viewReady = false;
-    std::optional<SystemParameters> m_parameters;
+    SystemParametersLoader *m_parameters;
 };

@@ -1,15 +1,18 @@
 #include "profile/profile_controller.h"
 #include "components/session_watcher.h"
+#include "profile/system_parameters_loader.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
 #include "store/auth.module.h"
 #include "store/statuses.h"
 #include "store/store_registry.h"
-#include "store/system_parameters.module.h"
 
 ProfileController::ProfileController(QObject *parent)
-    : ScreenController(parent), m_session(new SessionWatcher(this, SessionWatcher::Mode::Quiet))
+    : ScreenController(parent),
+      m_session(new SessionWatcher(this, SessionWatcher::Mode::Quiet)),
+      m_parameters(new SystemParametersLoader(this))
 {
+    connect(m_parameters, &SystemParametersLoader::loaded, this, &ScreenController::changed);
     connect(m_session, &SessionWatcher::sessionChanged, this, &ProfileController::takeUser);
 }
 
@@ -35,14 +38,21 @@ QString ProfileController::pictureUrl() const
 
 QString ProfileController::supportTicketsLabel() const
 {
-    if (m_parameters && m_parameters->supportTicketsMenuLabel)
-        return *m_parameters->supportTicketsMenuLabel;
+    const std::optional<SystemParameters> &parameters = m_parameters->parameters();
+    if (parameters && parameters->supportTicketsMenuLabel)
+        return *parameters->supportTicketsMenuLabel;
     return tr("Support Tickets");
 }
 
 bool ProfileController::showPrivacyPolicy() const
 {
-    return m_parameters && m_parameters->privacyPolicyUrl.has_value();
+    const std::optional<SystemParameters> &parameters = m_parameters->parameters();
+    return parameters && parameters->privacyPolicyUrl.has_value();
+}
+
+bool ProfileController::parametersLoaded() const
+{
+    return m_parameters->parameters().has_value();
 }
 
 QStringList ProfileController::menuLabels() const
@@ -57,20 +67,9 @@ QStringList ProfileController::menuLabels() const
 void ProfileController::onStart()
 {
     m_auth = StoreRegistry::instance().authState();
-    loadParameters();
+    m_parameters->load();
     m_session->watch();
     checkSession();
-}
-
-QCoro::Task<void> ProfileController::loadParameters()
-{
-    QPointer<ProfileController> self = this;
-    const SystemParameters parameters =
-        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
-    if (!self)
-        co_return;
-    m_parameters = parameters;
-    emit changed();
 }
 
 QCoro::Task<void> ProfileController::checkSession()

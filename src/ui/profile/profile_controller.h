@@ -1,14 +1,13 @@
 #pragma once
 #include "components/screen_controller.h"
-#include "models/system_parameters_model.h"
 #include "models/user_model.h"
 #include <QCoroTask>
 #include <QPointer>
 #include <QQmlEngine>
-#include <optional>
 
 class AuthState;
 class SessionWatcher;
+class SystemParametersLoader;
 
 // The Profile destination of My Courses: who is signed in, the account menu and sign-out. The
 // page goes to sign-in (without a dialog) once the auth store reports "Failed".
@@ -37,7 +36,7 @@ public:
     bool showPrivacyPolicy() const;
     // The labels of the menu rows on show, in order.
     QStringList menuLabels() const;
-    bool parametersLoaded() const { return m_parameters.has_value(); }
+    bool parametersLoaded() const;
 
     Q_INVOKABLE void editProfile();
     Q_INVOKABLE void openSupportTickets();
@@ -51,12 +50,11 @@ protected:
     void onStart() override;
 
 private:
-    QCoro::Task<void> loadParameters();
     QCoro::Task<void> checkSession();
     void takeUser();
 
     QPointer<AuthState> m_auth;
     SessionWatcher *m_session;
-    std::optional<SystemParameters> m_parameters;
+    SystemParametersLoader *m_parameters;
     UserModel m_user;
 };

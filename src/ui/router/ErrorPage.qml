@@ -2,17 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Quillbrook
 
-Page {
+ScreenScaffold {
     objectName: "errorPage"
     title: qsTr("Error")
-    header: ToolBar {
-        Label {
-            anchors.centerIn: parent
-            text: qsTr("Error")
-            font.pixelSize: 20
-            color: Theme.onPrimary
-        }
-    }
+    fullWidth: true
+    showBack: false
+    appBar.centredTitle: true
+    appBar.raised: true
     Label {
         anchors.centerIn: parent
         text: qsTr("Error")

@@ -73,20 +73,16 @@ ScreenScaffold {
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline }
 
-        Item {
+        StateView {
+            names: "tickets"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            loadState: controller.loadState
 
-            Loading {
-                objectName: "ticketsLoading"
-                anchors.fill: parent
-                visible: controller.body === SupportTicketController.Body.Loading
-            }
-            Column {
+            emptyView: Column {
                 objectName: "noTickets"
                 anchors.centerIn: parent
                 spacing: 8
-                visible: controller.body === SupportTicketController.Body.Empty
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "\uD83C\uDFAB"
@@ -109,7 +105,6 @@ ScreenScaffold {
                 anchors.fill: parent
                 clip: true
                 spacing: 10
-                visible: controller.body === SupportTicketController.Body.Tickets
                 model: controller.tickets
                 Accessible.role: Accessible.List
                 Accessible.name: qsTr("Tickets")

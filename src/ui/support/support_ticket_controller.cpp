@@ -81,11 +81,11 @@ void SupportTicketController::onStoreChanged()
     emit changed();
 }
 
-SupportTicketController::Body SupportTicketController::body() const
+ScreenController::LoadState SupportTicketController::loadState() const
 {
     if (!m_state || m_state->status() == Status::Fetching)
-        return Body::Loading;
-    return m_state->supportTicketsList().isEmpty() ? Body::Empty : Body::Tickets;
+        return LoadState::Loading;
+    return m_state->supportTicketsList().isEmpty() ? LoadState::Empty : LoadState::Loaded;
 }
 
 QVariantList SupportTicketController::services() const

@@ -44,7 +44,6 @@ class SupportTicketController : public ScreenController
     Q_OBJECT
     QML_ELEMENT
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
-    Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QVariantList services READ services NOTIFY changed)
     Q_PROPERTY(QStringList statuses READ statuses CONSTANT)
     Q_PROPERTY(QStringList statusLabels READ statusLabels CONSTANT)
@@ -54,13 +53,10 @@ class SupportTicketController : public ScreenController
     Q_PROPERTY(int statusIndex READ statusIndex NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel *tickets READ tickets CONSTANT)
 public:
-    // What fills the space under the filters.
-    enum class Body { Loading, Empty, Tickets };
-    Q_ENUM(Body)
-
     explicit SupportTicketController(QObject *parent = nullptr);
 
-    Body body() const;
+    // What fills the space under the filters: the spinner, the empty mark, or the tickets.
+    LoadState loadState() const override;
     // {id, title} entries, "All" (id "0") first once the services have answered.
     QVariantList services() const;
     // The values the backend filters by, and what the filter shows for each.
