@@ -40,7 +40,8 @@ class TestE2ELiveClass : public QObject
         auto host = std::make_unique<ScreenHost>("/mycourses", QVariant(), QSize(width, 800));
         if (!host->screen())
             return host;
-        QTest::qWaitForWindowExposed(&host->window());
+        if (!QTest::qWaitForWindowExposed(&host->window()))
+            return host;
         tap(*host, findItem(host->screen(), width < 1100 ? "bottomNavItem1" : "railItem1"));
         waitFor([&] { return findItem(host->screen(), "UpcomingContentUI") != nullptr; });
         return host;
