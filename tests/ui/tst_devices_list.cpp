@@ -184,7 +184,7 @@ private slots:
 
         QTRY_VERIFY(!shows("resetProgress"));
         QTRY_VERIFY(controller()->body() != DevicesListController::Body::Skeleton);
-        settle(100);
+        runEventsFor(100);
         QTEST(int(controller()->body()), "body");
         if (dialog == "<none>") {
             QVERIFY(DialogHost::instance()->history().isEmpty());
@@ -250,7 +250,7 @@ private slots:
         backend.on("GET", "/devices", FakeBackend::payload(kOtherPlatformsOnly));
         press("resetButton", 2);
         QTRY_VERIFY(controller()->hasLeft());
-        settle(200); // the store's reload and the row's reload both answer; the screen goes once
+        runEventsFor(200); // the store's reload and the row's reload both answer; the screen goes once
         QTEST(Navigator::instance()->screens(), "screens");
     }
 };
