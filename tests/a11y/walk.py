@@ -9,9 +9,11 @@ one must take the keyboard focus as Tab is pressed.
     walk.py APP DEMO_SERVER DEMO_CONFIG
 
 Prints the number of controls checked per screen and each fault; exits 1 on a fault. With
-WALK_SHOTS=DIR it saves a picture of each screen there, with the focus on its last control;
-WALK_ONLY=update,student,devices,form,session walks only the journeys named. Needs a
-D-Bus session (the accessibility bus is started from it), a display, pyatspi and xdotool."""
+WALK_SHOTS=DIR it saves a picture of the app's window on each screen there, with the focus on its
+last control; WALK_WINDOW=WIDTHxHEIGHT (e.g. 649x900) sizes the window so before the journey
+starts (the display must be large enough); WALK_ONLY=update,student,devices,form,session walks
+only the journeys named. Needs a D-Bus session (the accessibility bus is started from it), a
+display, pyatspi and xdotool."""
 
 import datetime
 import os
@@ -144,6 +146,9 @@ class App:
         self.root = self.wait(self.find_app, 30, "the app on the accessibility bus")
         # States change without an event (a control scrolled or laid out later): ask each time.
         self.root.set_cache_mask(Atspi.Cache.NONE)
+        self.window = self.wait(self.find_window, 30, "the app's window")
+        if os.environ.get("WALK_WINDOW"):
+            self.resize(*(int(side) for side in os.environ["WALK_WINDOW"].split("x")))
         self.user, self.password = user, password
 
     def find_app(self):
@@ -153,6 +158,24 @@ class App:
             if app is not None and app.get_process_id() == self.process.pid:
                 return app
         return None
+
+    def find_window(self):
+        # X11 window ids, decimal; an error (a window going away while it is searched) is no id.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                                "--name", "Quillbrook LMS"], capture_output=True, text=True)
+        return found.stdout.split()[0] if found.stdout.split() else None
+
+    def resize(self, width, height):
+        """Sizes the window and waits until the app has taken the new size."""
+        subprocess.run(["xdotool", "windowsize", self.window, str(width), str(height)], check=True)
+
+        def resized():
+            for frame in (self.root.getChildAtIndex(i) for i in range(self.root.childCount)):
+                extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                if (extents.width, extents.height) == (width, height):
+                    return True
+            return False
+        self.wait(resized, 15, f"the window at {width}x{height}")
 
     def close(self):
         self.process.terminate()
@@ -256,7 +279,7 @@ class App:
                 faults.append(f'{where} "{name}" has no press action (actions {acts})')
         self.check_tab_order(screen, seen)
         if os.environ.get("WALK_SHOTS"):  # a picture of each screen, its last control focused
-            subprocess.run(["import", "-window", "root", os.path.join(os.environ["WALK_SHOTS"], screen + ".png")])
+            subprocess.run(["import", "-window", self.window, os.path.join(os.environ["WALK_SHOTS"], screen + ".png")])
         print(f"walk: {screen}: {len(seen)} controls checked", flush=True)
         if os.environ.get("WALK_DUMP"):
             self.dump()

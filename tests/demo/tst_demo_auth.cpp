@@ -170,7 +170,7 @@ private slots:
         m_client = std::make_unique<DemoClient>(m_server->baseUrl());
         const QString old = m_client->login("student");
         QCOMPARE(m_client->get("/user/me").status, 200);
-        QTest::qWait(400);
+        QTRY_COMPARE(m_client->get("/user/me").status, 401); // the session has run out
         const Answer expired = m_client->get("/user/me");
         QCOMPARE(expired.status, 401);
         QVERIFY(expired.header("www-authenticate").startsWith("Bearer"));

@@ -180,7 +180,7 @@ private slots:
         QTRY_VERIFY(root()->findChild<QQuickItem *>("trainersRow")->isVisible());
         click(window.get(), itemWith(root(), "chapterTile", "title", "Chapter 2: Quadratics"));
         QTRY_COMPARE(visibleItems(root(), "studyMaterialRow").size() + visibleItems(root(), "examRow").size(), 3);
-        QTest::qWait(1500); // pictures and the entrance animation
+        runEventsFor(1500); // pictures and the entrance animation
         QVERIFY(window->grabWindow().save(QString("/tmp/detail-%1.png").arg(width)));
     }
 };

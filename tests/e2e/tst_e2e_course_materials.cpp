@@ -100,9 +100,9 @@ private slots:
             QVERIFY(
                 host->screen()->property("viewer").value<QObject *>()->property("title").toString().contains(title));
         if (title.isEmpty())
-            settle(qEnvironmentVariableIsSet("LMS_SCREENSHOT_DIR")
-                       ? 3000
-                       : 0); // the engine's PDF viewer draws its pages after the load
+            runEventsFor(qEnvironmentVariableIsSet("LMS_SCREENSHOT_DIR")
+                             ? 3000
+                             : 0); // the engine's PDF viewer draws its pages after the load
         shoot(*host, "material-" + QString::fromLatin1(id));
     }
 

@@ -46,7 +46,7 @@ class TestE2EDevicesRecovery : public QObject
         const QString dir = qEnvironmentVariable("LMS_E2E_SHOTS");
         if (dir.isEmpty())
             return;
-        settle(1200);
+        runEventsFor(1200);
         window->grabWindow().save(dir + "/" + name + ".png");
     }
     void signIn(const QString &user, const QString &password)

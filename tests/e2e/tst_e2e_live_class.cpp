@@ -40,7 +40,8 @@ class TestE2ELiveClass : public QObject
         auto host = std::make_unique<ScreenHost>(Route::MyCourses, QVariant(), QSize(width, 800));
         if (!host->screen())
             return host;
-        QTest::qWaitForWindowExposed(&host->window());
+        if (!QTest::qWaitForWindowExposed(&host->window()))
+            return host;
         tap(*host, findItem(host->screen(), width < 1100 ? "bottomNavItem1" : "railItem1"));
         waitFor([&] { return findItem(host->screen(), "UpcomingContentUI") != nullptr; });
         return host;
@@ -94,7 +95,7 @@ private slots:
     {
         auto host = openReminders(649);
         QVERIFY(waitFor([&] { return rowTitles(host->screen()).size() == 4; }));
-        settle(500); // the destination's entrance
+        runEventsFor(500); // the destination's entrance
         QQuickItem *office =
             visibleItems(host->screen(), "liveClassRow")[rowTitles(host->screen()).indexOf("Office hours")];
         g_opened.clear();
@@ -115,7 +116,7 @@ private slots:
 
         auto *item = new LiveClassItem;
         item->setContent(ContentModel::fromJson({{"id", "5106"}, {"type", "LiveClass"}, {"title", "Live Q&A"}}));
-        settle(100); // the row's own store reads the signed-in user
+        QTRY_VERIFY(item->findChild<AuthState *>()->user()); // the row's own store reads the signed-in user
         awaitTask(item->performAction());
         QVERIFY(waitFor([&] { return m_server->data().attendance.size() == before + 1; }));
         delete item;

@@ -33,7 +33,8 @@ class TestE2EProfile : public QObject
         auto host = std::make_unique<ScreenHost>(Route::MyCourses, QVariant(), QSize(width, 900));
         if (!host->screen())
             return host;
-        QTest::qWaitForWindowExposed(&host->window());
+        if (!QTest::qWaitForWindowExposed(&host->window()))
+            return host;
         QQuickItem *nav = findItem(host->screen(), width < 1100 ? "bottomNavItem2" : "railItem2");
         tap(*host, nav);
         waitFor([&] { return findItem(host->screen(), "ProfilePage") != nullptr; });

@@ -63,7 +63,7 @@ private slots:
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QObject *player = host.screen()->findChild<QObject *>("mediaPlayer");
         QVERIFY(player);
-        settle(300);
+        runEventsFor(300);
         QCOMPARE(player->property("playbackState").toInt(), 0); // nothing plays by itself
         QVERIFY(QMetaObject::invokeMethod(findItem(host.screen(), "playButton"), "clicked"));
         QVERIFY(waitFor([&] { return player->property("position").toLongLong() > 1500; }, 20000));

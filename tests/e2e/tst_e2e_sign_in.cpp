@@ -78,7 +78,7 @@ private slots:
             QTRY_COMPARE(ToastHost::instance()->history(), QStringList{toast});
         // LMS_E2E_SHOTS=DIR (under Xvfb) keeps a picture of where each account landed.
         if (const QString shots = qEnvironmentVariable("LMS_E2E_SHOTS"); !shots.isEmpty()) {
-            settle(1500);
+            runEventsFor(1500);
             window->grabWindow().save(shots + "/sign-in-" + user + ".png");
         }
         if (user == "student") {

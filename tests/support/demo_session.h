@@ -62,6 +62,6 @@ inline void shoot(ScreenHost &host, const QString &name)
     const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;
-    settle(800);
+    runEventsFor(800);
     QVERIFY(host.window().grabWindow().save(dir + "/" + name + ".png"));
 }

@@ -76,8 +76,10 @@ template <typename T> T awaitTask(QCoro::Task<T> &&task, int timeoutMs = 20000)
         return std::move(*result);
 }
 
-// Lets queued work (background saves, detached tasks) run for a moment.
-inline void settle(int ms = 50)
+// Runs events for a fixed time. Only for waits without a condition to wait on: to show that
+// something does not happen (a second request, a late toast), to pace events as a player would, or
+// to let animations end before a picture. Wait on the condition with QTRY_* or waitFor otherwise.
+inline void runEventsFor(int ms = 50)
 {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired())

@@ -558,7 +558,7 @@ private slots:
         QVERIFY(waitFor([&] { return backend->requests().size() == 2; }));
         delete materialItem;
         delete exam;
-        settle(600);
+        runEventsFor(600);
         QCOMPARE(Navigator::instance()->currentScreen(), QString("MyCourses"));
         QVERIFY(ToastHost::instance()->history().isEmpty());
     }

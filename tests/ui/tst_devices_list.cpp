@@ -203,7 +203,7 @@ private slots:
 
         QTRY_VERIFY(!shows("resetProgress"));
         QTRY_VERIFY(controller()->loadState() != DevicesListController::LoadState::Loading);
-        settle(100);
+        runEventsFor(100);
         QTEST(int(controller()->loadState()), "body");
         if (dialog == "<none>") {
             QVERIFY(DialogHost::instance()->history().isEmpty());
@@ -269,7 +269,7 @@ private slots:
         backend.on("GET", "/devices", FakeBackend::payload(kOtherPlatformsOnly));
         press("resetButton", 2);
         QTRY_VERIFY(controller()->hasLeft());
-        settle(200); // the store's reload and the row's reload both answer; the screen goes once
+        runEventsFor(200); // the store's reload and the row's reload both answer; the screen goes once
         QTEST(Navigator::instance()->screens(), "screens");
     }
 };

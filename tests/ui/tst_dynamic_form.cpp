@@ -424,7 +424,7 @@ private slots:
         TestEnv env(backend.baseUrl());
         ScreenHost host(Route::DynamicForm, QVariant(toQ(form(false, everyFieldType()).dump())), QSize(649, 900));
         QVERIFY2(host.screen(), qPrintable(host.error()));
-        settle(300);
+        runEventsFor(300);
         QVERIFY(findItem(host.screen(), "formLoading")->isVisible());
         QVERIFY(!findItem(host.screen(), "formBody")->isVisible());
     }
@@ -606,7 +606,7 @@ private slots:
         QVERIFY2(screen->host.screen(), qPrintable(screen->host.error()));
         screen->controller()->submit();
         screen.reset();
-        settle(600);
+        runEventsFor(600);
         QCOMPARE(backend.requestsTo("/Form/Submission").size(), 1);
     }
 };

@@ -125,7 +125,7 @@ private slots:
         EditScreen screen;
         QVERIFY2(screen.host.screen(), qPrintable(screen.host.error()));
         screen.click("updateButton");
-        settle(300);
+        runEventsFor(300);
         QCOMPARE(ToastHost::instance()->history(), QStringList(toasts, "Fields must not be empty"));
         QCOMPARE(requestsTo(backend, "PUT", "/user/profile"), toasts == 0 ? 1 : 0);
     }
@@ -376,7 +376,7 @@ private slots:
         const QString picked = outcome == "cancelled" ? QString() : QUrl::fromLocalFile(file).toString();
         awaitTask(screen.controller()->uploadImage(picked));
         QTEST(StoreRegistry::instance().userState()->status(), "status");
-        settle(100);
+        runEventsFor(100);
         QCOMPARE(screen.controller()->pictureUrl(), changed ? after : before);
         QCOMPARE(StoreRegistry::instance().authState()->user()->profilePicture, changed ? after : before);
         QCOMPARE(requestsTo(backend, "POST", "/file/upload"), outcome == "cancelled" ? 0 : 1);

@@ -197,7 +197,7 @@ private slots:
 
         type("codeField", "12345");
         press("verifyButton"); // five characters: nothing
-        settle(100);
+        runEventsFor(100);
         QVERIFY(backend.requestsTo("/user/verificationcode/verify").isEmpty());
         type("codeField", "123456"); // the sixth checks by itself
         QTRY_VERIFY(shown("ResetPasswordPanel"));
@@ -205,7 +205,7 @@ private slots:
                  QByteArray(R"({"verificationID":"vf-1","verificationToken":"123456"})"));
 
         press("resetPasswordButton"); // empty: nothing at all
-        settle(100);
+        runEventsFor(100);
         QVERIFY(backend.requestsTo("/user/verificationcode/resetpassword").isEmpty());
         QCOMPARE(toasts(), QStringList{"Fields must not be empty"});
         type("newPasswordField", "n3w pass");
@@ -292,7 +292,7 @@ private slots:
             QTRY_COMPARE(backend.requestsTo("/user/verificationcode/verify").size(), 1);
             QVERIFY(backend.requestsTo("/user/verificationcode/verify")[0].body.contains("\"" + code.toUtf8() + "\""));
         } else {
-            settle(100);
+            runEventsFor(100);
             QVERIFY(backend.requestsTo("/user/verificationcode/verify").isEmpty());
         }
     }
@@ -328,7 +328,7 @@ private slots:
             press("resetPasswordButton");
         }
         QTRY_COMPARE(toasts(), QStringList{"Not accepted."});
-        settle(100);
+        runEventsFor(100);
         QVERIFY(shown(panel.toUtf8()));
         QVERIFY(shown("panelBackButton"));
         press("panelBackButton");
@@ -435,7 +435,7 @@ private slots:
         QTRY_COMPARE(backend.requestsTo("/user/VerificationCode").size(), 1);
         type("codeField", "999999");
         QTRY_COMPARE(toasts(), QStringList{"The code is not correct."});
-        settle(100);
+        runEventsFor(100);
         QCOMPARE(Navigator::instance()->screens(), QStringList{"ForgetPassword"});
         QVERIFY(shown("VerifyOTPPanel"));
         QVERIFY(!StoreRegistry::instance().authState()->temporary().empty());

@@ -164,7 +164,7 @@ private slots:
         QVERIFY(terms->property("checked").toBool());
 
         click(host, findItem(host.screen(), "signUpButton"));
-        settle(200);
+        runEventsFor(200);
         QCOMPARE(ToastHost::instance()->history(), QStringList{RegisterController::signUpMessage()});
         QCOMPARE(int(backend.requests().size()), requestsBefore);
         QCOMPARE(Navigator::instance()->currentScreen(), QString("Register"));

@@ -8,6 +8,7 @@
 #include "quick_items.h"
 #include "screen_host.h"
 #include "scripted_channel.h"
+#include "store/auth.module.h"
 #include "test_support.h"
 #include "utils/app_config.h"
 #include <QtTest>
@@ -256,7 +257,7 @@ private slots:
         awaitTask(item.performAction());
         QVERIFY(item.isLoading());
         item.tap(); // ignored
-        settle(50);
+        runEventsFor(50);
         QCOMPARE(g_opened.size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!item.isLoading(), 3000);
         awaitTask(item.performAction());
@@ -294,7 +295,7 @@ private slots:
                                                      {{"token", "class.token"}, {"ShowInviteUrl", true}})));
         LiveClassItem item;
         item.setContent(row("31"));
-        settle(50); // the row's own store reads the signed-in user
+        QTRY_VERIFY(item.findChild<AuthState *>()->user()); // the row's own store reads the signed-in user
         awaitTask(item.performAction());
         QTRY_COMPARE(backend->requestsTo("/LiveClassAttendance/Mark").size(), 1);
         QCOMPARE(methods(), QList<QString>{"joinMeeting"});
@@ -363,7 +364,7 @@ private slots:
                     FakeBackend::payloadOf(liveClass("31", {{"openInSDK", "true"}, {"meetingId", "m1"}})));
         auto *item = new LiveClassItem;
         item->setContent(row("31"));
-        settle(50); // the row's own store reads the signed-in user
+        QTRY_VERIFY(item->findChild<AuthState *>()->user()); // the row's own store reads the signed-in user
         awaitTask(item->performAction());
         QVERIFY(waitFor([&] { return item->findChild<ZoomMeetingSdk *>() != nullptr; }));
         QPointer<ZoomMeetingSdk> bridge = item->findChild<ZoomMeetingSdk *>();
@@ -379,9 +380,9 @@ private slots:
         backend->on("GET", "/content/31", FakeBackend::payloadOf(liveClass("31", {{"openInSDK", "true"}})));
         LiveClassItem item;
         item.setContent(row("31"));
-        settle(50);
+        QTRY_VERIFY(item.findChild<AuthState *>()->user());
         awaitTask(item.performAction());
-        settle(100);
+        runEventsFor(100);
         QVERIFY(ToastHost::instance()->history().isEmpty());
     }
 
@@ -491,7 +492,7 @@ private slots:
         item->tap();
         QVERIFY(waitFor([&] { return backend->requestsTo("/content/31").size() == 1; }));
         delete item;
-        settle(700);
+        runEventsFor(700);
         QVERIFY(g_opened.isEmpty());
         QVERIFY(ToastHost::instance()->history().isEmpty());
     }

@@ -230,7 +230,7 @@ private slots:
         controller.tabNavigationChange(0); // already selected: nothing
         QCOMPARE(redraws.count(), 0);
         controller.initializeState(); // attached already: no second load
-        settle();
+        runEventsFor();
         QCOMPARE(meRequests(student.backend), 1);
 
         controller.tabNavigationChange(1);
@@ -280,7 +280,7 @@ private slots:
                 StoreRegistry::instance().authState()->logout();
         }
         QVERIFY(waitFor([&] { return Navigator::instance()->screens() == QStringList{"SignInWithEmail"}; }));
-        settle(100);
+        runEventsFor(100);
         QCOMPARE(DialogHost::instance()->history().size(), expiredDialog ? 1 : 0);
         if (expiredDialog) {
             const DialogHost::Shown shown = DialogHost::instance()->history().constLast();
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(findItem(card, "enrolled-header-img"));
 
         if (!qEnvironmentVariableIsEmpty("MYCOURSES_SHOTS")) {
-            settle(600);
+            runEventsFor(600);
             window.grabWindow().save(QString("/tmp/mycourses-%1.png").arg(width));
         }
 

@@ -120,7 +120,7 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(visibleItems(scene, "updateButton")[0], "clicked"));
             QCOMPARE(g_opened, expected);
             // The prompt stays as it was, whatever the outcome.
-            settle(100);
+            runEventsFor(100);
             QCOMPARE(visibleItems(scene, "updateButton").size(), 1);
             QCOMPARE(Navigator::instance()->currentScreen(), QString("Splash"));
         }

@@ -238,7 +238,7 @@ private slots:
             QVERIFY(waitFor([&] { return good.settled() && bad.settled() && junk.settled(); }));
             QCOMPARE(good.status(), 1);
         }
-        settle(100);
+        runEventsFor(100);
         QAbstractNetworkCache *disk = ImageCache::instance()->network()->cache();
         QVERIFY(disk->metaData(QUrl(url("/good.png"))).isValid());
         QVERIFY(!disk->metaData(QUrl(url("/bad.png"))).isValid());

@@ -261,7 +261,7 @@ private slots:
             formFields(text);
         if (QTest::currentTestFailed())
             return;
-        settle(500); // a picture a text asked for would be fetched by now
+        runEventsFor(500); // a picture a text asked for would be fetched by now
 
         QList<QQuickItem *> texts;
         for (const auto &host : hosts)

@@ -221,7 +221,7 @@ private slots:
         QTest::mouseClick(&host.window(), Qt::LeftButton, {}, logout->mapToScene(QPointF(40, 20)).toPoint());
 
         QVERIFY(waitFor([&] { return Navigator::instance()->currentScreen() == "SignInWithEmail"; }));
-        settle(100);
+        runEventsFor(100);
         QCOMPARE(replaced.size(), 1);
         QCOMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});
         QTEST(int(DialogHost::instance()->history().size()), "dialogs");
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(Navigator::instance()->screens(), QStringList{"SignInWithEmail"});
         QFETCH(bool, expiredDialog);
         if (!expiredDialog) {
-            settle(300);
+            runEventsFor(300);
             QVERIFY(!drawnTexts(app.window->contentItem()).contains("Session Expired"));
             QVERIFY(!DialogHost::instance()->current());
             return;

@@ -9,6 +9,7 @@
 #include "router/navigator.h"
 #include "scripted_channel.h"
 #include "services/content.service.h"
+#include "store/auth.module.h"
 #include "store/content.module.h"
 #include "test_support.h"
 #include <QtTest>
@@ -240,7 +241,7 @@ private slots:
         RecordedVideoItem item;
         item.setContent(row("7"));
         awaitTask(item.performAction());
-        settle(200);
+        runEventsFor(200);
         QVERIFY(!item.isLoading());
         QTEST(ToastHost::instance()->history(), "toasts");
         QCOMPARE(Navigator::instance()->currentScreen(), QString("MyCourses"));
@@ -268,7 +269,7 @@ private slots:
         backend->on("POST", "/logs/7", FakeBackend::payload("true"));
         RecordedVideoItem item;
         item.setContent(row("7"));
-        settle(50); // the signed-in user is read
+        QTRY_VERIFY(StoreRegistry::instance().authState()->user()); // the signed-in user is read
         awaitTask(item.performAction());
         QVERIFY(waitFor([&] { return bool(timeEvents); }));
         QCOMPARE(calls[0].first, QString("launchIosPlayer"));
@@ -278,11 +279,11 @@ private slots:
             timeEvents(second);
         // Seconds apart, as a player reports: the log at 5 is back before the one at 10.
         QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 1; }));
-        settle(100);
+        runEventsFor(100);
         for (const int second : {6, 10, 0})
             timeEvents(second);
         QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 2; }));
-        settle(100);
+        runEventsFor(100);
         const QList<Json> sent = bodies(backend->requestsTo("/logs/7"));
         QCOMPARE(sent.size(), 2);
         QCOMPARE(QString::fromStdString(sent[0].dump()),
@@ -317,10 +318,10 @@ private slots:
         // Seconds apart, as a player reports: each log is back before the next is due.
         for (int second = 1; second <= 10; ++second) {
             item.handleLogs(second);
-            settle(100);
+            runEventsFor(100);
         }
         QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() >= loggedAt.size(); }));
-        settle(200);
+        runEventsFor(200);
         // Each log carries the ranges as they stood: [[0, N]] for a log sent at second N.
         QList<int> sentAt;
         for (const Json &body : bodies(backend->requestsTo("/logs/7")))
@@ -371,7 +372,7 @@ private slots:
         noLogs.setProperty("contentData", QVariantMap{{"playbackId", "pb-7"}});
         noLogs.playerEvent(5000, 1.0, true);
         noLogs.finished(6000, 6000);
-        settle(200);
+        runEventsFor(200);
         QCOMPARE(backend->requestsTo("/logs/7").size(), 3);
     }
 
@@ -404,10 +405,10 @@ private slots:
                 item.handleLogs(second);
         }
         QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 1; }));
-        settle(250);
+        runEventsFor(250);
         QCOMPARE(backend->requestsTo("/logs/7").size(), 1);
         QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 2; }));
-        settle(600);
+        runEventsFor(600);
         const QList<Json> sent = bodies(backend->requestsTo("/logs/7"));
         QCOMPARE(sent.size(), 2);
         if (inAppPlayer) {
@@ -454,7 +455,7 @@ private slots:
         player->playerEvent(5000, 1.0, true);
         QVERIFY(waitFor([&] { return backend->requestsTo("/logs/7").size() == 1; }));
         delete player;
-        settle(700);
+        runEventsFor(700);
         QCOMPARE(Navigator::instance()->currentScreen(), QString("MyCourses"));
         QVERIFY(ToastHost::instance()->history().isEmpty());
     }

@@ -119,7 +119,7 @@ private slots:
         QVERIFY(findItem(host.screen(), "privacySpinner")->isVisible());
         if (!withAddress) {
             QVERIFY(waitFor([&] { return !backend.requestsTo("/systemparameters").isEmpty(); }));
-            settle(600);
+            runEventsFor(600);
             QVERIFY(findItem(host.screen(), "privacySpinner")->isVisible());
             QQuickItem *view = findItem(host.screen(), "privacyWebView");
             QVERIFY(!view || !view->isVisible());

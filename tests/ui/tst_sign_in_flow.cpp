@@ -130,7 +130,7 @@ private slots:
         splash.start();
         splash.start();
         QTRY_COMPARE(Navigator::instance()->screens(), QStringList{"MyCourses"});
-        settle(300);
+        runEventsFor(300);
         QCOMPARE(backend.requestsTo("/systemparameters").size(), 1);
         QCOMPARE(backend.requestsTo("/Form").size(), 1);
     }
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(accessibleRole(button), QAccessible::Button);
         QCOMPARE(accessibleName(button), QString("Update"));
         QTRY_VERIFY(button->hasActiveFocus());
-        settle(200);
+        runEventsFor(200);
         QCOMPARE(Navigator::instance()->screens(), QStringList{"Splash"});
     }
 
@@ -262,7 +262,7 @@ private slots:
         // The student types after the screen's own start-up checks have answered.
         QTRY_VERIFY(!screen->deviceIdentifier().isEmpty());
         QTRY_COMPARE(backend.requestsTo("/systemparameters").size(), 1);
-        settle(100);
+        QTRY_COMPARE(StoreRegistry::instance().authState()->status(), QString(Status::Failed)); // no session
         screen->setProperty("loginName", "student");
         screen->setProperty("password", "demo1234");
         screen->login();
@@ -276,7 +276,7 @@ private slots:
         if (outcome == "ok" || outcome == "form") {
             // The next screen checks the session again; the sign-in screen no longer reacts.
             awaitTask(StoreRegistry::instance().authState()->checkIsAuthenticated());
-            settle(200);
+            runEventsFor(200);
             QCOMPARE(backend.requestsTo("/Form").size(), 1);
             QCOMPARE(Navigator::instance()->screens(), screens);
         }
@@ -310,7 +310,7 @@ private slots:
         SignInController screen;
         screen.start();
         QTRY_COMPARE(backend.requestsTo("/systemparameters").size(), 1);
-        settle(100);
+        QTRY_COMPARE(StoreRegistry::instance().authState()->status(), QString(Status::Failed)); // no session
         screen.setProperty("loginName", "devices");
         screen.setProperty("password", "pw");
         const QStringList refused = code.isEmpty() ? QStringList{} : QStringList{"Refused"};
@@ -325,7 +325,7 @@ private slots:
             QTRY_COMPARE(auth->status(), QString(Status::Failed));
         awaitTask(auth->sendForgotPasswordVerificationCode("a@b.c"));
         awaitTask(auth->requestUserVerfication());
-        settle(100);
+        runEventsFor(100);
         QCOMPARE(Navigator::instance()->screens(), screens);
         QCOMPARE(ToastHost::instance()->history(), refused);
         if (code.isEmpty())
@@ -364,7 +364,7 @@ private slots:
         screen.login();
         if (!sent) {
             QCOMPARE(ToastHost::instance()->history(), QStringList{"Fields must not be empty"});
-            settle(100);
+            runEventsFor(100);
             QVERIFY(backend.requestsTo("/user/login").isEmpty());
         } else {
             QTRY_COMPARE(backend.requestsTo("/user/login").size(), 1);
@@ -425,7 +425,7 @@ private slots:
             SplashController splash;
             splash.start();
         }
-        settle(600);
+        runEventsFor(600);
         QVERIFY(true); // nothing touched the destroyed controllers
     }
 };

@@ -208,7 +208,7 @@ private slots:
         // A closed ticket: green badge, no reply section; without replies no correspondence.
         auto closed = openDetail(tickets[1]);
         QVERIFY2(closed->screen(), qPrintable(closed->error()));
-        settle(200);
+        runEventsFor(200);
         QCOMPARE(texts(closed->screen(), "ticketHeading"), QStringList{"12345 - Invoice"});
         QCOMPARE(visibleItems(closed->screen(), "statusBadge")[0]->property("color").value<QColor>(),
                  QColor("#4CAF50"));
@@ -280,7 +280,7 @@ private slots:
         backend.on("GET", "/support/ticket", FakeBackend::dropped());
         controller->setStatusFilter("Opened");
         QVERIFY(waitFor([&] { return listRequests().size() >= 2; }));
-        settle(300);
+        runEventsFor(300);
         QCOMPARE(controller->loadState(), SupportTicketController::LoadState::Loading);
         QVERIFY(findItem(host->screen(), "ticketsLoading")->isVisible());
         QVERIFY(!findItem(host->screen(), "noTickets")->isVisible());
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(controller->replyText(), QString("typed"));
         QCOMPARE(ToastHost::instance()->history(),
                  closed ? QStringList() : QStringList{SupportTicketDetailController::kCloseNotSent});
-        settle(100);
+        runEventsFor(100);
         QCOMPARE(listRequests().size(), closed ? 1 : 0);
         if (closed)
             QCOMPARE(listRequests()[0].rawPath, QByteArray("/support/ticket"));
@@ -480,7 +480,7 @@ private slots:
             QVERIFY(findItem(host->screen(), "submitButton")->isVisible());
             QCOMPARE(controller->subject(), QString("Sub"));
         }
-        settle(100);
+        runEventsFor(100);
         int gets = 0;
         for (const auto &r : listRequests())
             gets += r.method == "GET";

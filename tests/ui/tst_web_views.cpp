@@ -142,7 +142,7 @@ private slots:
         QVERIFY(waitFor([&] { return error->isVisible(); }));
         QCOMPARE(findItem(error, "webPageErrorText")->property("text").toString(),
                  QString("This page could not be loaded."));
-        settle(1500);
+        runEventsFor(1500);
         QCOMPARE(opened.view->property("url").toUrl(), QUrl());
         QVERIFY(opened.view->property("title").toString() != "ran");
         QVERIFY(backend->requestsTo("/pages/page").isEmpty());
@@ -181,7 +181,7 @@ private slots:
         WebPage opened = openPage("exam", backend->baseUrl() + "/pages/start");
         QVERIFY(opened.view);
         QVERIFY(waitFor([&] { return opened.view->property("title").toString() == "Tried"; }, 30000));
-        settle(1500);
+        runEventsFor(1500);
         QVERIFY(backend->requestsTo("/framed").isEmpty());
         QVERIFY(backend->requestsTo("/second").isEmpty());
         QCOMPARE(opened.view->property("url").toString(), backend->baseUrl() + "/pages/start");

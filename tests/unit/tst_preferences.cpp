@@ -135,7 +135,7 @@ private slots:
         else
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No credential store could be reached"));
         PreferenceStore *prefs = awaitTask(PreferenceStore::getInstance());
-        settle(answerAfterMs < 0 ? 0 : 600);
+        runEventsFor(answerAfterMs < 0 ? 0 : 600);
         if (stalled) {
             QVERIFY(prefs->credentialStoreReachable());
             QCOMPARE(prefs->getString("token"), QString("late-token"));
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(prefs->keys(), withDeviceToken ? QStringList{"device_token"} : QStringList{});
         if (withDeviceToken)
             QCOMPARE(prefs->getString("device_token"), QString("dev-7"));
-        settle();
+        runEventsFor();
         QVERIFY(!fileBytes(env.settingsFile()).contains("is_dark_theme"));
     }
 

@@ -287,7 +287,7 @@ private slots:
         store.loadTrainersByIDs(Json::parse(R"([3, "7", 5, "x y"])"));
         QCOMPARE(spy.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(store.trainers().size(), 3, 5000);
-        settle(100);
+        runEventsFor(100);
         QStringList order;
         for (const UserModel &u : store.trainers())
             order << *u.id;
@@ -319,7 +319,7 @@ private slots:
         ProductVariantState store;
         store.loadTrainersByIDs(ids);
         QTRY_COMPARE(backend.requests().size(), int(ProductVariantState::kTrainerLookups));
-        settle(50);
+        runEventsFor(50);
         QCOMPARE(backend.requests().size(), int(ProductVariantState::kTrainerLookups));
         QTRY_COMPARE_WITH_TIMEOUT(store.trainers().size(), 30, 10000);
         QStringList asked;
@@ -335,7 +335,7 @@ private slots:
         leaving->loadTrainersByIDs(ids);
         QTRY_COMPARE(backend.requests().size(), int(ProductVariantState::kTrainerLookups));
         delete leaving;
-        settle(400);
+        runEventsFor(400);
         QCOMPARE(backend.requests().size(), int(ProductVariantState::kTrainerLookups));
     }
 
@@ -346,7 +346,7 @@ private slots:
         ProductVariantState store;
         store.loadTrainersByIDs(Json::parse(R"({"id": 3})"));
         store.loadTrainersByIDs(Json::array());
-        settle(100);
+        runEventsFor(100);
         QVERIFY(backend.requests().isEmpty());
         QVERIFY(store.trainers().isEmpty());
     }
@@ -362,7 +362,7 @@ private slots:
         store->loadTrainersByIDs(Json::parse("[1]"));
         delete store;
         awaitTask(std::move(load));
-        settle(400);
+        runEventsFor(400);
         QCOMPARE(backend.requests().size(), 2);
     }
 };

@@ -156,7 +156,7 @@ private slots:
         QVERIFY(upload.done && !upload.threw && !*upload.value);
         QVERIFY(download.done && download.threw);
 
-        settle(1200);
+        runEventsFor(1200);
         QVERIFY(backend.requestsTo("/token/regenerate").isEmpty());
         QCOMPARE(env.preferences()->keys(), QStringList());
         QCOMPARE(StoreRegistry::instance().authState()->status(), QString(Status::Failed));
@@ -177,7 +177,7 @@ private slots:
         QTRY_COMPARE(backend.requestsTo("/user/me").size(), 1);
 
         awaitTask(StoreRegistry::instance().authState()->logout());
-        settle(900);
+        runEventsFor(900);
         QVERIFY(!courses->productVariants() || courses->productVariants()->isEmpty());
         QVERIFY(!awaitTask(env.preferences()->readOwnFile(ProductVariantState::kCacheKey)));
     }

@@ -299,9 +299,8 @@ private slots:
         backend.on("GET", "/support/ticket", FakeBackend::error(500, "1", "down"));
         const QList<SupportTicketModel> held = store.fetchSupportTickets("7", "Opened");
         QCOMPARE(subjects(held), QStringList{"Cannot open video"});
-        settle(300);
         QVERIFY(waitFor([&] { return backend.requestsTo("/support/ticket").size() == 2; }));
-        settle(200);
+        runEventsFor(200);
         QCOMPARE(store.status(), QString(Status::Fetching));
         QCOMPARE(notified, 3);
         QCOMPARE(subjects(store.supportTicketsList()), QStringList{"Cannot open video"});
