@@ -269,6 +269,22 @@ private slots:
         QCOMPARE(filesUnder(picturesFolder()), QStringList());
         QCOMPARE(filesUnder(DocumentCache::folder()), QStringList());
     }
+
+    // A picture still arriving at sign-out is abandoned quietly: the image element reports no
+    // failure (it would be an engine warning).
+    void signOutAbandonsPicturesQuietly()
+    {
+        m_env->signIn(R"({"id":"u1"})");
+        Reply slow = picture(png(32, 32));
+        slow.delayMs = 3000;
+        m_backend.on("GET", "/slow.png", slow);
+        QTest::failOnWarning(QRegularExpression("QQuickImage"));
+        Card card(url("/slow.png"));
+        QVERIFY(waitFor([&] { return !m_backend.requests().isEmpty(); }));
+        awaitTask(StoreRegistry::instance().authState()->logout());
+        QVERIFY(waitFor([&] { return card.settled(); }));
+        QCOMPARE(card.status(), 1);
+    }
 };
 
 LMS_QUICK_TEST_MAIN(TestPictures)

@@ -39,6 +39,9 @@ QSize fittedSize(const QSize &full, const QSize &requested)
     return full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// Marks a reply aborted because the session's pictures are dropped.
+constexpr char kAbandoned[] = "lmsAbandoned";
+
 // Shared by a response (image loader thread) and its load (UI thread, then a worker): the
 // response may be cancelled and deleted before the load ends.
 struct Delivery
@@ -192,7 +195,8 @@ void ImageCache::load(const QUrl &address, const QSize &requested, Done done)
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
             forget(address);
-            done({}, reply->errorString());
+            // A picture abandoned at sign-out is no failure to report: the view just stays empty.
+            done({}, reply->property(kAbandoned).toBool() ? QString() : reply->errorString());
             return;
         }
         QThreadPool::globalInstance()->start([bytes = reply->readAll(), address, requested, done] {
@@ -219,8 +223,10 @@ void ImageCache::clear()
     ImageCache *cache = instance();
     // Pictures still arriving would land in the emptied cache: they are abandoned.
     if (cache->m_network)
-        for (QNetworkReply *reply : cache->m_network->findChildren<QNetworkReply *>())
+        for (QNetworkReply *reply : cache->m_network->findChildren<QNetworkReply *>()) {
+            reply->setProperty(kAbandoned, true);
             reply->abort();
+        }
     if (cache->m_disk)
         cache->m_disk->clear();
     else
