@@ -2,6 +2,7 @@
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
 #include "utils/device_platform.h"
+#include "utils/guarded.h"
 #include <QPointer>
 
 PrivacyPolicyController::PrivacyPolicyController(QObject *parent)
@@ -28,11 +29,8 @@ void PrivacyPolicyController::onStart()
 
 QCoro::Task<void> PrivacyPolicyController::loadParameters()
 {
-    QPointer<PrivacyPolicyController> self = this;
-    const SystemParameters parameters =
-        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
-    if (!self)
-        co_return;
+    const SystemParameters parameters = co_await guarded(
+        this, [] { return StoreRegistry::instance().systemParameterState()->fetchSystemParameters(); });
     m_parameters = parameters;
     emit changed();
 }

@@ -6,6 +6,7 @@
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
+#include "utils/guarded.h"
 
 ProfileController::ProfileController(QObject *parent)
     : ScreenController(parent), m_session(new SessionWatcher(this, SessionWatcher::Mode::Quiet))
@@ -64,23 +65,19 @@ void ProfileController::onStart()
 
 QCoro::Task<void> ProfileController::loadParameters()
 {
-    QPointer<ProfileController> self = this;
-    const SystemParameters parameters =
-        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
-    if (!self)
-        co_return;
+    const SystemParameters parameters = co_await guarded(
+        this, [] { return StoreRegistry::instance().systemParameterState()->fetchSystemParameters(); });
     m_parameters = parameters;
     emit changed();
 }
 
 QCoro::Task<void> ProfileController::checkSession()
 {
-    QPointer<ProfileController> self = this;
     QPointer<AuthState> auth = m_auth;
     if (!auth)
         co_return;
-    const bool signedIn = co_await auth->checkIsAuthenticated();
-    if (!self || !auth)
+    const bool signedIn = co_await guarded(this, [&] { return auth->checkIsAuthenticated(); });
+    if (!auth)
         co_return;
     if (!signedIn && auth->status() == Status::Failed)
         m_session->sendToSignIn();
