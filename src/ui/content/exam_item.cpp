@@ -3,7 +3,6 @@
 #include "store/content.module.h"
 #include "utils/device_platform.h"
 #include "utils/guarded.h"
-#include <QPointer>
 
 ExamItem::ExamItem(QObject *parent) : ContentRowItem(parent), m_store(new ContentState(this))
 {}

@@ -6,7 +6,6 @@
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
 #include "utils/guarded.h"
-#include <QPointer>
 #include <QUrl>
 
 namespace {

@@ -3,7 +3,6 @@
 #include "store/content.module.h"
 #include "store/statuses.h"
 #include "utils/guarded.h"
-#include <QPointer>
 
 UpcomingContentController::UpcomingContentController(QObject *parent)
     : ScreenController(parent), m_upcomingStore(new ContentState(this)), m_session(new SessionWatcher(this))
