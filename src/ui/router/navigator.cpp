@@ -1,4 +1,5 @@
 #include "router/navigator.h"
+#include "utils/guarded.h"
 
 Navigator *Navigator::instance()
 {
@@ -21,7 +22,8 @@ void Navigator::pushNamed(const QString &name, const QVariant &argument)
 void Navigator::push(const QUrl &page, const QVariantMap &properties, const QString &screen)
 {
     m_screens.append(screen.isEmpty() ? page.fileName().section('.', 0, 0) : screen);
-    emit pushRequested(page, properties);
+    // The page is built at once: what it starts is its own, not the work of whoever navigated.
+    detached([&] { emit pushRequested(page, properties); });
     emit stackChanged();
 }
 
@@ -34,7 +36,7 @@ void Navigator::pushNamedAndRemoveAll(const QString &name, const QVariant &argum
 void Navigator::pushAndRemoveAll(const QUrl &page, const QVariantMap &properties, const QString &screen)
 {
     m_screens = {screen};
-    emit replaceAllRequested(page, properties);
+    detached([&] { emit replaceAllRequested(page, properties); });
     emit stackChanged();
 }
 
