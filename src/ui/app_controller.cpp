@@ -3,8 +3,8 @@
 #include "store/settings.module.h"
 #include "store/store_registry.h"
 #include "theme/theme.h"
+#include "utils/guarded.h"
 #include <QCoroTask>
-#include <QPointer>
 
 AppController *AppController::instance()
 {
@@ -22,9 +22,9 @@ void AppController::start()
 {
     SettingsState *settings = StoreRegistry::instance().settingsState();
     Theme::instance()->follow(settings);
-    [](QPointer<SettingsState> settings) -> QCoro::Task<void> {
-        const std::optional<bool> dark = co_await settings->checkTheme();
-        if (settings && !dark)
+    [](SettingsState *settings) -> QCoro::Task<void> {
+        const std::optional<bool> dark = co_await guarded(settings, [settings] { return settings->checkTheme(); });
+        if (!dark)
             co_await settings->switchToDarkTheme(false);
     }(settings);
     Navigator::instance()->pushNamedAndRemoveAll(initialRoute());

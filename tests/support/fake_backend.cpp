@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 FakeBackend::FakeBackend(QObject *parent) : QObject(parent)
 {
@@ -163,8 +164,18 @@ void FakeBackend::handle(QTcpSocket *socket, const Request &request)
         }
         guard->write(head + reply.body);
     };
-    if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, socket, send);
-    else
+    if (reply.delayMs > 0) {
+        // The client may give up on a late reply: its connection closes before the answer.
+        auto answered = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::disconnected, this, [this, request, answered] {
+            if (!*answered)
+                m_closedUnanswered.append(request);
+        });
+        QTimer::singleShot(reply.delayMs, socket, [send, answered] {
+            *answered = true;
+            send();
+        });
+    } else {
         send();
+    }
 }

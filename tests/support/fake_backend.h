@@ -60,7 +60,13 @@ public:
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
-    void clearRequests() { m_requests.clear(); }
+    // The delayed requests whose connection the client closed before their reply went out.
+    QList<Request> closedUnanswered() const { return m_closedUnanswered; }
+    void clearRequests()
+    {
+        m_requests.clear();
+        m_closedUnanswered.clear();
+    }
 
 private:
     void onConnection();
@@ -71,4 +77,5 @@ private:
     QTcpServer m_server;
     QMap<QString, Handler> m_handlers;
     QList<Request> m_requests;
+    QList<Request> m_closedUnanswered;
 };

@@ -1,6 +1,7 @@
 #include "net/api.h"
 #include "exceptions/connection_failed_exception.h"
 #include "exceptions/generic_message_exception.h"
+#include "exceptions/request_abandoned_exception.h"
 #include "platform/package_info.h"
 #include "platform/preference_store.h"
 #include "platform/user_agent.h"
@@ -8,6 +9,7 @@
 #include "utils/address_policy.h"
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
+#include "utils/guarded.h"
 #include "utils/heap.h"
 #include "utils/log_redaction.h"
 #include "utils/worker.h"
@@ -115,9 +117,31 @@ bool transferBroke(QNetworkReply *reply)
 
 using ReplyPtr = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)>;
 
+constexpr const char *kAbandoned = "lmsAbandoned";
+
+// Aborts the reply once any of the objects it was made for is destroyed. The abort waits for the
+// event loop, so that nothing runs inside the owner's destructor.
+void abortWhenGone(QNetworkReply *reply, const WorkOwners::List &owners)
+{
+    for (const QPointer<QObject> &owner : owners) {
+        if (!owner)
+            continue;
+        QObject::connect(
+            owner, &QObject::destroyed, reply,
+            [reply] {
+                if (!reply->isRunning())
+                    return;
+                reply->setProperty(kAbandoned, true);
+                reply->abort();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 // Waits for the reply to end and takes it; a transfer that broke throws ConnectionFailedException,
-// one abandoned at sign-out (the session counter moved on from `session`) SessionEndedException.
-QCoro::Task<ApiReply> receive(QNetworkReply *raw, quint64 session)
+// one abandoned at sign-out (the session counter moved on from `session`) SessionEndedException,
+// one aborted because an owner went RequestAbandonedException.
+QCoro::Task<ApiReply> receive(QNetworkReply *raw, quint64 session, WorkOwners::List owners)
 {
     g_inFlight.append(raw);
     ReplyPtr reply(raw, [](QNetworkReply *r) {
@@ -125,9 +149,14 @@ QCoro::Task<ApiReply> receive(QNetworkReply *raw, quint64 session)
         r->deleteLater();
     });
     limitTransfer(reply.get());
+    abortWhenGone(reply.get(), owners);
     co_await reply.get();
     if (session != g_session)
         throw SessionEndedException();
+    if (reply->property(kAbandoned).toBool()) {
+        Logger::Log("Request", QStringLiteral("aborted: what it was made for has gone"));
+        throw RequestAbandonedException();
+    }
     if (transferBroke(reply.get()) || reply->bytesAvailable() > AppConfig::current().maxReplyBytes) {
         Logger::Log("Request failed", reply->errorString());
         throw ConnectionFailedException();
@@ -334,10 +363,13 @@ QCoro::Task<void> APIHelper::prepareHeaders(QString contentType, bool isLoginApi
 QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOptions options)
 {
     const quint64 session = g_session;
+    const WorkOwners::List owners = WorkOwners::current();
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     co_await prepareHeaders("application/json", options.isLoginApi, options.isAuthorizeApi, preferences);
     if (session != g_session)
         co_return std::nullopt; // signed out meanwhile: nothing is sent for the old session
+    if (WorkOwners::anyGone(owners))
+        throw RequestAbandonedException();
 
     static const QStringList methods{"GET", "POST", "PUT", "DELETE"};
     if (!methods.contains(options.method)) {
@@ -359,17 +391,23 @@ QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOpti
         raw = network()->sendCustomRequest(request, "DELETE", body);
     ApiReply received;
     try {
-        received = co_await receive(raw, session);
+        received = co_await receive(raw, session, owners);
     } catch (const SessionEndedException &) {
         co_return std::nullopt;
     }
 
     std::optional<Json> result;
-    if (received.status == 200)
+    if (received.status == 200) {
         result = co_await readJson(std::move(received), options.readOnWorker);
-    else
-        result = co_await handleError(std::move(received), preferences, url, options.method, options.body,
-                                      options.isLoginApi, options.isAuthorizeApi);
+    } else {
+        // A repeat after a session renewal is made for the same owners.
+        auto handling = [&] {
+            WorkOwners::Scope scope(owners);
+            return handleError(std::move(received), preferences, url, options.method, options.body, options.isLoginApi,
+                               options.isAuthorizeApi);
+        }();
+        result = co_await std::move(handling);
+    }
     logCall(url, result);
     co_return result;
 }
@@ -379,6 +417,7 @@ QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, Preferen
                                                         bool isAuthorizeApi)
 {
     if (isAuthorizeApi && checkTokenInvalid(reply)) {
+        const WorkOwners::List owners = WorkOwners::current();
         bool renewed = false;
         try {
             renewed = co_await regenerateToken();
@@ -391,7 +430,11 @@ QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, Preferen
             repeat.method = method;
             repeat.body = body;
             repeat.isLoginApi = isLoginApi;
-            co_return co_await makeAPICall(url, repeat);
+            auto repeating = [&] {
+                WorkOwners::Scope scope(owners);
+                return makeAPICall(url, repeat);
+            }();
+            co_return co_await std::move(repeating);
         }
         if (preferences)
             preferences->setInt("last_token_time", QDateTime::currentMSecsSinceEpoch());
@@ -444,7 +487,9 @@ QCoro::Task<bool> APIHelper::regenerateToken()
     std::optional<QString> newToken;
     bool ok = false;
     try {
-        const ApiReply received = co_await receive(network()->get(buildRequest(url("/token/regenerate"))), session);
+        // The renewal serves every waiting request: it belongs to none of their owners.
+        auto renewing = receive(network()->get(buildRequest(url("/token/regenerate"))), session, WorkOwners::List());
+        const ApiReply received = co_await std::move(renewing);
         if (received.status == 200) {
             const Json envelope = APIHelper::decodeReply(received);
             ok = true;
@@ -482,10 +527,13 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QLis
     if (!file->open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot open the file to upload");
     const quint64 session = g_session;
+    const WorkOwners::List owners = WorkOwners::current();
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
     co_await prepareHeaders("Multipart/form-data", false, true, preferences);
     if (session != g_session)
         co_return std::nullopt;
+    if (WorkOwners::anyGone(owners))
+        throw RequestAbandonedException();
 
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &[name, value] : fields) {
@@ -506,7 +554,7 @@ QCoro::Task<std::optional<Json>> APIHelper::makeFileUploadCall(QString url, QLis
     multipart->setParent(upload);
     ApiReply received;
     try {
-        received = co_await receive(upload, session);
+        received = co_await receive(upload, session, owners);
     } catch (const SessionEndedException &) {
         co_return std::nullopt;
     }
@@ -526,7 +574,7 @@ QCoro::Task<ApiReply> APIHelper::getPlain(QString url)
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    co_return co_await receive(network()->get(request), g_session);
+    co_return co_await receive(network()->get(request), g_session, WorkOwners::current());
 }
 
 void APIHelper::limitRequest(QNetworkRequest &request)

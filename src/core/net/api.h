@@ -76,6 +76,8 @@ public:
     // when the body is not JSON (or nests too deep).
     static Json decodeReply(const ApiReply &reply);
 
+    // A request belongs to the work owners current when it is made (utils/guarded.h): it is
+    // aborted once one of them is destroyed and throws RequestAbandonedException.
     static QCoro::Task<std::optional<Json>> makeAPICall(QString url, ApiCallOptions options = {});
     static QCoro::Task<void> prepareHeaders(QString contentType, bool isLoginApi, bool isAuthorizeApi,
                                             PreferenceStore *preferences);

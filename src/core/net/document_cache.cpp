@@ -1,5 +1,6 @@
-#include "net/document_cache.h"
+#include "exceptions/request_abandoned_exception.h"
 #include "net/api.h"
+#include "net/document_cache.h"
 #include "net/session_files.h"
 #include "utils/Logger.h"
 #include "utils/address_policy.h"
@@ -125,6 +126,8 @@ QCoro::Task<std::optional<QString>> DocumentCache::fetch(QString url)
         markUsed(path);
         evictBeyondCap(path);
         co_return path;
+    } catch (const RequestAbandonedException &) {
+        co_return std::nullopt; // the viewer that asked has closed
     } catch (const std::exception &e) {
         Logger::Log("DocumentCache", QString::fromUtf8(e.what()));
         co_return std::nullopt;

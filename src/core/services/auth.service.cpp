@@ -1,15 +1,11 @@
 #include "services/auth.service.h"
 #include "models/json_fields.h"
 #include "net/api.h"
+#include "services/service_call.h"
 #include "utils/Logger.h"
 #include <QUrl>
 
 namespace {
-
-void logFailure(const char *label, const std::exception &e)
-{
-    Logger::Log(QString::fromLatin1(label), QString::fromUtf8(e.what()));
-}
 
 // The "verificationID" of an object payload; nothing when there is none.
 std::optional<QString> verificationIdOf(const std::optional<Json> &reply)
@@ -43,6 +39,55 @@ Json object2(const char *k1, const QString &v1, const char *k2, const QString &v
     return body;
 }
 
+QCoro::Task<std::optional<AuthModel>> loginWork(QString loginName, QString password)
+{
+    const Json body = object2("Username", loginName, "Password", password);
+    auto request = APIHelper::makeAPICall(APIHelper::url("/user/login"), ApiCallOptions::login(toQ(body.dump())));
+    const auto reply = co_await std::move(request);
+    if (const Json *payload = JsonFields::payload(reply))
+        co_return AuthModel::parse(*payload);
+    if (reply && reply->is_object() && reply->contains("error"))
+        co_return AuthModel{};
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> requestForVerificationCodeWork(QString address, QString method)
+{
+    auto request = APIHelper::makeAPICall(
+        APIHelper::url(AuthService::withQuery("/user/VerificationCode", verificationQuery(address, method))));
+    const auto reply = co_await std::move(request);
+    co_return verificationIdOf(reply);
+}
+
+QCoro::Task<std::optional<QString>> forgotPasswordWork(QString email)
+{
+    auto request = APIHelper::makeAPICall(
+        APIHelper::url(AuthService::withQuery("/user/VerificationCode", forgotPasswordQuery(email))));
+    const auto reply = co_await std::move(request);
+    co_return verificationIdOf(reply);
+}
+
+QCoro::Task<std::optional<QString>> verifyCodeWork(QString verificationId, QString code)
+{
+    const Json body = object2("verificationID", verificationId, "verificationToken", code);
+    auto request =
+        APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"), ApiCallOptions::post(toQ(body.dump())));
+    const auto reply = co_await std::move(request);
+    const Json *payload = JsonFields::payload(reply);
+    if (!payload || !payload->is_object())
+        co_return std::nullopt;
+    co_return optString(*payload, "token");
+}
+
+QCoro::Task<std::optional<bool>> resetPasswordWork(QString resetToken, QString newPassword)
+{
+    const Json body = object2("verificationID", resetToken, "resetPassword", newPassword);
+    auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"),
+                                          ApiCallOptions::post(toQ(body.dump())));
+    const auto reply = co_await std::move(request);
+    co_return JsonFields::payload(reply) ? std::optional<bool>(true) : std::nullopt;
+}
+
 } // namespace
 
 QString AuthService::withQuery(const QString &path, const QList<QPair<QString, QString>> &query)
@@ -58,74 +103,28 @@ QString AuthService::withQuery(const QString &path, const QList<QPair<QString, Q
 
 QCoro::Task<std::optional<AuthModel>> AuthService::login(QString loginName, QString password)
 {
-    try {
-        const Json body = object2("Username", loginName, "Password", password);
-        auto request = APIHelper::makeAPICall(APIHelper::url("/user/login"), ApiCallOptions::login(toQ(body.dump())));
-        const auto reply = co_await std::move(request);
-        if (const Json *payload = JsonFields::payload(reply))
-            co_return AuthModel::parse(*payload);
-        if (reply && reply->is_object() && reply->contains("error"))
-            co_return AuthModel{};
-        co_return std::nullopt;
-    } catch (const std::exception &e) {
-        logFailure("AuthService.login", e);
-        throw;
-    }
+    return logged("AuthService.login", OnFailure::Rethrow, loginWork(std::move(loginName), std::move(password)));
 }
 
 QCoro::Task<std::optional<QString>> AuthService::requestForVerificationCode(QString address, QString method)
 {
-    try {
-        auto request = APIHelper::makeAPICall(
-            APIHelper::url(withQuery("/user/VerificationCode", verificationQuery(address, method))));
-        const auto reply = co_await std::move(request);
-        co_return verificationIdOf(reply);
-    } catch (const std::exception &e) {
-        logFailure("AuthService.userVerification", e);
-        throw;
-    }
+    return logged("AuthService.userVerification", OnFailure::Rethrow,
+                  requestForVerificationCodeWork(std::move(address), std::move(method)));
 }
 
 QCoro::Task<std::optional<QString>> AuthService::forgotPassword(QString email)
 {
-    try {
-        auto request =
-            APIHelper::makeAPICall(APIHelper::url(withQuery("/user/VerificationCode", forgotPasswordQuery(email))));
-        const auto reply = co_await std::move(request);
-        co_return verificationIdOf(reply);
-    } catch (const std::exception &e) {
-        logFailure("AuthService.forgotPassword", e);
-        throw;
-    }
+    return logged("AuthService.forgotPassword", OnFailure::Rethrow, forgotPasswordWork(std::move(email)));
 }
 
 QCoro::Task<std::optional<QString>> AuthService::verifyCode(QString verificationId, QString code)
 {
-    try {
-        const Json body = object2("verificationID", verificationId, "verificationToken", code);
-        auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/verify"),
-                                              ApiCallOptions::post(toQ(body.dump())));
-        const auto reply = co_await std::move(request);
-        const Json *payload = JsonFields::payload(reply);
-        if (!payload || !payload->is_object())
-            co_return std::nullopt;
-        co_return optString(*payload, "token");
-    } catch (const std::exception &e) {
-        logFailure("AuthService.verifyCode", e);
-        throw;
-    }
+    return logged("AuthService.verifyCode", OnFailure::Rethrow,
+                  verifyCodeWork(std::move(verificationId), std::move(code)));
 }
 
 QCoro::Task<std::optional<bool>> AuthService::resetPassword(QString resetToken, QString newPassword)
 {
-    try {
-        const Json body = object2("verificationID", resetToken, "resetPassword", newPassword);
-        auto request = APIHelper::makeAPICall(APIHelper::url("/user/verificationcode/resetpassword"),
-                                              ApiCallOptions::post(toQ(body.dump())));
-        const auto reply = co_await std::move(request);
-        co_return JsonFields::payload(reply) ? std::optional<bool>(true) : std::nullopt;
-    } catch (const std::exception &e) {
-        logFailure("AuthService.resetPassword", e);
-        throw;
-    }
+    return logged("AuthService.resetPassword", OnFailure::Rethrow,
+                  resetPasswordWork(std::move(resetToken), std::move(newPassword)));
 }

@@ -1,6 +1,7 @@
 #include "services/content.service.h"
 #include "exceptions/generic_message_exception.h"
 #include "net/api.h"
+#include "services/service_call.h"
 #include "utils/Logger.h"
 #include "utils/dates.h"
 #include "utils/device_platform.h"
@@ -12,20 +13,6 @@ QString queryValue(const QString &value)
     return QString::fromUtf8(QUrl::toPercentEncoding(value));
 }
 
-void logFailure(const QString &label, std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const GenericMessageException &e) {
-        Logger::Log(label, e.message);
-        Logger::Log(label, QString::fromUtf8(e.what()));
-    } catch (const std::exception &e) {
-        Logger::Log(label, QString::fromUtf8(e.what()));
-    } catch (...) {
-        Logger::Log(label, QStringLiteral("unknown error"));
-    }
-}
-
 // Made outside the coroutines (the rule at ApiCallOptions).
 // The payload of a decoded reply, when it has one and no error.
 std::optional<Json> payloadOf(const std::optional<Json> &reply)
@@ -33,6 +20,34 @@ std::optional<Json> payloadOf(const std::optional<Json> &reply)
     if (!reply || !reply->is_object() || reply->contains("error") || !reply->contains("payload"))
         return std::nullopt;
     return reply->at("payload");
+}
+
+QCoro::Task<std::optional<ContentModel>> contentWork(QString url)
+{
+    // A chapter can hold thousands of contents and arrives while the course is in use.
+    ApiCallOptions options = ApiCallOptions::authorized();
+    options.readOnWorker = true;
+    const auto reply = co_await APIHelper::makeAPICall(url, options);
+    if (const auto payload = payloadOf(reply))
+        co_return ContentModel::fromJson(*payload);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QList<ContentModel>>> upcomingWork(QString url)
+{
+    const auto reply = co_await APIHelper::makeAPICall(url, ApiCallOptions::authorized());
+    QList<ContentModel> contents;
+    if (const auto payload = payloadOf(reply)) {
+        for (const Json &element : payload->get_ref<const Json::array_t &>())
+            contents.append(ContentModel::fromJson(element));
+    }
+    co_return contents;
+}
+
+QCoro::Task<bool> sendWork(QString url, ApiCallOptions options)
+{
+    co_await APIHelper::makeAPICall(url, options);
+    co_return true;
 }
 } // namespace
 
@@ -46,20 +61,7 @@ QString ContentService::contentUrl(qint64 id, const QString &action)
 
 QCoro::Task<std::optional<ContentModel>> ContentService::getContentByID(qint64 id, QString action)
 {
-    std::exception_ptr failure;
-    try {
-        // A chapter can hold thousands of contents and arrives while the course is in use.
-        ApiCallOptions options = ApiCallOptions::authorized();
-        options.readOnWorker = true;
-        const auto reply = co_await APIHelper::makeAPICall(contentUrl(id, action), options);
-        if (const auto payload = payloadOf(reply))
-            co_return ContentModel::fromJson(*payload);
-        co_return std::nullopt;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    logFailure(QStringLiteral("ContentService.ContentModel"), failure);
-    co_return std::nullopt;
+    return logged("ContentService.ContentModel", OnFailure::Absent, contentWork(contentUrl(id, action)));
 }
 
 QCoro::Task<std::optional<QList<ContentModel>>> ContentService::getUpcomingContent(QDateTime start, QDateTime end)
@@ -67,20 +69,7 @@ QCoro::Task<std::optional<QList<ContentModel>>> ContentService::getUpcomingConte
     const QString url = APIHelper::url("/content/upcoming")
         + "?StartDate=" + queryValue(Dates::toText(DateTime(start.toLocalTime())))
         + "&EndDate=" + queryValue(Dates::toText(DateTime(end.toLocalTime())));
-    std::exception_ptr failure;
-    try {
-        const auto reply = co_await APIHelper::makeAPICall(url, ApiCallOptions::authorized());
-        QList<ContentModel> contents;
-        if (const auto payload = payloadOf(reply)) {
-            for (const Json &element : payload->get_ref<const Json::array_t &>())
-                contents.append(ContentModel::fromJson(element));
-        }
-        co_return contents;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    logFailure(QStringLiteral("ContentService.getUpcomingContent"), failure);
-    co_return std::nullopt;
+    return logged("ContentService.getUpcomingContent", OnFailure::Absent, upcomingWork(url));
 }
 
 Json ContentService::playbackLogBody(const QString &playbackId, const Json &played, qint64 currentSecond)
@@ -95,26 +84,12 @@ QCoro::Task<bool> ContentService::logRecordedVideo(QString logsUrl, QString play
 {
     const ApiCallOptions options =
         ApiCallOptions::post(QString::fromStdString(playbackLogBody(playbackId, played, currentSecond).dump()));
-    std::exception_ptr failure;
-    try {
-        co_await APIHelper::makeAPICall(logsUrl, options);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    logFailure(QStringLiteral("ContentService.logRecordedVideo"), failure);
-    co_return false;
+    return logged("ContentService.logRecordedVideo", OnFailure::Absent, sendWork(logsUrl, options));
 }
 
 QCoro::Task<std::optional<Json>> ContentService::markLiveClassAttendance(Json records)
 {
     const ApiCallOptions options = ApiCallOptions::post(QString::fromStdString(records.dump()));
-    std::exception_ptr failure;
-    try {
-        co_return co_await APIHelper::makeAPICall(APIHelper::url("/LiveClassAttendance/Mark"), options);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    logFailure(QStringLiteral("ContentService.markLiveClassAttendance"), failure);
-    co_return std::nullopt;
+    return logged("ContentService.markLiveClassAttendance", OnFailure::Absent,
+                  APIHelper::makeAPICall(APIHelper::url("/LiveClassAttendance/Mark"), options));
 }

@@ -4,6 +4,7 @@
 #include "models/json_fields.h"
 #include "net/api.h"
 #include "services/auth.service.h"
+#include "services/service_call.h"
 #include "utils/Logger.h"
 #include <stdexcept>
 
@@ -25,6 +26,25 @@ ApiCallOptions resetOptions(const QString &userName, const std::optional<qint64>
     return ApiCallOptions::post(toQ(body.dump()));
 }
 
+QCoro::Task<std::optional<QList<DeviceModel>>> getDevicesByUsernameWork(QString userName)
+{
+    auto request = APIHelper::makeAPICall(devicesUrl(userName));
+    const auto reply = co_await std::move(request);
+    if (!reply || !reply->is_object() || reply->contains("error"))
+        co_return std::nullopt;
+    const Json *payload = JsonFields::payload(reply);
+    if (!payload)
+        co_return std::nullopt;
+    co_return DeviceService::readDevices(*payload);
+}
+
+QCoro::Task<bool> resetDeviceWork(QString userName, std::optional<qint64> deviceId)
+{
+    auto request = APIHelper::makeAPICall(APIHelper::url("/device/reset"), resetOptions(userName, deviceId));
+    const auto reply = co_await std::move(request);
+    co_return reply && reply->is_object() && !reply->contains("error") && JsonFields::payload(reply);
+}
+
 } // namespace
 
 QList<DeviceModel> DeviceService::readDevices(const Json &payload)
@@ -44,34 +64,12 @@ QList<DeviceModel> DeviceService::readDevices(const Json &payload)
 
 QCoro::Task<std::optional<QList<DeviceModel>>> DeviceService::getDevicesByUsername(QString userName)
 {
-    try {
-        auto request = APIHelper::makeAPICall(devicesUrl(userName));
-        const auto reply = co_await std::move(request);
-        if (!reply || !reply->is_object() || reply->contains("error"))
-            co_return std::nullopt;
-        const Json *payload = JsonFields::payload(reply);
-        if (!payload)
-            co_return std::nullopt;
-        co_return readDevices(*payload);
-    } catch (const ConnectionFailedException &e) {
-        Logger::Log(kListLabel, QString::fromUtf8(e.what()));
-        throw;
-    } catch (const std::exception &e) {
-        Logger::Log(kListLabel, QString::fromUtf8(e.what()));
-        co_return std::nullopt;
-    }
+    return logged("DeviceService.getDevicesByUsername", OnFailure::AbsentUnlessConnection,
+                  getDevicesByUsernameWork(std::move(userName)));
 }
 
 QCoro::Task<bool> DeviceService::resetDevice(QString userName, std::optional<qint64> deviceId)
 {
-    try {
-        auto request = APIHelper::makeAPICall(APIHelper::url("/device/reset"), resetOptions(userName, deviceId));
-        const auto reply = co_await std::move(request);
-        co_return reply && reply->is_object() && !reply->contains("error") && JsonFields::payload(reply);
-    } catch (const GenericMessageException &) {
-        throw;
-    } catch (const std::exception &e) {
-        Logger::Log("DeviceService.resetDevice", QString::fromUtf8(e.what()));
-        throw;
-    }
+    return logged("DeviceService.resetDevice", OnFailure::RethrowRefusalsUnlogged,
+                  resetDeviceWork(std::move(userName), std::move(deviceId)));
 }

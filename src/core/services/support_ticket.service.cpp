@@ -3,6 +3,8 @@
 #include "models/json_fields.h"
 #include "net/api.h"
 #include "services/auth.service.h"
+#include "net/api.h"
+#include "services/service_call.h"
 #include "utils/Logger.h"
 #include <stdexcept>
 
@@ -70,9 +72,49 @@ Json ticketBody(const QString &serviceId, const QString &subject, const QString 
     return body;
 }
 
-void logFailure(const char *label, const std::exception &e)
+QCoro::Task<std::optional<QList<SupportTicketModel>>> getSupportTicketListWork(std::optional<QString> status,
+                                                                               std::optional<QString> ticketServiceId)
 {
-    Logger::Log(QString::fromLatin1(label), QString::fromUtf8(e.what()));
+    auto request = APIHelper::makeAPICall(APIHelper::url(SupportTicketService::ticketListPath(status, ticketServiceId)),
+                                          getOptions());
+    const auto reply = co_await std::move(request);
+    co_return readList<SupportTicketModel>(reply);
+}
+
+QCoro::Task<std::optional<QList<SupportTicketReplyModel>>> getSupportReplyListWork(QString ticketId)
+{
+    auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/reply"), getOptions());
+    const auto reply = co_await std::move(request);
+    co_return readList<SupportTicketReplyModel>(reply);
+}
+
+QCoro::Task<std::optional<QList<SupportTicketServiceModel>>> getSupportServiceListWork()
+{
+    auto request = APIHelper::makeAPICall(APIHelper::url(kTickets + QStringLiteral("/service")), getOptions());
+    const auto reply = co_await std::move(request);
+    co_return readList<SupportTicketServiceModel>(reply);
+}
+
+QCoro::Task<bool> closeSupportTicketWork(QString ticketId)
+{
+    auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/closed"), closeOptions());
+    const auto reply = co_await std::move(request);
+    co_return accepted(reply);
+}
+
+QCoro::Task<bool> createSupportTicketReplyWork(QString ticketId, QString reply)
+{
+    auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/reply"), postOptions(replyBody(reply), false));
+    const auto answer = co_await std::move(request);
+    co_return accepted(answer);
+}
+
+QCoro::Task<bool> createSupportTicketWork(QString serviceId, QString subject, QString body)
+{
+    auto request =
+        APIHelper::makeAPICall(APIHelper::url(kTickets), postOptions(ticketBody(serviceId, subject, body), true));
+    const auto reply = co_await std::move(request);
+    co_return accepted(reply);
 }
 
 } // namespace
@@ -91,79 +133,35 @@ QString SupportTicketService::ticketListPath(const std::optional<QString> &statu
 QCoro::Task<std::optional<QList<SupportTicketModel>>>
 SupportTicketService::getSupportTicketList(std::optional<QString> status, std::optional<QString> ticketServiceId)
 {
-    try {
-        auto request = APIHelper::makeAPICall(APIHelper::url(ticketListPath(status, ticketServiceId)), getOptions());
-        const auto reply = co_await std::move(request);
-        co_return readList<SupportTicketModel>(reply);
-    } catch (const std::exception &e) {
-        logFailure("SupportTicketService.getSupportTicketList", e);
-    }
-    co_return std::nullopt;
+    return logged("SupportTicketService.getSupportTicketList", OnFailure::Absent,
+                  getSupportTicketListWork(std::move(status), std::move(ticketServiceId)));
 }
 
 QCoro::Task<std::optional<QList<SupportTicketReplyModel>>> SupportTicketService::getSupportReplyList(QString ticketId)
 {
-    try {
-        auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/reply"), getOptions());
-        const auto reply = co_await std::move(request);
-        co_return readList<SupportTicketReplyModel>(reply);
-    } catch (const std::exception &e) {
-        logFailure("SupportTicketService.getSupportReplyList", e);
-    }
-    co_return std::nullopt;
+    return logged("SupportTicketService.getSupportReplyList", OnFailure::Absent,
+                  getSupportReplyListWork(std::move(ticketId)));
 }
 
 QCoro::Task<std::optional<QList<SupportTicketServiceModel>>> SupportTicketService::getSupportServiceList()
 {
-    try {
-        auto request = APIHelper::makeAPICall(APIHelper::url(kTickets + QStringLiteral("/service")), getOptions());
-        const auto reply = co_await std::move(request);
-        co_return readList<SupportTicketServiceModel>(reply);
-    } catch (const std::exception &e) {
-        logFailure("SupportTicketService.getSupportServiceList", e);
-    }
-    co_return std::nullopt;
+    return logged("SupportTicketService.getSupportServiceList", OnFailure::Absent, getSupportServiceListWork());
 }
 
 QCoro::Task<bool> SupportTicketService::closeSupportTicket(QString ticketId)
 {
-    try {
-        auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/closed"), closeOptions());
-        const auto reply = co_await std::move(request);
-        co_return accepted(reply);
-    } catch (const GenericMessageException &) {
-        throw;
-    } catch (const std::exception &e) {
-        logFailure("SupportTicketService.closeSupportTicket", e);
-        throw;
-    }
+    return logged("SupportTicketService.closeSupportTicket", OnFailure::RethrowRefusalsUnlogged,
+                  closeSupportTicketWork(std::move(ticketId)));
 }
 
 QCoro::Task<bool> SupportTicketService::createSupportTicketReply(QString ticketId, QString reply)
 {
-    try {
-        auto request = APIHelper::makeAPICall(ticketPath(ticketId, "/reply"), postOptions(replyBody(reply), false));
-        const auto answer = co_await std::move(request);
-        co_return accepted(answer);
-    } catch (const GenericMessageException &) {
-        throw;
-    } catch (const std::exception &e) {
-        logFailure("SupportTicketService.createSupportTicketReply", e);
-        throw;
-    }
+    return logged("SupportTicketService.createSupportTicketReply", OnFailure::RethrowRefusalsUnlogged,
+                  createSupportTicketReplyWork(std::move(ticketId), std::move(reply)));
 }
 
 QCoro::Task<bool> SupportTicketService::createSupportTicket(QString serviceId, QString subject, QString body)
 {
-    try {
-        auto request =
-            APIHelper::makeAPICall(APIHelper::url(kTickets), postOptions(ticketBody(serviceId, subject, body), true));
-        const auto reply = co_await std::move(request);
-        co_return accepted(reply);
-    } catch (const GenericMessageException &) {
-        throw;
-    } catch (const std::exception &e) {
-        logFailure("SupportTicketService.createSupportTicket", e);
-        throw;
-    }
+    return logged("SupportTicketService.createSupportTicket", OnFailure::RethrowRefusalsUnlogged,
+                  createSupportTicketWork(std::move(serviceId), std::move(subject), std::move(body)));
 }

@@ -1,6 +1,7 @@
 #include "services/user.service.h"
 #include "models/json_fields.h"
 #include "net/api.h"
+#include "services/service_call.h"
 #include "utils/Logger.h"
 #include "utils/worker.h"
 
@@ -21,82 +22,82 @@ std::optional<UserModel> userOf(const std::optional<Json> &reply)
     return payload ? std::optional<UserModel>(UserModel::fromJson(*payload)) : std::nullopt;
 }
 
+QCoro::Task<std::optional<UserModel>> getCurrentUserDetailWork()
+{
+    // The record holds the student's whole course list: the reply is read into it on worker
+    // threads, where the decoded reply is also freed.
+    ApiCallOptions options = ApiCallOptions::authorized();
+    options.readOnWorker = true;
+    auto request = APIHelper::makeAPICall(APIHelper::url("/user/me"), options);
+    std::optional<Json> reply = co_await std::move(request);
+    auto reading = onWorker([reply = std::move(reply)] { return userOf(reply); });
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<std::optional<UserModel>> getUserByIDWork(QString id)
+{
+    auto request =
+        APIHelper::makeAPICall(APIHelper::url("/user/" + APIHelper::pathSegment(id)), ApiCallOptions::authorized());
+    const auto reply = co_await std::move(request);
+    co_return userOf(reply);
+}
+
+QCoro::Task<std::optional<UserModel>> updateUserDetailWork(UserModel user)
+{
+    auto request = APIHelper::makeAPICall(APIHelper::url("/user/profile"),
+                                          ApiCallOptions::authorized("PUT", toQ(user.toJson().dump())));
+    const auto reply = co_await std::move(request);
+    co_return userOf(reply);
+}
+
+QCoro::Task<std::optional<Json>> getFormWork()
+{
+    auto request =
+        APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"), ApiCallOptions::authorized("POST"));
+    const auto reply = co_await std::move(request);
+    const bool refused = reply && reply->is_object() && reply->contains("error");
+    const Json *payload = JsonFields::payload(reply);
+    if (refused || !payload) {
+        qCDebug(lcLms) << "NULL";
+        co_return std::nullopt;
+    }
+    co_return *payload;
+}
+
+QCoro::Task<std::optional<QString>> submitFormWork(QString formId, QString data)
+{
+    auto request = APIHelper::makeAPICall(APIHelper::url("/Form/Submission"), submissionOptions(formId, data));
+    const auto reply = co_await std::move(request);
+    if (!JsonFields::payload(reply) || reply->contains("error"))
+        co_return std::nullopt;
+    const std::optional<QString> status = optString(*reply, "status");
+    qCDebug(lcLms) << status.value_or("null");
+    co_return status;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<UserModel>> UserService::getCurrentUserDetail()
 {
-    try {
-        // The record holds the student's whole course list: the reply is read into it on worker
-        // threads, where the decoded reply is also freed.
-        ApiCallOptions options = ApiCallOptions::authorized();
-        options.readOnWorker = true;
-        auto request = APIHelper::makeAPICall(APIHelper::url("/user/me"), options);
-        std::optional<Json> reply = co_await std::move(request);
-        auto reading = onWorker([reply = std::move(reply)] { return userOf(reply); });
-        co_return co_await std::move(reading);
-    } catch (const std::exception &e) {
-        Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
-        throw;
-    }
+    return logged("UserModel.UserService", OnFailure::Rethrow, getCurrentUserDetailWork());
 }
 
 QCoro::Task<std::optional<UserModel>> UserService::getUserByID(QString id)
 {
-    try {
-        auto request =
-            APIHelper::makeAPICall(APIHelper::url("/user/" + APIHelper::pathSegment(id)), ApiCallOptions::authorized());
-        const auto reply = co_await std::move(request);
-        co_return userOf(reply);
-    } catch (const std::exception &e) {
-        Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
-        co_return std::nullopt;
-    }
+    return logged("UserModel.UserService", OnFailure::Absent, getUserByIDWork(std::move(id)));
 }
 
 QCoro::Task<std::optional<UserModel>> UserService::updateUserDetail(UserModel user)
 {
-    try {
-        auto request = APIHelper::makeAPICall(APIHelper::url("/user/profile"),
-                                              ApiCallOptions::authorized("PUT", toQ(user.toJson().dump())));
-        const auto reply = co_await std::move(request);
-        co_return userOf(reply);
-    } catch (const std::exception &e) {
-        Logger::Log("UserModel.UserService", QString::fromUtf8(e.what()));
-        throw;
-    }
+    return logged("UserModel.UserService", OnFailure::Rethrow, updateUserDetailWork(std::move(user)));
 }
 
 QCoro::Task<std::optional<Json>> UserService::getForm()
 {
-    try {
-        auto request =
-            APIHelper::makeAPICall(APIHelper::url("/Form?Entity=user&Event=login"), ApiCallOptions::authorized("POST"));
-        const auto reply = co_await std::move(request);
-        const bool refused = reply && reply->is_object() && reply->contains("error");
-        const Json *payload = JsonFields::payload(reply);
-        if (refused || !payload) {
-            qCDebug(lcLms) << "NULL";
-            co_return std::nullopt;
-        }
-        co_return *payload;
-    } catch (const std::exception &e) {
-        Logger::Log("UserModel.getForm", QString::fromUtf8(e.what()));
-        co_return std::nullopt;
-    }
+    return logged("UserModel.getForm", OnFailure::Absent, getFormWork());
 }
 
 QCoro::Task<std::optional<QString>> UserService::submitForm(QString formId, QString data)
 {
-    try {
-        auto request = APIHelper::makeAPICall(APIHelper::url("/Form/Submission"), submissionOptions(formId, data));
-        const auto reply = co_await std::move(request);
-        if (!JsonFields::payload(reply) || reply->contains("error"))
-            co_return std::nullopt;
-        const std::optional<QString> status = optString(*reply, "status");
-        qCDebug(lcLms) << status.value_or("null");
-        co_return status;
-    } catch (const std::exception &e) {
-        Logger::Log("UserModel.submitForm", QString::fromUtf8(e.what()));
-        throw;
-    }
+    return logged("UserModel.submitForm", OnFailure::Rethrow, submitFormWork(std::move(formId), std::move(data)));
 }

@@ -1,5 +1,6 @@
 #include "store/auth.module.h"
 #include "exceptions/generic_message_exception.h"
+#include "exceptions/request_abandoned_exception.h"
 #include "net/api.h"
 #include "net/session_files.h"
 #include "platform/preference_store.h"
@@ -7,6 +8,8 @@
 #include "services/user.service.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
+#include "net/api.h"
+#include "utils/guarded.h"
 #include <QPointer>
 #include <stdexcept>
 
@@ -25,8 +28,8 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
     setStatus(Status::Authenticating);
     notifyListeners();
     try {
-        auto signIn = AuthService::login(loginName, password);
-        const std::optional<AuthModel> auth = co_await std::move(signIn);
+        const std::optional<AuthModel> auth =
+            co_await keepingOwners([&] { return AuthService::login(loginName, password); });
         if (!self)
             co_return;
         if (!auth || !auth->isSuccess || !auth->user) {
@@ -49,7 +52,7 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
         Logger::Log("Login", QStringLiteral("User Authenticated"));
         setStatus(Status::Authenticated);
         m_sessionEnd = SessionEnd::Expired;
-        PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+        PreferenceStore *preferences = co_await keepingOwners([] { return PreferenceStore::getInstance(); });
         preferences->setString("token", *auth->token);
         preferences->setString("device_token", *auth->deviceToken);
 
@@ -81,6 +84,10 @@ QCoro::Task<void> AuthState::login(QString loginName, QString password)
         }
         m_message = e.message;
         notifyListeners();
+    } catch (const RequestAbandonedException &) {
+        // The sign-in screen has gone: nobody waits for the outcome.
+        if (self)
+            setStatus(Status::Failed);
     } catch (const std::exception &e) {
         if (!self)
             co_return;
@@ -156,6 +163,8 @@ QCoro::Task<std::optional<QString>> AuthState::requestUserVerfication()
             notifyListeners();
         }
         co_return QString("");
+    } catch (const RequestAbandonedException &) {
+        co_return std::nullopt; // the code screen that asked has gone
     } catch (const std::exception &e) {
         Logger::Log("AuthState.requestVerificationCode", textOf(e));
         co_return std::nullopt;
@@ -164,6 +173,11 @@ QCoro::Task<std::optional<QString>> AuthState::requestUserVerfication()
 
 void AuthState::codeFailed(const std::exception &e, const char *label)
 {
+    if (dynamic_cast<const RequestAbandonedException *>(&e)) {
+        // The code screen that asked has gone: nothing to report.
+        setCodeStatus(Status::Failed);
+        return;
+    }
     if (auto *generic = dynamic_cast<const GenericMessageException *>(&e))
         m_message = generic->message;
     setCodeStatus(Status::Failed);

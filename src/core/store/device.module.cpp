@@ -4,6 +4,7 @@
 #include "services/device.service.h"
 #include "utils/Logger.h"
 #include "utils/device_platform.h"
+#include "utils/guarded.h"
 #include <QPointer>
 
 QCoro::Task<void> DeviceState::getUserDevices(QString userName, bool onlyCurrentPlatform)
@@ -41,8 +42,7 @@ QCoro::Task<bool> DeviceState::resetUserDevice(QString userName, std::optional<q
     m_resetStatus = Status::Processing;
     notifyListeners();
     try {
-        auto reset = DeviceService::resetDevice(userName, deviceId);
-        const bool removed = co_await std::move(reset);
+        const bool removed = co_await keepingOwners([&] { return DeviceService::resetDevice(userName, deviceId); });
         if (!self)
             co_return removed;
         m_resetStatus = removed ? QString(Status::Done) : QString(Status::Failed);

@@ -1,9 +1,11 @@
 #include "store/product_Variants.module.h"
+#include "exceptions/request_abandoned_exception.h"
 #include "platform/preference_store.h"
 #include "services/product_variant.service.h"
 #include "services/user.service.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
+#include "utils/guarded.h"
 #include "utils/heap.h"
 #include "utils/worker.h"
 #include <QPointer>
@@ -17,7 +19,7 @@ QCoro::Task<void> ProductVariantState::getCurrentUserProductVariants()
     notifyListeners();
     std::exception_ptr failure;
     try {
-        co_await getFromLocalStorageIfAvailable();
+        co_await keepingOwners([this] { return getFromLocalStorageIfAvailable(); });
         if (!self)
             co_return;
         std::optional<UserModel> user = co_await UserService::getCurrentUserDetail();
@@ -151,7 +153,12 @@ QCoro::Task<void> ProductVariantState::runTrainerLookups()
     ++m_trainerLookups;
     while (!m_trainerQueue.isEmpty()) {
         const QString id = m_trainerQueue.takeFirst();
-        std::optional<UserModel> user = co_await UserService::getUserByID(id);
+        std::optional<UserModel> user;
+        try {
+            user = co_await keepingOwners([&] { return UserService::getUserByID(id); });
+        } catch (const RequestAbandonedException &) {
+            break; // the course screen that asked has closed
+        }
         // A store that has gone (its screen closed) sends nothing more.
         if (!self)
             co_return;

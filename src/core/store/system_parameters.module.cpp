@@ -1,7 +1,9 @@
 #include "store/system_parameters.module.h"
+#include "exceptions/request_abandoned_exception.h"
 #include "platform/preference_store.h"
 #include "services/system_parameters.service.h"
 #include "utils/Logger.h"
+#include "utils/guarded.h"
 
 namespace {
 constexpr const char *kCacheKey = "system_params";
@@ -10,7 +12,7 @@ constexpr const char *kCacheKey = "system_params";
 QCoro::Task<SystemParameters> SystemParameterState::fetchSystemParameters()
 {
     try {
-        PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+        PreferenceStore *preferences = co_await keepingOwners([] { return PreferenceStore::getInstance(); });
         if (const std::optional<QString> cached = preferences->getString(kCacheKey)) {
             const Json payload = parseJson(toStd(*cached));
             co_return SystemParameters::parse(payload);
@@ -21,6 +23,8 @@ QCoro::Task<SystemParameters> SystemParameterState::fetchSystemParameters()
         auto saving = preferences->setString(kCacheKey, toQ(payload.dump()));
         co_await std::move(saving);
         co_return parameters;
+    } catch (const RequestAbandonedException &) {
+        co_return SystemParameters{}; // the screen that asked has gone
     } catch (const std::exception &e) {
         Logger::Log("SystemParameterState.fetchSystemParameters", QString::fromUtf8(e.what()));
         co_return SystemParameters{};

@@ -1,10 +1,12 @@
 #include "store/user.module.h"
 #include "exceptions/generic_message_exception.h"
+#include "exceptions/request_abandoned_exception.h"
 #include "platform/preference_store.h"
 #include "services/file.service.h"
 #include "services/user.service.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
+#include "utils/guarded.h"
 #include <QPointer>
 #include <stdexcept>
 
@@ -14,8 +16,7 @@ QCoro::Task<std::optional<UserModel>> UserState::updateUserProfile(UserModel use
     setStatus(Status::Uploading);
     notifyListeners();
     try {
-        auto update = UserService::updateUserDetail(user);
-        co_await std::move(update);
+        co_await keepingOwners([&] { return UserService::updateUserDetail(user); });
         auto currentUser = UserService::getCurrentUserDetail();
         std::optional<UserModel> saved = co_await std::move(currentUser);
         // Without a record read back the previous session copy stays: it is still readable.
@@ -34,6 +35,8 @@ QCoro::Task<std::optional<UserModel>> UserState::updateUserProfile(UserModel use
             setStatus(Status::Failed);
             notifyListeners();
         }
+        if (dynamic_cast<const RequestAbandonedException *>(&e))
+            co_return std::nullopt; // the screen that asked has gone
         Logger::Log("UserState.updateUserProfile", QString::fromUtf8(e.what()));
         if (dynamic_cast<const GenericMessageException *>(&e))
             throw;
@@ -50,8 +53,7 @@ QCoro::Task<std::optional<QString>> UserState::uploadProfilePicture(std::optiona
     try {
         if (!filePath || filePath->isEmpty())
             throw std::runtime_error("no picture picked");
-        auto upload = FileService::upload(*filePath);
-        const std::optional<QString> url = co_await std::move(upload);
+        const std::optional<QString> url = co_await keepingOwners([&] { return FileService::upload(*filePath); });
         if (!self)
             co_return url;
         UserModel picture;
@@ -69,6 +71,8 @@ QCoro::Task<std::optional<QString>> UserState::uploadProfilePicture(std::optiona
             setStatus(Status::Failed);
             notifyListeners();
         }
+        if (dynamic_cast<const RequestAbandonedException *>(&e))
+            co_return QString(""); // the screen that asked has gone
         Logger::Log("UserState.uploadProfilePicture", QString::fromUtf8(e.what()));
         co_return QString("");
     }

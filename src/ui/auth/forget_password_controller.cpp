@@ -8,6 +8,7 @@
 #include "store/store_registry.h"
 #include "utils/countdown.h"
 #include "utils/device_platform.h"
+#include "utils/guarded.h"
 
 // ---- ForgetPasswordController
 
@@ -110,7 +111,6 @@ bool CodePanelController::fetching() const
 
 QCoro::Task<void> ForgotPasswordEmailController::submitEmail()
 {
-    QPointer<ForgotPasswordEmailController> self = this;
     if (m_email.isEmpty()) {
         CustomToast::ShowMessage(tr("Fields must not be empty"));
         co_return;
@@ -118,9 +118,9 @@ QCoro::Task<void> ForgotPasswordEmailController::submitEmail()
     if (!m_auth)
         co_return;
     const QString email = m_email;
-    auto request = m_auth->sendForgotPasswordVerificationCode(email);
-    const std::optional<QString> id = co_await std::move(request);
-    if (self && id)
+    const std::optional<QString> id =
+        co_await guarded(this, [&] { return m_auth->sendForgotPasswordVerificationCode(email); });
+    if (id)
         emit submitted(*id, email);
 }
 
@@ -229,13 +229,12 @@ void VerifyOtpController::resend()
 
 QCoro::Task<void> VerifyOtpController::checkCode()
 {
-    QPointer<VerifyOtpController> self = this;
     QPointer<AuthState> auth = m_auth;
     if (!auth)
         co_return;
-    auto check = auth->verifyVerificationCode(verificationId(), m_code);
-    const std::optional<QString> token = co_await std::move(check);
-    if (!self || !auth)
+    const std::optional<QString> token =
+        co_await guarded(this, [&] { return auth->verifyVerificationCode(verificationId(), m_code); });
+    if (!auth)
         co_return;
     // A refused code keeps the panel (the screen has shown the backend's message).
     if (m_userVerification ? auth->codeStatus() != Status::Failed : token.has_value())
@@ -244,23 +243,19 @@ QCoro::Task<void> VerifyOtpController::checkCode()
 
 QCoro::Task<void> VerifyOtpController::requestNewCode()
 {
-    QPointer<VerifyOtpController> self = this;
     QPointer<AuthState> auth = m_auth;
     if (!auth)
         co_return;
     if (m_userVerification) {
-        auto request = auth->requestUserVerfication();
-        const std::optional<QString> id = co_await std::move(request);
-        if (!self)
-            co_return;
+        const std::optional<QString> id = co_await guarded(this, [&] { return auth->requestUserVerfication(); });
         m_receivedId = id.value_or(QString(""));
         blockResend();
         co_return;
     }
     // Password recovery: a new code for the same address, checked against its new id.
-    auto request = auth->sendForgotPasswordVerificationCode(m_email);
-    const std::optional<QString> id = co_await std::move(request);
-    if (!self || !id)
+    const std::optional<QString> id =
+        co_await guarded(this, [&] { return auth->sendForgotPasswordVerificationCode(m_email); });
+    if (!id)
         co_return;
     m_verificationId = *id;
     blockResend();
@@ -277,13 +272,10 @@ void VerifyOtpController::blockResend()
 
 QCoro::Task<void> ResetPasswordController::submitPassword()
 {
-    QPointer<ResetPasswordController> self = this;
     if (m_password.isEmpty() || !m_auth)
         co_return;
-    auto reset = m_auth->resetPassword(m_resetToken, m_password);
-    const std::optional<bool> result = co_await std::move(reset);
-    if (!self)
-        co_return;
+    const std::optional<bool> result =
+        co_await guarded(this, [this] { return m_auth->resetPassword(m_resetToken, m_password); });
     emit changed();
     if (result.value_or(false))
         emit done(true);

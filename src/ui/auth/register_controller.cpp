@@ -3,6 +3,7 @@
 #include "router/navigator.h"
 #include "store/system_parameters.module.h"
 #include "utils/Logger.h"
+#include "utils/guarded.h"
 
 RegisterController::RegisterController(QObject *parent) : ScreenController(parent)
 {}
@@ -14,17 +15,14 @@ QString RegisterController::signUpMessage()
 
 QCoro::Task<void> RegisterController::load()
 {
-    QPointer<RegisterController> self = this;
     // A parameter store of the screen's own, not the shared one.
     m_parameterState = new SystemParameterState(this);
     std::optional<SystemParameters> parameters;
     try {
-        parameters = co_await m_parameterState->fetchSystemParameters();
+        parameters = co_await guarded(this, [this] { return m_parameterState->fetchSystemParameters(); });
     } catch (const std::exception &e) {
         Logger::Log("Register.fetchSystemParameters", QString::fromUtf8(e.what()));
     }
-    if (!self)
-        co_return;
     m_parameters = parameters;
     m_extraFields = new RegistrationExtraFieldGeneratorController({}, this);
     emit changed();

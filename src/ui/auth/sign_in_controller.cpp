@@ -10,6 +10,7 @@
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
 #include "utils/device_platform.h"
+#include "utils/guarded.h"
 
 SignInController::SignInController(QObject *parent) : ScreenController(parent)
 {}
@@ -29,16 +30,13 @@ void SignInController::onStart()
 
 QCoro::Task<void> SignInController::storeDeviceIdentifier()
 {
-    QPointer<SignInController> self = this;
-    PreferenceStore *preferences = co_await PreferenceStore::getInstance();
+    PreferenceStore *preferences = co_await guarded(this, [] { return PreferenceStore::getInstance(); });
     QString id;
     try {
-        id = co_await platformDeviceIdentifier();
+        id = co_await guarded(this, [] { return platformDeviceIdentifier(); });
     } catch (...) {
         id.clear();
     }
-    if (!self)
-        co_return;
     m_deviceId = id;
     emit changed();
     preferences->setString("device_token", id);
@@ -46,15 +44,12 @@ QCoro::Task<void> SignInController::storeDeviceIdentifier()
 
 QCoro::Task<void> SignInController::loadParametersThenResume()
 {
-    QPointer<SignInController> self = this;
-    const SystemParameters parameters =
-        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
-    if (self) {
-        m_parameters = parameters;
-        emit changed();
-    }
+    const SystemParameters parameters = co_await guarded(
+        this, [] { return StoreRegistry::instance().systemParameterState()->fetchSystemParameters(); });
+    m_parameters = parameters;
+    emit changed();
     QPointer<AuthState> auth = StoreRegistry::instance().authState();
-    const bool signedIn = co_await auth->checkIsAuthenticated();
+    const bool signedIn = co_await guarded(this, [&] { return auth->checkIsAuthenticated(); });
     if (!signedIn && auth && !auth->temporary().empty()) {
         const Json &kept = auth->temporary();
         auto text = [&](const char *key, const char *fallback) {
@@ -66,7 +61,6 @@ QCoro::Task<void> SignInController::loadParametersThenResume()
 
 QCoro::Task<void> SignInController::onAuthChanged()
 {
-    QPointer<SignInController> self = this;
     const QString status = m_auth ? m_auth->status() : QString();
     // The store also notifies for the code screens above this one (their code requests), and
     // the session check sets "Failed" without a notification: a refusal is acted on only as
@@ -83,23 +77,21 @@ QCoro::Task<void> SignInController::onAuthChanged()
     if (status == Status::DeviceLimitExceeded)
         Navigator::instance()->pushNamed(Route::DevicesList, m_loginName);
     if (status == Status::Authenticated)
-        co_await routeAfterSignIn();
+        co_await guarded(this, [this] { return routeAfterSignIn(); });
     if (status == Status::EmailNotVerified || status == Status::PhoneNotVerified)
         Navigator::instance()->pushNamedAndRemoveAll(Route::UserVerification);
-    if (self)
-        emit changed();
+    emit changed();
 }
 
 QCoro::Task<void> SignInController::routeAfterSignIn()
 {
-    QPointer<SignInController> self = this;
     // This screen is being left: later notifications (the next screen's own session checks)
     // must not route a second time.
     if (m_auth)
         disconnect(m_auth, nullptr, this, nullptr);
     m_navigating = true;
     emit changed();
-    co_await openPendingFormOrCourses(QPointer<QObject>(self.data()));
+    co_await openPendingFormOrCourses(this);
 }
 
 void SignInController::login()

@@ -9,20 +9,18 @@
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
 #include "utils/device_platform.h"
+#include "utils/guarded.h"
 #include <QCoroSignal>
 #include <QPointer>
 
 SplashController::SplashController(QObject *parent) : ScreenController(parent)
 {
-    QPointer<SplashController> self = this;
-    [](QPointer<SplashController> self) -> QCoro::Task<void> {
-        const PackageInfo info = co_await PackageInfo::query();
-        if (!self)
-            co_return;
+    [](SplashController *self) -> QCoro::Task<void> {
+        const PackageInfo info = co_await guarded(self, [] { return PackageInfo::query(); });
         self->m_packageInfo = info;
         emit self->packageInfoArrived();
         emit self->changed();
-    }(self);
+    }(this);
 }
 
 QString SplashController::updatePromptText() const
@@ -33,20 +31,15 @@ QString SplashController::updatePromptText() const
 
 QCoro::Task<void> SplashController::run()
 {
-    QPointer<SplashController> self = this;
     StoreRegistry &registry = StoreRegistry::instance();
     QPointer<AuthState> auth = registry.authState();
     QPointer<SettingsState> settings = registry.settingsState();
     SystemParameterState *parameters = registry.systemParameterState();
 
-    co_await parameters->resetSystemParameters();
-    const SystemParameters record = co_await parameters->fetchSystemParameters();
-    if (!self)
-        co_return;
-
-    PreferenceStore *preferences = co_await PreferenceStore::getInstance();
-    if (!self)
-        co_return;
+    co_await guarded(this, [parameters] { return parameters->resetSystemParameters(); });
+    const SystemParameters record =
+        co_await guarded(this, [parameters] { return parameters->fetchSystemParameters(); });
+    PreferenceStore *preferences = co_await guarded(this, [] { return PreferenceStore::getInstance(); });
     const std::pair<const char *, const char *> colours[] = {{"PrimaryColor", "primaryColor"},
                                                              {"SecondaryColor", "secondaryColor"}};
     for (const auto &[member, key] : colours) {
@@ -62,9 +55,7 @@ QCoro::Task<void> SplashController::run()
         const auto &required = DevicePlatform::isAndroid() ? record.androidAppVersion : record.iosAppVersion;
         if (required) {
             if (!m_packageInfo)
-                co_await qCoro(this, &SplashController::packageInfoArrived);
-            if (!self)
-                co_return;
+                co_await guarded(this, [this] { return qCoro(this, &SplashController::packageInfoArrived); });
             if (*required != m_packageInfo->version) {
                 m_updateUrl = DevicePlatform::isAndroid() ? record.androidAppUpdateUrl : record.iosAppUpdateUrl;
                 m_updateShown = true;
@@ -74,14 +65,12 @@ QCoro::Task<void> SplashController::run()
         }
     }
 
-    const bool signedIn = auth && co_await auth->checkIsAuthenticated();
-    if (!self)
-        co_return;
+    const bool signedIn = auth && co_await guarded(this, [&] { return auth->checkIsAuthenticated(); });
     if (!signedIn) {
         Navigator::instance()->pushNamedAndRemoveAll(Route::SignInWithEmail);
         co_return;
     }
-    co_await openPendingFormOrCourses(QPointer<QObject>(self.data()));
+    co_await openPendingFormOrCourses(this);
 }
 
 void SplashController::openUpdate()

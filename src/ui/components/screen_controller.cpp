@@ -1,4 +1,5 @@
 #include "components/screen_controller.h"
+#include "utils/guarded.h"
 
 void ScreenController::setArgument(const QVariant &argument)
 {
@@ -11,5 +12,7 @@ void ScreenController::start()
     if (m_started)
         return;
     m_started = true;
+    // What the screen starts to load belongs to it: closing the screen aborts it.
+    WorkOwners::Scope scope(WorkOwners::List{this});
     onStart();
 }

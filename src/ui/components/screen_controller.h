@@ -7,9 +7,9 @@
 // the scaffold's loading, failed and empty slots), and start(), which runs the screen's work
 // once however often the view asks.
 //
-// Work that waits (a coroutine) holds a QPointer to its controller and checks it after every
-// co_await: the student may close the screen at any time, and nothing of it may be touched
-// once it has gone.
+// Work that waits (a coroutine) awaits through `guarded(this, ...)` (utils/guarded.h): the
+// student may close the screen at any time; its requests are then aborted and nothing of it is
+// touched once it has gone. Requests started by onStart() belong to the screen too.
 class ScreenController : public QObject
 {
     Q_OBJECT

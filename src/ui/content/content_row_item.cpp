@@ -1,7 +1,7 @@
 #include "content/content_row_item.h"
 #include "components/toaster.h"
 #include "store/content.module.h"
-#include <QPointer>
+#include "utils/guarded.h"
 
 void ContentRowItem::setContent(const ContentModel &content)
 {
@@ -25,19 +25,16 @@ QString ContentRowItem::memberText(const Json &map, const char *key)
 
 QCoro::Task<std::optional<ContentModel>> ContentRowItem::fetchForTap(ContentState *store, QString action)
 {
-    QPointer<ContentRowItem> self = this;
     setLoading(true);
     const qint64 id = contentId();
     std::optional<ContentModel> content;
     if (action.isEmpty()) {
         // The addresses in `data` may have expired: never the cached copy.
         store->removeCachedContent(id);
-        content = co_await store->getContentByID(id);
+        content = co_await guarded(this, [&] { return store->getContentByID(id); });
     } else {
-        content = co_await store->fetchContentByIDFromAPI(id, action);
+        content = co_await guarded(this, [&] { return store->fetchContentByIDFromAPI(id, action); });
     }
-    if (!self)
-        co_return std::nullopt;
     if (!content || !content->data.is_object()) {
         CustomToast::ShowMessage(tr("Content access not allowed"));
         setLoading(false);

@@ -2,16 +2,15 @@
 #include "router/navigator.h"
 #include "store/content.module.h"
 #include "utils/device_platform.h"
-#include <QPointer>
+#include "utils/guarded.h"
 
 ExamItem::ExamItem(QObject *parent) : ContentRowItem(parent), m_store(new ContentState(this))
 {}
 
 QCoro::Task<void> ExamItem::performAction(QString action)
 {
-    QPointer<ExamItem> self = this;
-    const std::optional<ContentModel> content = co_await fetchForTap(m_store, action);
-    if (!self || !content)
+    const std::optional<ContentModel> content = co_await guarded(this, [&] { return fetchForTap(m_store, action); });
+    if (!content)
         co_return;
     const QString redirectUrl = memberText(content->data, "redirectUrl");
     if (DevicePlatform::isMacOS()) {

@@ -9,6 +9,7 @@
 #include "utils/app_config.h"
 #include "utils/clock.h"
 #include "utils/device_platform.h"
+#include "utils/guarded.h"
 #include "utils/log_redaction.h"
 #include <QLocale>
 #include <QPointer>
@@ -106,13 +107,10 @@ void LiveClassItem::tap()
 
 QCoro::Task<void> LiveClassItem::performAction()
 {
-    QPointer<LiveClassItem> self = this;
     setLoading(true);
     try {
         const qint64 id = contentId();
-        const std::optional<ContentModel> content = co_await m_store->getContentByID(id);
-        if (!self)
-            co_return;
+        const std::optional<ContentModel> content = co_await guarded(this, [&] { return m_store->getContentByID(id); });
         if (!content || !content->data.is_object()) {
             CustomToast::ShowMessage(tr("Content access not allowed"));
             setLoading(false);
@@ -138,12 +136,10 @@ QCoro::Task<void> LiveClassItem::performAction()
         }
     } catch (const std::exception &e) {
         Logger::Log("LiveClassItem.performAction", QString::fromUtf8(e.what()));
-        if (self)
-            setLoading(false);
+        setLoading(false);
         co_return;
     }
-    if (self)
-        QTimer::singleShot(kHoldSpinnerMs, this, [this] { setLoading(false); });
+    QTimer::singleShot(kHoldSpinnerMs, this, [this] { setLoading(false); });
 }
 
 QCoro::Task<void> LiveClassItem::launchZoom(Json settings)
@@ -158,7 +154,6 @@ QCoro::Task<void> LiveClassItem::launchZoom(Json settings)
 
 QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel content)
 {
-    QPointer<LiveClassItem> self = this;
     const AppConfig &config = AppConfig::current();
     ZoomOptions options;
     options.domain = config.meetingDomain;
@@ -178,7 +173,7 @@ QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel c
             bridge->joinMeetingForAndroid(options, *meeting);
             bridge->deleteLater();
         } else if (DevicePlatform::isIOS()) {
-            co_await bridge->joinMeetingForIOS(options, *meeting);
+            co_await guarded(this, [&] { return bridge->joinMeetingForIOS(options, *meeting); });
         } else {
             bridge->deleteLater();
             co_return;
@@ -189,8 +184,8 @@ QCoro::Task<void> LiveClassItem::joinLiveClass_SDK(Json settings, ContentModel c
             bridge->deleteLater();
         co_return;
     }
-    if (self)
-        co_await self->markLiveClassAttendance(content.id.value_or(QString()), meeting->userId);
+    // The attendance is the student's record: it is sent to its end even if the row goes.
+    co_await detached([&] { return markLiveClassAttendance(content.id.value_or(QString()), meeting->userId); });
 }
 
 QCoro::Task<bool> LiveClassItem::markLiveClassAttendance(QString contentId, QString userId)

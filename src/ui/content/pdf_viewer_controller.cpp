@@ -1,5 +1,6 @@
 #include "content/pdf_viewer_controller.h"
 #include "net/document_cache.h"
+#include "utils/guarded.h"
 #include <QMetaProperty>
 #include <QTimer>
 
@@ -54,9 +55,8 @@ void PdfViewerController::setDocument(QObject *document)
 
 QCoro::Task<void> PdfViewerController::download(QString source)
 {
-    QPointer<PdfViewerController> self = this;
-    const std::optional<QString> file = co_await DocumentCache::fetch(source);
-    if (!self || source != m_source)
+    const std::optional<QString> file = co_await guarded(this, [&] { return DocumentCache::fetch(source); });
+    if (source != m_source)
         co_return;
     if (!file) {
         setState(LoadState::Failed);

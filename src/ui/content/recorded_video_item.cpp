@@ -10,6 +10,7 @@
 #include "utils/Logger.h"
 #include "utils/address_policy.h"
 #include "utils/device_platform.h"
+#include "utils/guarded.h"
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
@@ -91,9 +92,8 @@ void RecordedVideoItem::tap()
 
 QCoro::Task<void> RecordedVideoItem::performAction()
 {
-    QPointer<RecordedVideoItem> self = this;
-    const std::optional<ContentModel> content = co_await fetchForTap(m_store);
-    if (!self || !content)
+    const std::optional<ContentModel> content = co_await guarded(this, [this] { return fetchForTap(m_store); });
+    if (!content)
         co_return;
     try {
         const Json service = content->externalService;

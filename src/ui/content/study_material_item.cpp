@@ -5,7 +5,7 @@
 #include "utils/Logger.h"
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
-#include <QPointer>
+#include "utils/guarded.h"
 #include <QUrl>
 
 namespace {
@@ -54,9 +54,8 @@ QString StudyMaterialItem::parseByType(const QString &source, const QString &typ
 
 QCoro::Task<void> StudyMaterialItem::performAction()
 {
-    QPointer<StudyMaterialItem> self = this;
-    const std::optional<ContentModel> content = co_await fetchForTap(m_store);
-    if (!self || !content)
+    const std::optional<ContentModel> content = co_await guarded(this, [this] { return fetchForTap(m_store); });
+    if (!content)
         co_return;
     try {
         const StudyMaterial material = StudyMaterial::fromContent(*content);

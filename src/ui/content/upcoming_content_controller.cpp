@@ -2,7 +2,7 @@
 #include "components/session_watcher.h"
 #include "store/content.module.h"
 #include "store/statuses.h"
-#include <QPointer>
+#include "utils/guarded.h"
 
 UpcomingContentController::UpcomingContentController(QObject *parent)
     : ScreenController(parent), m_upcomingStore(new ContentState(this)), m_session(new SessionWatcher(this))
@@ -31,12 +31,10 @@ QVariantList UpcomingContentController::liveClasses() const
 
 QCoro::Task<void> UpcomingContentController::initializeState()
 {
-    QPointer<UpcomingContentController> self = this;
     m_session->watch();
     // The store says "Fectched" after a failure too; the missing list is what tells them apart.
-    const std::optional<QList<ContentModel>> contents = co_await m_upcomingStore->getUpcomingContnts();
-    if (!self)
-        co_return;
+    const std::optional<QList<ContentModel>> contents =
+        co_await guarded(this, [this] { return m_upcomingStore->getUpcomingContnts(); });
     m_failed = !contents;
     m_upcomingContents = contents.value_or(QList<ContentModel>());
     emit changed();

@@ -8,6 +8,7 @@
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "utils/Logger.h"
+#include "utils/guarded.h"
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -48,7 +49,6 @@ void CourseDetailController::setArgument(const QVariant &argument)
 
 QCoro::Task<void> CourseDetailController::initialize()
 {
-    QPointer<CourseDetailController> self = this;
     StoreRegistry &registry = StoreRegistry::instance();
     m_auth = registry.authState();
     m_content = registry.contentState();
@@ -56,9 +56,8 @@ QCoro::Task<void> CourseDetailController::initialize()
     m_session->watch();
     connect(m_variantState, &BaseState::changed, this, &CourseDetailController::onVariantChanged, Qt::UniqueConnection);
 
-    const std::optional<ProductVariantModel> course = co_await m_variantState->getProductVariantByID(m_argumentId);
-    if (!self)
-        co_return;
+    const std::optional<ProductVariantModel> course =
+        co_await guarded(this, [this] { return m_variantState->getProductVariantByID(m_argumentId); });
     m_productVariant = course;
     emit headerChanged();
     emit changed();
@@ -104,7 +103,6 @@ void CourseDetailController::selectTab(int index)
 
 QCoro::Task<void> CourseDetailController::selectTabContentByIndex(int index)
 {
-    QPointer<CourseDetailController> self = this;
     if (!m_productVariant || !m_productVariant->productVariantItems || index < 0
         || index >= m_productVariant->productVariantItems->size() || !m_content)
         co_return;
@@ -118,8 +116,9 @@ QCoro::Task<void> CourseDetailController::selectTabContentByIndex(int index)
     m_variantState->tabContentLoading();
     emit changed();
 
-    const std::optional<ContentModel> content = co_await m_content->getContentByID(item.id->toLongLong());
-    if (!self || request != m_tabRequest)
+    const std::optional<ContentModel> content =
+        co_await guarded(this, [&] { return m_content->getContentByID(item.id->toLongLong()); });
+    if (request != m_tabRequest)
         co_return;
     // Nothing came back: show the session text rather than a skeleton that never ends.
     m_tabContent = content;
@@ -149,7 +148,6 @@ QCoro::Task<void> CourseDetailController::reload()
 
 QCoro::Task<void> CourseDetailController::expandChapter(int chapter, bool expanded)
 {
-    QPointer<CourseDetailController> self = this;
     if (chapter < 0 || chapter >= m_rows.chapterCount() || !m_content)
         co_return;
     const ContentModel tile = m_rows.chapter(chapter);
@@ -157,8 +155,8 @@ QCoro::Task<void> CourseDetailController::expandChapter(int chapter, bool expand
     if (!expanded)
         co_return;
     const int list = m_chapterList;
-    co_await m_content->getContentByID(contentKey(tile.id));
-    if (!self || !m_content || list != m_chapterList || !m_rows.isExpanded(chapter))
+    co_await guarded(this, [&] { return m_content->getContentByID(contentKey(tile.id)); });
+    if (!m_content || list != m_chapterList || !m_rows.isExpanded(chapter))
         co_return;
     m_rows.setRows(chapter, chapterContentList(tile, m_content->contentCache()));
 }

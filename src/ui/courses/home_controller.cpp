@@ -1,6 +1,7 @@
 #include "courses/home_controller.h"
 #include "store/auth.module.h"
 #include "store/statuses.h"
+#include "utils/guarded.h"
 
 HomeController::HomeController(QObject *parent) : ScreenController(parent), m_auth(new AuthState(this))
 {
@@ -22,15 +23,12 @@ QString HomeController::userName() const
 
 QCoro::Task<void> HomeController::check()
 {
-    QPointer<HomeController> self = this;
     QPointer<AuthState> auth = m_auth;
-    const bool signedIn = co_await auth->checkIsAuthenticated();
-    if (!self || !auth)
+    const bool signedIn = co_await guarded(this, [&] { return auth->checkIsAuthenticated(); });
+    if (!auth)
         co_return;
     if (!signedIn)
-        co_await auth->logout();
-    if (!self)
-        co_return;
+        co_await guarded(this, [&] { return auth->logout(); });
     emit changed();
 }
 

@@ -8,6 +8,7 @@
 #include "store/store_registry.h"
 #include "store/system_parameters.module.h"
 #include "utils/Logger.h"
+#include "utils/guarded.h"
 
 MyCoursesController::MyCoursesController(QObject *parent)
     : ScreenController(parent), m_session(new SessionWatcher(this))
@@ -75,17 +76,14 @@ void MyCoursesController::onStart()
 
 QCoro::Task<void> MyCoursesController::run()
 {
-    QPointer<MyCoursesController> self = this;
     // The parameters only need to be loaded here; a redraw follows their arrival.
-    [](QPointer<MyCoursesController> self) -> QCoro::Task<void> {
-        co_await StoreRegistry::instance().systemParameterState()->fetchSystemParameters();
-        if (self)
-            emit self->changed();
-    }(self);
+    [](MyCoursesController *self) -> QCoro::Task<void> {
+        co_await guarded(self,
+                         [] { return StoreRegistry::instance().systemParameterState()->fetchSystemParameters(); });
+        emit self->changed();
+    }(this);
     QPointer<AuthState> auth = m_auth;
-    const bool signedIn = auth ? co_await auth->checkIsAuthenticated() : false;
-    if (!self)
-        co_return;
+    const bool signedIn = auth ? co_await guarded(this, [&] { return auth->checkIsAuthenticated(); }) : false;
     emit userChanged();
     emit changed();
     if (signedIn)
@@ -130,12 +128,9 @@ void MyCoursesController::reloadCourses()
 
 QCoro::Task<void> MyCoursesController::refresh()
 {
-    QPointer<MyCoursesController> self = this;
     m_refreshing = true;
     emit changed();
-    co_await m_store->getCurrentUserProductVariants();
-    if (!self)
-        co_return;
+    co_await guarded(this, [this] { return m_store->getCurrentUserProductVariants(); });
     m_refreshing = false;
     emit changed();
 }

@@ -145,7 +145,6 @@ void EditProfileController::onAuthChanged()
 
 QCoro::Task<void> EditProfileController::save()
 {
-    QPointer<EditProfileController> self = this;
     if (!m_user || !isValidate())
         co_return;
     QPointer<UserState> store = m_userState;
@@ -180,7 +179,8 @@ QCoro::Task<void> EditProfileController::uploadImage(QString file)
     const UserModel current = *m_user;
     auto upload = store->uploadProfilePicture(picked, current);
     const std::optional<QString> url = co_await std::move(upload);
-    // Also when the screen has gone meanwhile (its folder may be gone with it).
+    // Also when the screen has gone meanwhile (its folder may be gone with it): the upload and
+    // what follows it are not the screen's to abandon.
     if (cameraPhoto)
         QFile::remove(path);
     if (!self || !url || url->isEmpty())

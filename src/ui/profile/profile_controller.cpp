@@ -6,6 +6,7 @@
 #include "store/auth.module.h"
 #include "store/statuses.h"
 #include "store/store_registry.h"
+#include "utils/guarded.h"
 
 ProfileController::ProfileController(QObject *parent)
     : ScreenController(parent),
@@ -74,12 +75,11 @@ void ProfileController::onStart()
 
 QCoro::Task<void> ProfileController::checkSession()
 {
-    QPointer<ProfileController> self = this;
     QPointer<AuthState> auth = m_auth;
     if (!auth)
         co_return;
-    const bool signedIn = co_await auth->checkIsAuthenticated();
-    if (!self || !auth)
+    const bool signedIn = co_await guarded(this, [&] { return auth->checkIsAuthenticated(); });
+    if (!auth)
         co_return;
     if (!signedIn && auth->status() == Status::Failed)
         m_session->sendToSignIn();

@@ -2,6 +2,7 @@
 #include "app_controller.h"
 #include "store/settings.module.h"
 #include "store/store_registry.h"
+#include "utils/guarded.h"
 
 SettingController::SettingController(QObject *parent) : ScreenController(parent)
 {}
@@ -31,10 +32,7 @@ void SettingController::onStart()
 
 QCoro::Task<void> SettingController::loadPackage()
 {
-    QPointer<SettingController> self = this;
-    const PackageInfo package = co_await PackageInfo::query();
-    if (!self)
-        co_return;
+    const PackageInfo package = co_await guarded(this, [] { return PackageInfo::query(); });
     m_package = package;
     emit changed();
 }

@@ -1,4 +1,5 @@
 #include "router/navigator.h"
+#include "utils/guarded.h"
 
 Navigator *Navigator::instance()
 {
@@ -24,7 +25,8 @@ void Navigator::pushNamed(const QString &name, const QVariant &argument)
 {
     const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
     m_stack.append({route.route, route.screen});
-    emit pushRequested(route.page, route.properties);
+    // The page is built at once: what it starts is its own, not the work of whoever navigated.
+    detached([&] { emit pushRequested(route.page, route.properties); });
     emit stackChanged();
 }
 
@@ -32,7 +34,7 @@ void Navigator::pushNamedAndRemoveAll(const QString &name, const QVariant &argum
 {
     const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
     m_stack = {{route.route, route.screen}};
-    emit replaceAllRequested(route.page, route.properties);
+    detached([&] { emit replaceAllRequested(route.page, route.properties); });
     emit stackChanged();
 }
 
