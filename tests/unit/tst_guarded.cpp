@@ -1,8 +1,8 @@
 #include "debug_log.h"
 #include "exceptions/request_abandoned_exception.h"
 #include "fake_backend.h"
-#include "test_support.h"
 #include "net/api.h"
+#include "test_support.h"
 #include "utils/guarded.h"
 #include <QtTest>
 

@@ -8,7 +8,6 @@
 #include "services/user.service.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
-#include "net/api.h"
 #include "utils/guarded.h"
 #include <QPointer>
 #include <stdexcept>
