@@ -1,6 +1,6 @@
+#include "net/document_cache.h"
 #include "exceptions/request_abandoned_exception.h"
 #include "net/api.h"
-#include "net/document_cache.h"
 #include "net/session_files.h"
 #include "utils/Logger.h"
 #include "utils/address_policy.h"

@@ -3,7 +3,6 @@
 #include "models/json_fields.h"
 #include "net/api.h"
 #include "services/auth.service.h"
-#include "net/api.h"
 #include "services/service_call.h"
 #include "utils/Logger.h"
 #include <stdexcept>
