@@ -27,6 +27,21 @@
     </message>
 </context>
 <context>
+    <name>CalendarExport</name>
+    <message>
+        <source>No class times to add to the calendar</source>
+        <translation>Keine Kurszeiten für den Kalender</translation>
+    </message>
+    <message>
+        <source>Could not open the calendar file</source>
+        <translation>Die Kalenderdatei konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Calendar file opened</source>
+        <translation>Kalenderdatei geöffnet</translation>
+    </message>
+</context>
+<context>
     <name>CameraCapture</name>
     <message>
         <source>Take Picture</source>
@@ -628,6 +643,10 @@
     <message>
         <source>Joining</source>
         <translation>Beitritt läuft</translation>
+    </message>
+    <message>
+        <source>Add to calendar</source>
+        <translation>Zum Kalender hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -1285,6 +1304,10 @@ auf der besten Plattform</translation>
     <message>
         <source>Upcoming live classes</source>
         <translation>Bevorstehende Live-Sitzungen</translation>
+    </message>
+    <message>
+        <source>Export to calendar</source>
+        <translation>In den Kalender exportieren</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "utils/address_policy.h"
 #include "utils/app_config.h"
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Which addresses from the backend the app may open on the desktop, load in a web view or fetch,
@@ -94,6 +96,52 @@ private slots:
         config.apiBaseUrl = base;
         AppConfig::setCurrent(config);
         QTEST(AddressPolicy::isApiOrigin(QUrl(address)), "credentials");
+    }
+
+    // The desktop may be handed a file the app wrote itself: one of the listed types, directly
+    // in the app's own files folder. Web views and fetches never take a local file.
+    void ownFiles_data()
+    {
+        QTest::addColumn<QString>("address"); // %1: the own files folder, %2: another folder
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("own .ics") << "file://%1/live-classes.ics" << true;
+        QTest::newRow("own .ics, dotted folder path") << "file://%1/../own-files/live-classes.ics" << true;
+        QTest::newRow("own file of another type") << "file://%1/notes.txt" << false;
+        QTest::newRow("own file named .ics.sh") << "file://%1/run.ics.sh" << false;
+        QTest::newRow("own .ics not written") << "file://%1/missing.ics" << false;
+        QTest::newRow("own .ics in a sub-folder") << "file://%1/sub/inner.ics" << false;
+        QTest::newRow("folder itself") << "file://%1" << false;
+        QTest::newRow("link to an .ics elsewhere") << "file://%1/link.ics" << false;
+        QTest::newRow("link named .ics to a script") << "file://%1/script-link.ics" << false;
+        QTest::newRow(".ics elsewhere") << "file://%2/other.ics" << false;
+        QTest::newRow("own .ics with a host") << "file://example.test%1/live-classes.ics" << false;
+        QTest::newRow("own .ics with a query") << "file://%1/live-classes.ics?x=1" << false;
+        QTest::newRow("own .ics with a fragment") << "file://%1/live-classes.ics#x" << false;
+        QTest::newRow("system file") << "file:///etc/passwd" << false;
+    }
+    void ownFiles()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        QStandardPaths::setTestModeEnabled(true);
+        const QString own = AddressPolicy::ownFilesFolder();
+        QVERIFY(QDir(own).removeRecursively() && QDir().mkpath(own + "/sub"));
+        QTemporaryDir other;
+        const auto touch = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("BEGIN:VCALENDAR\r\n") > 0;
+        };
+        for (const char *name : {"live-classes.ics", "notes.txt", "run.ics.sh", "sub/inner.ics"})
+            QVERIFY(touch(own + '/' + name));
+        QVERIFY(touch(other.filePath("other.ics")) && touch(other.filePath("script.sh")));
+        QVERIFY(QFile::link(other.filePath("other.ics"), own + "/link.ics"));
+        QVERIFY(QFile::link(other.filePath("script.sh"), own + "/script-link.ics"));
+
+        const QUrl url(QString(address).replace("%1", own).replace("%2", other.path()));
+        QCOMPARE(AddressPolicy::mayOpen(url), opened);
+        QVERIFY(!AddressPolicy::mayLoadInWebView(url));
+        QVERIFY(!AddressPolicy::mayFetch(url));
+        QVERIFY(!AddressPolicy::isSafeRemote(url));
     }
 };
 

@@ -1,8 +1,20 @@
 #include "utils/address_policy.h"
 #include "utils/app_config.h"
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QStandardPaths>
 
 namespace AddressPolicy {
+
+namespace {
+// The kinds of file the desktop may be handed from ownFilesFolder(), by suffix.
+const QStringList &ownFileTypes()
+{
+    static const QStringList types{QStringLiteral("ics")};
+    return types;
+}
+} // namespace
 
 bool isLoopbackHost(const QString &host)
 {
@@ -20,6 +32,22 @@ bool isSafeRemote(const QUrl &url)
     if (scheme == "https")
         return true;
     return scheme == "http" && isLoopbackHost(url.host());
+}
+
+QString ownFilesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/own-files");
+}
+
+bool isOwnFile(const QUrl &url)
+{
+    if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty() || url.hasQuery() || url.hasFragment())
+        return false;
+    const QFileInfo file(url.toLocalFile());
+    const QString folder = QFileInfo(ownFilesFolder()).canonicalFilePath();
+    const QFileInfo target(file.canonicalFilePath());
+    return !folder.isEmpty() && target.isFile() && target.absolutePath() == folder
+        && ownFileTypes().contains(target.suffix()) && ownFileTypes().contains(file.suffix());
 }
 
 bool sameOrigin(const QUrl &a, const QUrl &b)

@@ -14,11 +14,18 @@ inline bool isSafeRemote(const QString &url)
     return isSafeRemote(QUrl(url));
 }
 
-// Open on the desktop (browser, store), load in a web view, fetch as a picture or a document:
-// the same rule for all four today, named apart so a caller says what it does.
+// The private folder of the files the app writes for the desktop to open (a calendar export).
+QString ownFilesFolder();
+// A local file the app wrote itself: directly inside ownFilesFolder() (links resolved), of a
+// type on the folder's list (".ics"), with no host, query or fragment in its address.
+bool isOwnFile(const QUrl &url);
+
+// Open on the desktop (browser, store, or one of the app's own files), load in a web view, fetch
+// as a picture or a document: the same remote rule for all four, named apart so a caller says
+// what it does.
 inline bool mayOpen(const QUrl &url)
 {
-    return isSafeRemote(url);
+    return isSafeRemote(url) || isOwnFile(url);
 }
 inline bool mayLoadInWebView(const QUrl &url)
 {

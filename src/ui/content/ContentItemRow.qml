@@ -5,11 +5,13 @@ import Quillbrook
 
 // The frame of a content row in a chapter: a thin top divider, a round badge of the kind's
 // colour holding its mark (the default content), the title, a smaller line under it, and a
-// spinner at the right end while `busy`. The row's `text` is the title.
+// spinner at the right end while `busy`, and the row's own `actions` before it. The row's `text`
+// is the title.
 FocusableItemDelegate {
     id: row
     property color badgeColor
     default property alias badge: badgeArea.data
+    property alias actions: actionArea.data
     property string subtitle
     property color subtitleColor: "grey"
     property bool busy: false
@@ -40,7 +42,7 @@ FocusableItemDelegate {
     }
     Column {
         anchors.left: badgeArea.right; anchors.leftMargin: 12
-        anchors.right: spinner.visible ? spinner.left : parent.right; anchors.rightMargin: 16
+        anchors.right: actionArea.left; anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         PlainLabel {
@@ -59,6 +61,11 @@ FocusableItemDelegate {
             color: row.subtitleColor
             elide: Text.ElideRight
         }
+    }
+    Row {
+        id: actionArea
+        anchors.right: spinner.visible ? spinner.left : parent.right
+        anchors.verticalCenter: parent.verticalCenter
     }
     BusyIndicator {
         id: spinner

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quillbrook
 
 // A live class: a blue badge with a camera mark, the title, the time window (or "Live Class"),
@@ -15,6 +16,17 @@ ContentItemRow {
     busyText: qsTr("Joining")
     busy: item.isLoading
     onClicked: item.tap()
+    actions: ToolButton {
+        objectName: "addToCalendarButton"
+        visible: item.hasTimeWindow
+        text: "\uD83D\uDCC5"
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Add to calendar")
+        Accessible.onPressAction: clicked()
+        ToolTip.visible: hovered
+        ToolTip.text: Accessible.name
+        onClicked: item.addToCalendar()
+    }
 
     LiveClassItem {
         id: item

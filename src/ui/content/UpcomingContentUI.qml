@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Quillbrook
 
-// The Reminders destination: one card per upcoming live class, a calendar mark and
-// "No upcoming events" when there is none, a spinner until the list has come, and the
-// connection-failed view with "Retry" when it could not be had.
+// The Reminders destination: one card per upcoming live class under "Export to calendar", a
+// calendar mark and "No upcoming events" when there is none, a spinner until the list has come,
+// and the connection-failed view with "Retry" when it could not be had.
 Item {
     id: upcoming
     objectName: "UpcomingContentUI"
@@ -37,12 +37,21 @@ Item {
             }
         }
 
+        OutlinedButton {
+            id: exportButton
+            objectName: "exportToCalendarButton"
+            anchors.right: list.right
+            anchors.rightMargin: 8
+            text: qsTr("Export to calendar")
+            onClicked: controller.exportToCalendar()
+        }
         ListView {
             id: list
             objectName: "upcomingList"
             anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: exportButton.bottom
             width: Math.min(parent.width, Breakpoints.maxContentWidth)
-            height: Math.min(parent.height, contentHeight)
+            height: Math.min(parent.height - exportButton.height, contentHeight)
             topMargin: 8
             spacing: 8
             model: controller.liveClasses

@@ -1,6 +1,7 @@
 #include "content/live_class_item.h"
 #include "components/toaster.h"
 #include "components/url_launcher.h"
+#include "content/calendar_export.h"
 #include "models/content_model.h"
 #include "platform/meeting_bridge.h"
 #include "store/auth.module.h"
@@ -140,6 +141,13 @@ QCoro::Task<void> LiveClassItem::performAction()
         co_return;
     }
     QTimer::singleShot(kHoldSpinnerMs, this, [this] { setLoading(false); });
+}
+
+QCoro::Task<void> LiveClassItem::exportToCalendar()
+{
+    const QList<ContentModel> classes =
+        co_await guarded(this, [&] { return CalendarExport::withJoiningAddresses({m_content}); });
+    CalendarExport::publish(classes, CalendarExport::fileNameFor(m_content));
 }
 
 QCoro::Task<void> LiveClassItem::launchZoom(Json settings)

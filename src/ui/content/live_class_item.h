@@ -19,6 +19,7 @@ class LiveClassItem : public ContentRowItem
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString detailText READ detailText NOTIFY contentChanged)
+    Q_PROPERTY(bool hasTimeWindow READ hasTimeWindow NOTIFY contentChanged)
 public:
     static constexpr int kHoldSpinnerMs = 1200;
 
@@ -26,6 +27,7 @@ public:
 
     // The time window, or "Live Class" without one.
     QString detailText() const { return m_timeText.value_or(tr("Live Class")); }
+    bool hasTimeWindow() const { return m_timeText.has_value(); }
 
     // "dd-MMM-yy hh:mmAP - dd-MMM-yy hh:mmAP": the written fields read as UTC, shown in local time.
     static std::optional<QString> formatTime(const ContentModel &content);
@@ -37,6 +39,9 @@ public:
     // Tap: ignored while an action runs.
     Q_INVOKABLE void tap();
     QCoro::Task<void> performAction();
+    // "Add to calendar": this class as a calendar file handed to the desktop.
+    Q_INVOKABLE void addToCalendar() { exportToCalendar(); }
+    QCoro::Task<void> exportToCalendar();
     QCoro::Task<bool> markLiveClassAttendance(QString contentId, QString userId);
 
 private:

@@ -1,5 +1,6 @@
 #include "content/upcoming_content_controller.h"
 #include "components/session_watcher.h"
+#include "content/calendar_export.h"
 #include "store/content.module.h"
 #include "store/statuses.h"
 #include "utils/guarded.h"
@@ -38,4 +39,14 @@ QCoro::Task<void> UpcomingContentController::initializeState()
     m_failed = !contents;
     m_upcomingContents = contents.value_or(QList<ContentModel>());
     emit changed();
+}
+
+QCoro::Task<void> UpcomingContentController::exportListed()
+{
+    QList<ContentModel> listed;
+    for (const QVariant &content : liveClasses())
+        listed.append(content.value<ContentModel>());
+    const QList<ContentModel> classes =
+        co_await guarded(this, [&] { return CalendarExport::withJoiningAddresses(listed); });
+    CalendarExport::publish(classes, QStringLiteral("live-classes.ics"));
 }

@@ -25,6 +25,9 @@ public:
     QCoro::Task<void> initializeState();
     // Asks again after a failed request.
     Q_INVOKABLE void retry() { initializeState(); }
+    // "Export to calendar": every listed class in one calendar file handed to the desktop.
+    Q_INVOKABLE void exportToCalendar() { exportListed(); }
+    QCoro::Task<void> exportListed();
 
 protected:
     void onStart() override { initializeState(); }
