@@ -145,8 +145,9 @@ QCoro::Task<void> LiveClassItem::performAction()
 
 QCoro::Task<void> LiveClassItem::exportToCalendar()
 {
+    const QList<ContentModel> listed(1, m_content);
     const QList<ContentModel> classes =
-        co_await guarded(this, [&] { return CalendarExport::withJoiningAddresses({m_content}); });
+        co_await guarded(this, [&] { return CalendarExport::withJoiningAddresses(listed); });
     CalendarExport::publish(classes, CalendarExport::fileNameFor(m_content));
 }
 
