@@ -8,15 +8,19 @@ WindowTray::WindowTray(QWindow *window, ReminderSettings *settings, QObject *par
 {
     window->installEventFilter(this);
     connect(&m_icon, &TrayIcon::openRequested, this, &WindowTray::showWindow);
-    connect(&m_icon, &TrayIcon::quitRequested, this, [this] {
-        m_icon.hide();
-        emit quitRequested();
-    });
+    connect(&m_icon, &TrayIcon::quitRequested, this, &WindowTray::quit);
     // A hidden window without an icon could not be reached again.
     connect(&m_icon, &TrayIcon::failed, this, [this] {
         if (m_window && !m_window->isVisible())
-            emit quitRequested();
+            quit();
     });
+}
+
+void WindowTray::quit()
+{
+    m_quitting = true;
+    m_icon.hide();
+    emit quitRequested();
 }
 
 void WindowTray::showWindow()
@@ -31,7 +35,7 @@ void WindowTray::showWindow()
 
 bool WindowTray::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != QEvent::Close || !m_settings->keepInTray())
+    if (watched != m_window || event->type() != QEvent::Close || m_quitting || !m_settings->keepInTray())
         return QObject::eventFilter(watched, event);
     if (!m_icon.show())
         return QObject::eventFilter(watched, event);

@@ -21,14 +21,18 @@ public:
     const TrayIcon &icon() const { return m_icon; }
 
 signals:
-    // "Quit" from the tray, or a tray that refused the icon of a hidden window.
+    // "Quit" from the tray, or a tray that refused the icon of a hidden window. From then on the
+    // window closes for good (quitting closes every window first).
     void quitRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void quit();
+
     QPointer<QWindow> m_window;
     ReminderSettings *m_settings;
     TrayIcon m_icon;
+    bool m_quitting = false;
 };

@@ -38,17 +38,16 @@ class StatusNotifierWatcher : public QObject, protected QDBusContext
     Q_PROPERTY(int ProtocolVersion READ protocolVersion CONSTANT)
 public:
     bool refuse = false;
-    QStringList items;
+    QStringList items; // every icon asked for, taken or refused
     bool hostRegistered() const { return true; }
     int protocolVersion() const { return 0; }
 
 public slots:
     void RegisterStatusNotifierItem(const QString &service)
     {
+        items << service;
         if (refuse)
             sendErrorReply(QDBusError::AccessDenied, "No icons today");
-        else
-            items << service;
     }
 };
 
@@ -134,6 +133,7 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle("Material");
+        // Only the test that runs the app's event loop lets a closed window end it.
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
     void init() { ReminderSettings::configure(m_dir.filePath(QTest::currentTestFunction() + QString(".ini"))); }
@@ -214,7 +214,7 @@ private slots:
         QTest::addColumn<bool>("keepInTray");
         QTest::addColumn<bool>("watcher");
         QTest::addColumn<bool>("refuses");
-        QTest::addColumn<bool>("staysInTray");
+        QTest::addColumn<bool>("staysInTray"); // else the app quits
         QTest::newRow("choice off") << false << true << false << false;
         QTest::newRow("on, tray there") << true << true << false << true;
         QTest::newRow("on, no tray") << true << false << false << false;
@@ -234,27 +234,12 @@ private slots:
         QQuickWindow window;
         window.show();
         WindowTray tray(&window, ReminderSettings::instance());
-        QSignalSpy quit(&tray, &WindowTray::quitRequested);
 
-        const bool closed = window.close();
-        if (refuses) {
-            // Hidden at first; the refusal brings the quit, not a window no one can reach.
-            QVERIFY(!closed);
-            QVERIFY(waitFor([&] { return quit.size() == 1; }));
-            QVERIFY(!far.registered(tray.icon().serviceName()));
-            return;
-        }
-        QCOMPARE(closed, !staysInTray);
+        QCOMPARE(runApp(tray, [&] { window.close(); }), staysInTray ? kStillRunning : 0);
         QVERIFY(!window.isVisible());
-        if (staysInTray) {
-            QVERIFY(waitFor([&] { return far.watcher.items.size() == 1; }));
-            QCOMPARE(far.watcher.items.first(), tray.icon().serviceName());
-            QVERIFY(far.registered(tray.icon().serviceName()));
-        } else {
-            runEventsFor(200);
-            QVERIFY(far.watcher.items.isEmpty());
-        }
-        QCOMPARE(quit.size(), 0);
+        QCOMPARE(far.watcher.items.size(), staysInTray || refuses ? 1 : 0);
+        // The icon stays up exactly while the window is in the tray.
+        QCOMPARE(far.registered(tray.icon().serviceName()), staysInTray);
     }
 
     // The tray's menu, used from the far side: "Open" shows the window and takes the icon down,
@@ -286,9 +271,9 @@ private slots:
         QVERIFY(!window.close());
         QVERIFY(waitFor([&] { return far.registered(service); }));
         QCOMPARE(far.menu(service).keys(), (QStringList{"Open", "Quit"}));
-        far.click(service, entries.value("Quit"));
-        QVERIFY(waitFor([&] { return quit.size() == 1; }));
-        QVERIFY(!window.isVisible());
+        QCOMPARE(runApp(tray, [&] { far.click(service, entries.value("Quit")); }), 0);
+        QCOMPARE(quit.size(), 1);
+        QVERIFY(!far.registered(service));
     }
 
     // A second start for the same data folder shows the running window, also from the tray.
@@ -320,6 +305,26 @@ private slots:
     }
 
 private:
+    static constexpr int kStillRunning = 7;
+    // Runs the app's own event loop as main() does (quitting with the last window, and when the
+    // tray asks) from `start` until it ends (exit code 0) or 1.5 s have passed (kStillRunning).
+    static int runApp(WindowTray &tray, const std::function<void()> &start)
+    {
+        QMetaObject::Connection quits = connect(&tray, &WindowTray::quitRequested, qApp, &QCoreApplication::quit);
+        QTimer begin;
+        begin.setSingleShot(true);
+        connect(&begin, &QTimer::timeout, start);
+        QTimer stop;
+        stop.setSingleShot(true);
+        connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        begin.start(0);
+        stop.start(1500);
+        const int exitCode = QCoreApplication::exec();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        disconnect(quits);
+        return exitCode;
+    }
     static QQuickItem *switchOf(ScreenHost &host, const QString &row)
     {
         QQuickItem *item = findItem(host.screen(), row);
