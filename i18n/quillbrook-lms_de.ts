@@ -1059,6 +1059,26 @@ auf der besten Plattform</translation>
         <source>App Version</source>
         <translation>App-Version</translation>
     </message>
+    <message>
+        <source>Class Reminders</source>
+        <translation>Erinnerungen an Live-Kurse</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1 Minuten vorher</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Desktop</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray</source>
+        <translation>Im Infobereich weiterlaufen</translation>
+    </message>
 </context>
 <context>
     <name>SettingController</name>
@@ -1293,6 +1313,17 @@ auf der besten Plattform</translation>
     <message>
         <source>Trainer picture</source>
         <translation>Trainerbild</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,11 @@
 #include "app_translations.h"
+#include "platform/instance_channel.h"
 #include "platform/preference_store.h"
+#include "platform/reminder_settings.h"
 #include "shared_gl_context.h"
 #include "store/store_registry.h"
 #include "utils/app_config.h"
+#include "window_tray.h"
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +18,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -65,11 +69,13 @@ int main(int argc, char *argv[])
     }
     AppConfig::setCurrent(*config);
 
-    // Two instances would overwrite each other's preferences: the second one stops at once.
+    // Two instances would overwrite each other's preferences: the second one shows the running
+    // one's window and stops at once.
     const QString dataFolder = QFileInfo(PreferenceStore::defaultFilePath()).absolutePath();
     PreferenceStore::makePrivateFolder(dataFolder);
     QLockFile instanceLock(QDir(dataFolder).filePath("instance.lock"));
     if (!instanceLock.tryLock(0)) {
+        InstanceChannel::askRunningToShow(dataFolder);
         std::fprintf(stderr, "quillbrook-lms: already running for this user (%s is locked).\n",
                      qPrintable(instanceLock.fileName()));
         return 3;
@@ -86,6 +92,16 @@ int main(int argc, char *argv[])
         Qt::QueuedConnection);
     engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
     sharedGlContext.install();
+    // Closing the window to the tray, and later starts showing it again.
+    std::unique_ptr<WindowTray> tray;
+    InstanceChannel instanceChannel(dataFolder);
+    if (auto *window =
+            engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QWindow *>(engine.rootObjects().first())) {
+        tray = std::make_unique<WindowTray>(window, ReminderSettings::instance());
+        QObject::connect(tray.get(), &WindowTray::quitRequested, &app, &QCoreApplication::quit);
+        QObject::connect(&instanceChannel, &InstanceChannel::showRequested, tray.get(), &WindowTray::showWindow);
+        instanceChannel.listen();
+    }
     if (parser.isSet("quit-after-first-frame") && !engine.rootObjects().isEmpty()) {
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         QObject::connect(

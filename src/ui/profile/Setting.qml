@@ -1,15 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quillbrook
 
-// The settings screen: the dark theme switch and the app's version.
+// The settings screen: the dark theme switch, the reminders before live classes, keeping the app
+// in the tray, and the app's version.
 ScreenScaffold {
     id: screen
     objectName: "Setting"
     title: qsTr("Settings")
     roundedAppBar: true
     property alias controller: controller
+    // The chosen reminder offsets, in minutes.
+    readonly property var chosenOffsets: controller.reminderOffsets
 
     SettingController { id: controller }
     Component.onCompleted: controller.start()
@@ -26,6 +30,30 @@ ScreenScaffold {
         color: Theme.surface
         border.color: Theme.outline
         implicitHeight: 60
+    }
+    // A labelled switch in a row; its accessible name is its label.
+    component SwitchRow: RowLayout {
+        id: row
+        property alias label: rowLabel.text
+        property alias checked: rowSwitch.checked
+        property alias control: rowSwitch
+        signal switched(bool on)
+        spacing: 14
+        Label {
+            id: rowLabel
+            Layout.fillWidth: true
+            font.pixelSize: 16
+            color: Theme.onSurface
+        }
+        Switch {
+            id: rowSwitch
+            onToggled: row.switched(checked)
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: rowLabel.text
+            Accessible.checkable: true
+            Accessible.checked: checked
+            Accessible.onPressAction: { toggle(); toggled() }
+        }
     }
 
     ScrollView {
@@ -70,6 +98,66 @@ ScreenScaffold {
                         Accessible.checked: checked
                         Accessible.onPressAction: { toggle(); toggled() }
                     }
+                }
+            }
+
+            Heading {
+                objectName: "remindersHeading"
+                Layout.topMargin: 12
+                Layout.leftMargin: 16
+                text: qsTr("Class Reminders")
+            }
+            Card {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                implicitHeight: reminderRows.implicitHeight + 16
+                ColumnLayout {
+                    id: reminderRows
+                    anchors { fill: parent; leftMargin: 16; rightMargin: 8; topMargin: 8; bottomMargin: 8 }
+                    spacing: 0
+                    Label {
+                        objectName: "remindersNone"
+                        visible: screen.chosenOffsets.length === 0
+                        Layout.fillWidth: true
+                        text: qsTr("None")
+                        font.pixelSize: 14
+                        color: Theme.onSurface
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Repeater {
+                        model: controller.reminderChoices
+                        delegate: SwitchRow {
+                            required property int modelData
+                            objectName: "reminder" + modelData
+                            Layout.fillWidth: true
+                            label: qsTr("%1 minutes before").arg(modelData)
+                            checked: screen.chosenOffsets.indexOf(modelData) >= 0
+                            onSwitched: function(on) { controller.switchReminder(modelData, on) }
+                        }
+                    }
+                }
+            }
+
+            Heading {
+                objectName: "desktopHeading"
+                visible: controller.trayChoice
+                Layout.topMargin: 12
+                Layout.leftMargin: 16
+                text: qsTr("Desktop")
+            }
+            Card {
+                visible: controller.trayChoice
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                SwitchRow {
+                    objectName: "keepInTray"
+                    anchors { fill: parent; leftMargin: 16; rightMargin: 8 }
+                    label: qsTr("Keep running in the tray")
+                    checked: controller.keepInTray
+                    onSwitched: function(on) { controller.switchKeepInTray(on) }
                 }
             }
 
