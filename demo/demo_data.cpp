@@ -185,6 +185,16 @@ void DemoData::seedContents()
     material(9102, "Course guide", 2, "web", base + "/pages/material/9102", false);
 }
 
+void DemoData::addLiveClassSoon(int minutes)
+{
+    constexpr int id = 7102;
+    Content &c = add(id, "Live class starting soon", "LiveClass", 2);
+    c.availableFrom = now.addSecs(minutes * 60);
+    c.availableTo = c.availableFrom.addSecs(3600);
+    c.data = {{"openInSDK", false}, {"joining_Url", (base + "/pages/meeting/" + QString::number(id)).toStdString()}};
+    contents[7100].children << id;
+}
+
 void DemoData::seedCourses()
 {
     struct CourseSeed

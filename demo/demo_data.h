@@ -104,6 +104,8 @@ public:
     Json replyJson(const TicketReply &r) const;
     Json deviceJson(const Device &d) const;
     Json loginForm() const;
+    // A live class (joined by its address) in Algebra's "This week", starting `minutes` after `now`.
+    void addLiveClassSoon(int minutes);
 
 private:
     void seedUsers();

@@ -135,6 +135,8 @@ bool DemoServer::listen(quint16 port)
         return false;
     m_base = QString("http://127.0.0.1:%1").arg(bound);
     m_data = std::make_unique<DemoData>(m_base, QDateTime::currentDateTime());
+    if (m_settings.liveSoonMinutes >= 0)
+        m_data->addLiveClassSoon(m_settings.liveSoonMinutes);
     return true;
 }
 

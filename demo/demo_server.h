@@ -27,6 +27,7 @@ struct DemoSettings
     QString mediaDir;                    // generated media; empty: the build's media folder
     QString appVersion = "1.0.0";        // announced as the current mobile app version
     bool echo = true;                    // one console line per request, codes, logs
+    int liveSoonMinutes = -1;            // >= 0: one more live class, starting that long after the start
 
     // Reads the keys of an INI file (missing keys keep their defaults).
     void load(const QString &iniFile);

@@ -19,7 +19,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption lifetime("token-lifetime", "Session lifetime in seconds.", "SECONDS");
     const QCommandLineOption renewal("renewal-demo", "Sessions expire after 60 seconds, to show renewal.");
     const QCommandLineOption code("code", "Fixed verification code (empty: random codes).", "CODE");
-    cli.addOptions({port, settings, media, lifetime, renewal, code});
+    const QCommandLineOption liveSoon("live-soon", "One more live class, starting MINUTES after the server starts.",
+                                      "MINUTES");
+    cli.addOptions({port, settings, media, lifetime, renewal, code, liveSoon});
     cli.process(app);
 
     demo::DemoSettings config;
@@ -32,6 +34,14 @@ int main(int argc, char *argv[])
         config.tokenLifetimeMs = cli.value(lifetime).toLongLong() * 1000;
     if (cli.isSet(code))
         config.verificationCode = cli.value(code);
+    if (cli.isSet(liveSoon)) {
+        bool minutesOk = false;
+        config.liveSoonMinutes = cli.value(liveSoon).toInt(&minutesOk);
+        if (!minutesOk || config.liveSoonMinutes < 0) {
+            std::fprintf(stderr, "--live-soon must be a number of minutes, 0 or more\n");
+            return 2;
+        }
+    }
 
     bool portOk = false;
     const uint wanted = cli.value(port).toUInt(&portOk);

@@ -639,6 +639,21 @@
     </message>
 </context>
 <context>
+    <name>LiveClassReminders</name>
+    <message>
+        <source>Live class starting now</source>
+        <translation>Live-Kurs beginnt jetzt</translation>
+    </message>
+    <message>
+        <source>Live class in %1 minutes</source>
+        <translation>Live-Kurs in %1 Minuten</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+</context>
+<context>
     <name>LiveClassRow</name>
     <message>
         <source>Joining</source>

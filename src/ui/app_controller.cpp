@@ -1,10 +1,14 @@
 #include "app_controller.h"
+#include "content/live_class_reminders.h"
 #include "router/navigator.h"
+#include "store/auth.module.h"
 #include "store/settings.module.h"
+#include "store/statuses.h"
 #include "store/store_registry.h"
 #include "theme/theme.h"
 #include "utils/guarded.h"
 #include <QCoroTask>
+#include <QTimer>
 
 AppController *AppController::instance()
 {
@@ -27,5 +31,33 @@ void AppController::start()
         if (!dark)
             co_await settings->switchToDarkTheme(false);
     }(settings);
+    followSession();
     Navigator::instance()->pushNamedAndRemoveAll(initialRoute());
+}
+
+LiveClassReminders *AppController::liveClassReminders()
+{
+    if (!m_reminders) {
+        m_reminders = new LiveClassReminders(this);
+        // Off the start path: the system's network state is first read after a sign-in.
+        QTimer::singleShot(0, m_reminders, &LiveClassReminders::watchNetwork);
+    }
+    return m_reminders;
+}
+
+// The reminders run from a confirmed session (a sign-in, or a stored one at start) to its end.
+void AppController::followSession()
+{
+    AuthState *auth = StoreRegistry::instance().authState();
+    if (m_followedAuth == auth)
+        return;
+    if (m_followedAuth)
+        disconnect(m_followedAuth, nullptr, this, nullptr);
+    m_followedAuth = auth;
+    connect(auth, &BaseState::changed, this, [this, auth] {
+        if (auth->status() == Status::Authenticated && auth->user() && auth->user()->id)
+            liveClassReminders()->start(*auth->user()->id);
+        else if (auth->status() == Status::Failed && m_reminders)
+            m_reminders->stop();
+    });
 }

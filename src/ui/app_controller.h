@@ -1,9 +1,14 @@
 #pragma once
 #include "router/route_generator.h"
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 
-// The root screen's logic: reads the theme choice at start and stores false on the first run.
+class AuthState;
+class LiveClassReminders;
+
+// The root screen's logic: reads the theme choice at start and stores false on the first run;
+// runs the live class reminders while a student is signed in.
 class AppController : public QObject
 {
     Q_OBJECT
@@ -19,7 +24,12 @@ public:
     QString initialRoute() const { return Route::Splash; }
     // Called by the root window once it is built.
     Q_INVOKABLE void start();
+    LiveClassReminders *liveClassReminders();
 
 private:
     explicit AppController(QObject *parent = nullptr) : QObject(parent) {}
+    void followSession();
+
+    QPointer<AuthState> m_followedAuth;
+    LiveClassReminders *m_reminders = nullptr;
 };

@@ -193,6 +193,27 @@ private slots:
         QCOMPARE(m_client->get("/content/upcoming?StartDate=yesterday&EndDate=today").status, 400);
     }
 
+    // --live-soon: one more live class, that many minutes after the start, listed and joinable.
+    void liveSoonAddsAClassStartingThen()
+    {
+        demo::DemoSettings settings;
+        settings.liveSoonMinutes = 11;
+        const QDateTime started = QDateTime::currentDateTime();
+        const auto server = startDemoServer(settings);
+        DemoClient client(server->baseUrl());
+        QVERIFY(!client.login("student").isEmpty());
+        const QString f = "yyyy-MM-dd HH:mm:ss.zzz";
+        const Json listed = client
+                                .get("/content/upcoming?StartDate=" + QUrl::toPercentEncoding(started.toString(f))
+                                     + "&EndDate=" + QUrl::toPercentEncoding(started.addSecs(15 * 60).toString(f)))
+                                .payload();
+        QCOMPARE(listed.size(), size_t(1));
+        QCOMPARE(text(listed[0]["title"]), QString("Live class starting soon"));
+        QVERIFY(qAbs(started.addSecs(11 * 60).secsTo(when(listed[0]["availableFrom"]))) <= 5);
+        const Json fetched = client.get("/content/" + text(listed[0]["id"]) + "?Platform=desktop_web").payload();
+        QVERIFY(text(fetched["data"]["joining_Url"]).startsWith(server->baseUrl() + "/pages/meeting/"));
+    }
+
     void premiumAddressDocumentNeedsNoHeaders()
     {
         const QString url = text(m_client->get("/content/5102?Platform=desktop_web").payload()["data"]["url"]);

@@ -36,8 +36,8 @@ QString flag(const Json &map, const char *key)
 
 QString localTime(const DateTime &value)
 {
-    const QDateTime asUtc(value.value.date(), value.value.time(), Qt::UTC);
-    return QLocale(QLocale::English).toString(asUtc.toLocalTime(), QStringLiteral("dd-MMM-yy hh:mmAP"));
+    return QLocale(QLocale::English)
+        .toString(LiveClassItem::windowTime(value).toLocalTime(), QStringLiteral("dd-MMM-yy hh:mmAP"));
 }
 } // namespace
 
@@ -57,6 +57,11 @@ std::optional<QString> LiveClassItem::formatTime(const ContentModel &content)
     if (!content.availableFrom || !content.availableTo)
         return std::nullopt;
     return localTime(*content.availableFrom) + " - " + localTime(*content.availableTo);
+}
+
+QDateTime LiveClassItem::windowTime(const DateTime &value)
+{
+    return QDateTime(value.value.date(), value.value.time(), Qt::UTC);
 }
 
 QHash<QString, QString> LiveClassItem::getRegistrantCredentials(const QString &url)

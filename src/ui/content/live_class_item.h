@@ -31,6 +31,8 @@ public:
 
     // "dd-MMM-yy hh:mmAP - dd-MMM-yy hh:mmAP": the written fields read as UTC, shown in local time.
     static std::optional<QString> formatTime(const ContentModel &content);
+    // A time of the window as the row reads it: its written date and time fields, in UTC.
+    static QDateTime windowTime(const DateTime &value);
     // The joining address's query parameters, or an empty map.
     static QHash<QString, QString> getRegistrantCredentials(const QString &url);
     // The options of an SDK join; nothing when a member has the wrong type.
