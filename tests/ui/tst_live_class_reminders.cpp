@@ -217,12 +217,12 @@ private slots:
         startReminders();
         passTo(kT0.addSecs(14 * 60));
         QCOMPARE(upcomingAsked(), 1);
-        passTo(kT0.addSecs(20 * 60 + 30));
+        passTo(kT0.addSecs(20 * 60 + 20));
         QCOMPARE(upcomingAsked(), 2); // every 15 minutes
         QTRY_COMPARE(server->summaries(), QStringList{"Live class in 10 minutes"});
 
+        // Still within the minute the reminder may be late: only the kept record holds it back.
         refreshWith(Json::array({liveClass("31", 30)}));
-        passTo(now.addSecs(40));
         reminders.reset();
         env->restartStores();
         startReminders();
