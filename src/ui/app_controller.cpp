@@ -1,5 +1,6 @@
 #include "app_controller.h"
 #include "content/live_class_reminders.h"
+#include "platform/reminder_settings.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "store/settings.module.h"
@@ -39,6 +40,11 @@ LiveClassReminders *AppController::liveClassReminders()
 {
     if (!m_reminders) {
         m_reminders = new LiveClassReminders(this);
+        // The offsets the student chose in Settings, and each later change of them.
+        ReminderSettings *choices = ReminderSettings::instance();
+        m_reminders->setOffsets(choices->offsets());
+        connect(choices, &ReminderSettings::changed, m_reminders,
+                [reminders = m_reminders, choices] { reminders->setOffsets(choices->offsets()); });
         // Off the start path: the system's network state is first read after a sign-in.
         QTimer::singleShot(0, m_reminders, &LiveClassReminders::watchNetwork);
     }

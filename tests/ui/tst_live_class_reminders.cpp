@@ -1,3 +1,4 @@
+#include "app_controller.h"
 #include "components/toaster.h"
 #include "components/url_launcher.h"
 #include "content/live_class_item.h"
@@ -5,6 +6,7 @@
 #include "debug_log.h"
 #include "fake_backend.h"
 #include "manual_ticker.h"
+#include "platform/reminder_settings.h"
 #include "private_session_bus.h"
 #include "qml_warning_rule.h"
 #include "quick_items.h"
@@ -357,6 +359,20 @@ private slots:
         runEventsFor(100);
         QCOMPARE(log.text().count("Notifications"), 1);
         QVERIFY(reminders->isRunning());
+    }
+
+    // The app's reminders take the offsets chosen in Settings, and follow each change of them.
+    void appRemindersFollowTheSettings()
+    {
+        QTemporaryDir dir;
+        ReminderSettings::configure(dir.filePath("desktop_settings.ini"));
+        ReminderSettings::instance()->setOffsets({30, 5});
+        LiveClassReminders *appReminders = AppController::instance()->liveClassReminders();
+        QCOMPARE(appReminders->offsets(), (QList<int>{5, 30}));
+        ReminderSettings::instance()->setOffsets({});
+        QCOMPARE(appReminders->offsets(), QList<int>());
+        ReminderSettings::instance()->setOffsets({60});
+        QCOMPARE(appReminders->offsets(), QList<int>{60});
     }
 };
 
