@@ -5,6 +5,7 @@
 #include "fake_backend.h"
 #include "net/document_cache.h"
 #include "platform/device_services.h"
+#include "private_session_bus.h"
 #include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
@@ -19,7 +20,6 @@
 #include <QPdfWriter>
 #include <QtTest>
 #include <cstdio>
-#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -92,20 +92,6 @@ private:
     uint m_next = 0;
 };
 
-// A session bus of the test's own, started before the application object reads the address.
-pid_t g_busPid = 0;
-void startSessionBus()
-{
-    FILE *out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-    if (!out)
-        return;
-    char address[512] = {}, pid[32] = {};
-    if (fgets(address, sizeof address, out) && fgets(pid, sizeof pid, out)) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray(address).trimmed());
-        g_busPid = pid_t(QByteArray(pid).trimmed().toInt());
-    }
-    pclose(out);
-}
 } // namespace
 
 // The study material and exam rows (what a fetched material opens, by platform and kind; the
@@ -570,7 +556,7 @@ int main(int argc, char **argv)
 {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    startSessionBus();
+    PrivateSessionBus bus;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     int result;
     {
@@ -579,8 +565,6 @@ int main(int argc, char **argv)
         QTEST_SET_MAIN_SOURCE_PATH
         result = QmlWarningRule::exec(&test, argc, argv);
     }
-    if (g_busPid > 0)
-        kill(g_busPid, SIGTERM);
     return result;
 }
 #include "tst_course_materials.moc"
