@@ -177,6 +177,31 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
+    // While an export asks for the joining addresses the button waits: a second press sends
+    // nothing more and makes no second file.
+    void remindersExportWaitsForItsRequests()
+    {
+        const Json classes = Json::array({liveClass("31", "Algebra", "2024-03-05T10:00:00", "2024-03-05T11:00:00")});
+        backend->on("GET", "/content/upcoming", FakeBackend::payloadOf(classes));
+        FakeBackend::Reply slow = FakeBackend::payloadOf(withJoiningUrl(classes[0], "https://meet.example.test/j/31"));
+        slow.delayMs = 600;
+        backend->on("GET", "/content/31", slow);
+
+        ScreenHost host("content/UpcomingContentUI.qml", QSize(649, 700));
+        QVERIFY2(host.screen(), qPrintable(host.error()));
+        QTRY_VERIFY(!visibleItems(host.screen(), "liveClassRow").isEmpty());
+        QQuickItem *button = findItem(host.screen(), "exportToCalendarButton");
+        QVERIFY(button && button->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
+        QTRY_COMPARE(backend->requestsTo("/content/31").size(), 1);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
+        QTRY_COMPARE(ToastHost::instance()->history(), QStringList{"Calendar file opened"});
+        QVERIFY(button->isEnabled());
+        QCOMPARE(backend->requestsTo("/content/31").size(), 1);
+        QCOMPARE(g_opened.size(), 1);
+    }
+
     // The row's "Add to calendar": there with its name when the class has a time window, and
     // pressing it hands the class's own file to the desktop; a failed hand-over is told.
     void rowAddToCalendar_data()

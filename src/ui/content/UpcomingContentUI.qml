@@ -43,6 +43,7 @@ Item {
             anchors.right: list.right
             anchors.rightMargin: 8
             text: qsTr("Export to calendar")
+            enabled: !controller.exporting
             onClicked: controller.exportToCalendar()
         }
         ListView {

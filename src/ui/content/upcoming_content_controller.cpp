@@ -43,10 +43,16 @@ QCoro::Task<void> UpcomingContentController::initializeState()
 
 QCoro::Task<void> UpcomingContentController::exportListed()
 {
+    if (m_exporting)
+        co_return;
+    m_exporting = true;
+    emit exportingChanged();
     QList<ContentModel> listed;
     for (const QVariant &content : liveClasses())
         listed.append(content.value<ContentModel>());
     const QList<ContentModel> classes =
         co_await guarded(this, [&] { return CalendarExport::withJoiningAddresses(listed); });
+    m_exporting = false;
+    emit exportingChanged();
     CalendarExport::publish(classes, QStringLiteral("live-classes.ics"));
 }

@@ -15,11 +15,14 @@ class UpcomingContentController : public ScreenController
     QML_ELEMENT
     // One ContentModel per live class.
     Q_PROPERTY(QVariantList liveClasses READ liveClasses NOTIFY changed)
+    // An export is asking for the joining addresses: the button waits for it.
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
 public:
     explicit UpcomingContentController(QObject *parent = nullptr);
 
     LoadState loadState() const override;
     QVariantList liveClasses() const;
+    bool exporting() const { return m_exporting; }
     const QList<ContentModel> &upcomingContents() const { return m_upcomingContents; }
 
     QCoro::Task<void> initializeState();
@@ -29,6 +32,9 @@ public:
     Q_INVOKABLE void exportToCalendar() { exportListed(); }
     QCoro::Task<void> exportListed();
 
+signals:
+    void exportingChanged();
+
 protected:
     void onStart() override { initializeState(); }
 
@@ -37,4 +43,5 @@ private:
     SessionWatcher *m_session;
     QList<ContentModel> m_upcomingContents;
     bool m_failed = false;
+    bool m_exporting = false;
 };
