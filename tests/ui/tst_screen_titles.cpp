@@ -50,7 +50,8 @@ private slots:
         backend = std::make_unique<FakeBackend>();
         env = std::make_unique<TestEnv>(backend->baseUrl(), "linux");
         env->signIn(kUser);
-        backend->on("GET", "/user/me", FakeBackend::payload(QByteArray(kUser).replace("}", ",\"productVariants\":[]}")));
+        backend->on("GET", "/user/me",
+                    FakeBackend::payload(QByteArray(kUser).replace("}", ",\"productVariants\":[]}")));
         backend->on("GET", "/content/upcoming", FakeBackend::payload("[]"));
         Navigator::instance()->pushNamedAndRemoveAll(Route::MyCourses);
     }
@@ -86,7 +87,8 @@ private slots:
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QVERIFY(QTest::qWaitForWindowExposed(&host.window()));
         QQuickItem *destination = nullptr;
-        QVERIFY(waitFor([&] { return (destination = shownItem(host.screen(), wide ? "railItem1" : "bottomNavItem1")); }));
+        QVERIFY(
+            waitFor([&] { return (destination = shownItem(host.screen(), wide ? "railItem1" : "bottomNavItem1")); }));
         QVERIFY(QMetaObject::invokeMethod(destination, "clicked"));
         QVERIFY(waitFor([&] { return shownItem(host.screen(), "UpcomingContentUI") != nullptr; }));
 

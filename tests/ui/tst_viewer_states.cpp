@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -62,6 +63,22 @@ int greenPixels(QQuickWindow &window)
     return n;
 }
 
+// With LMS_SCREENSHOT_DIR set, the window is saved there (LMS_SCREENSHOT_WIDTH wide).
+QSize windowSize()
+{
+    const int width = qEnvironmentVariableIntValue("LMS_SCREENSHOT_WIDTH");
+    return QSize(width > 0 ? width : 800, 600);
+}
+
+void shoot(QQuickWindow &window, QString name)
+{
+    const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    runEventsFor(300); // a frame of the busy indicator's turn
+    window.grabWindow().save(dir + "/" + name.replace(QRegularExpression("[^a-z0-9]+"), "-") + ".png");
+}
+
 bool shown(QQuickItem *root, const char *name)
 {
     QQuickItem *item = findItem(root, name);
@@ -90,14 +107,14 @@ class TestViewerStates : public QObject
     {
         if (page == "exam")
             return std::make_unique<ScreenHost>(Route::Exam, QVariantMap{{"redirectUrl", address}, {"title", "Exam"}},
-                                                QSize(800, 600));
+                                                windowSize());
         if (page == "video")
             return std::make_unique<ScreenHost>(Route::WebviewVideoPlayer,
-                                                QVariantMap{{"viewUrl", address}, {"title", "Video"}}, QSize(800, 600));
+                                                QVariantMap{{"viewUrl", address}, {"title", "Video"}}, windowSize());
         const QString type = page == "pdf" ? "pdf" : "web";
         return std::make_unique<ScreenHost>(Route::StudyMaterial,
                                             QVariantMap{{"sourceUrl", address}, {"type", type}, {"title", "Material"}},
-                                            QSize(800, 600));
+                                            windowSize());
     }
 
 private slots:
@@ -106,8 +123,9 @@ private slots:
         QQuickStyle::setStyle("Material");
         // A two-second clip of the test pattern, as the in-app player's stream.
         QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x90:rate=10", "-t", "2", "-c:v",
-                                "libvpx", "-y", media.filePath("clip.webm")});
+        ffmpeg.start("ffmpeg",
+                     {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x90:rate=10", "-t", "2", "-c:v", "libvpx",
+                      "-y", media.filePath("clip.webm")});
         QVERIFY(ffmpeg.waitForFinished(60000));
         QCOMPARE(ffmpeg.exitCode(), 0);
     }
@@ -164,9 +182,9 @@ private slots:
         QFETCH(bool, envelope);
         setPlatform(platform);
         backend->on("GET", "/material",
-                    envelope     ? FakeBackend::error(status, "1004", "No media file x.pdf.")
-                    : status < 0 ? FakeBackend::dropped()
-                                 : failing(status));
+                    envelope         ? FakeBackend::error(status, "1004", "No media file x.pdf.")
+                        : status < 0 ? FakeBackend::dropped()
+                                     : failing(status));
         const QString address = status ? backend->baseUrl() + "/material" : refusedAddress("/material");
         auto host = openViewer(page, address);
         QVERIFY2(host->screen(), qPrintable(host->error()));
@@ -190,6 +208,7 @@ private slots:
         QVERIFY(covered.contains(viewer->mapRectToScene(viewer->boundingRect())));
         runEventsFor(500);
         QCOMPARE(greenPixels(host->window()), 0);
+        shoot(host->window(), QTest::currentDataTag());
         QVERIFY(!shown(host->screen(), "videoPageLoading"));
     }
 
@@ -270,9 +289,9 @@ private slots:
         QVERIFY2(host->screen(), qPrintable(host->error()));
         QVERIFY(waitFor([&] { return shown(host->screen(), "videoPageLoading"); }));
         QQuickItem *loading = findItem(host->screen(), "videoPageLoading");
-        QVERIFY(waitFor([&] { return findByClass(loading, "QQuickBusyIndicator", [](QQuickItem *i) {
-                                         return i->isVisible();
-                                     }) != nullptr; }));
+        QVERIFY(waitFor([&] {
+            return findByClass(loading, "QQuickBusyIndicator", [](QQuickItem *i) { return i->isVisible(); }) != nullptr;
+        }));
         QObject *view = host->screen()->property("view").value<QObject *>();
         QVERIFY(waitFor([&] { return view->property("title").toString() == "Player"; }, 30000));
         QVERIFY(waitFor([&] { return !loading->isVisible(); }));
@@ -300,9 +319,10 @@ private slots:
         reply.headers = {{"Content-Type", status == 200 ? "video/webm" : "text/html"}};
         reply.delayMs = delayMs;
         backend->on("GET", "/stream.webm", reply);
-        ScreenHost host(Route::InAppVideoPlayer,
-                        QVariantMap{{"streamUrl", backend->baseUrl() + "/stream.webm"}, {"watermarkText", "1_a@b.test"}},
-                        QSize(800, 600));
+        ScreenHost host(
+            Route::InAppVideoPlayer,
+            QVariantMap{{"streamUrl", backend->baseUrl() + "/stream.webm"}, {"watermarkText", "1_a@b.test"}},
+            windowSize());
         QVERIFY2(host.screen(), qPrintable(host.error()));
         QQuickItem *loading = findItem(host.screen(), "playerLoading");
         QQuickItem *failure = findItem(host.screen(), "playerError");
@@ -314,9 +334,11 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(findItem(host.screen(), "playButton"), "clicked"));
         };
         if (status == 200) {
-            QVERIFY(waitFor([&] { return findByClass(loading, "QQuickBusyIndicator", [](QQuickItem *i) {
-                                             return i->isVisible();
-                                         }) != nullptr; }));
+            QVERIFY(waitFor([&] {
+                return findByClass(loading, "QQuickBusyIndicator", [](QQuickItem *i) { return i->isVisible(); })
+                    != nullptr;
+            }));
+            shoot(host.window(), "player loading");
             play();
             QVERIFY(waitFor([&] { return host.screen()->property("hasFrame").toBool(); }, 30000));
             QVERIFY(waitFor([&] { return player->property("position").toLongLong() > 0; }, 30000));
@@ -330,6 +352,7 @@ private slots:
                  QString("This video could not be played."));
         QQuickItem *retry = findItem(failure, "retryButton");
         QVERIFY(retry->isVisible());
+        shoot(host.window(), QString("player ") + QTest::currentDataTag());
         // Retry asks for the stream again; now it plays.
         reply.status = 200;
         reply.body = clip.readAll();

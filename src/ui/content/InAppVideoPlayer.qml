@@ -26,7 +26,8 @@ ScreenScaffold {
     // frame (or while it stalls); a stream that cannot play shows the failure view instead.
     property bool hasFrame: false
     property bool streamFailed: false
-    readonly property bool waiting: !streamFailed
+    readonly property bool noStream: streamUrl === ""
+    readonly property bool waiting: !streamFailed && !noStream
                                     && (player.mediaStatus === MediaPlayer.NoMedia
                                         || player.mediaStatus === MediaPlayer.LoadingMedia
                                         || player.mediaStatus === MediaPlayer.StalledMedia
@@ -60,7 +61,7 @@ ScreenScaffold {
         streamFailed = false
         hasFrame = false
         player.source = ""
-        player.source = screen.streamUrl
+        player.source = Qt.binding(function() { return screen.streamUrl })
     }
     function leave() {
         DeviceServices.requestPortrait()
@@ -135,7 +136,8 @@ ScreenScaffold {
             FailureView {
                 objectName: "playerError"
                 anchors.fill: parent
-                visible: screen.streamFailed
+                visible: screen.streamFailed || screen.noStream
+                canRetry: !screen.noStream
                 messageName: "playerErrorText"
                 message: qsTr("This video could not be played.")
                 onRetry: screen.retryStream()
