@@ -263,6 +263,21 @@ private slots:
         QVERIFY(!shown(host->screen(), viewName));
     }
 
+    // Back stays on the bar above the failure view and leaves the page.
+    void backLeavesTheFailedPage()
+    {
+        backend->on("GET", "/material", failing(404));
+        Navigator::instance()->pushNamed(Route::StudyMaterial,
+                                         QVariantMap{{"sourceUrl", backend->baseUrl() + "/material"}, {"type", "web"}});
+        auto host = openViewer("material", backend->baseUrl() + "/material");
+        QVERIFY(waitFor([&] { return shown(host->screen(), "webPageError"); }, 30000));
+        QQuickItem *back = findItem(host->screen(), "backButton");
+        QVERIFY(back && back->isVisible());
+        QCOMPARE(accessibleName(back), QString("Back"));
+        QVERIFY(QMetaObject::invokeMethod(back, "clicked"));
+        QCOMPARE(Navigator::instance()->currentScreen(), QString("MyCourses"));
+    }
+
     // A picture or script of the page that fails is no failure of the page.
     void subresourceErrorsDoNotCount()
     {
