@@ -514,6 +514,13 @@
     </message>
 </context>
 <context>
+    <name>FailureView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
     <name>ForgetPasswordController</name>
     <message>
         <source>Some error occurred</source>
@@ -621,6 +628,10 @@
     <message>
         <source>Back</source>
         <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>This video could not be played.</source>
+        <translation>Dieses Video konnte nicht abgespielt werden.</translation>
     </message>
 </context>
 <context>
@@ -1354,6 +1365,10 @@ auf der besten Plattform</translation>
     <message>
         <source>Export to calendar</source>
         <translation>In den Kalender exportieren</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Erinnerungen</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import QtWebEngine
 import Quillbrook
 
 // The web view every page uses. It starts at `address` only when the address policy admits it,
 // and lets the page go only where the policy admits (the page itself and each of its frames);
 // local pages cannot read local files and no outside program is launched for an unknown scheme.
-// A refused start address shows the error view that a page which cannot be reached shows.
+// A refused start address shows the failure view that a page which cannot be reached, or that
+// answers an HTTP error, shows; the view's "Retry" loads the page again.
 WebEngineView {
     id: view
     // Where the page starts (empty: nothing is loaded).
@@ -23,43 +23,25 @@ WebEngineView {
         if (!AddressRules.mayLoadInWebView(request.url))
             request.reject()
     }
-    // A stopped or refused navigation (internal) and an HTTP error page (the server's own) are
-    // no failure of the page.
+    // The main document's load only (a picture or frame of the page that fails is none of it).
+    // A stopped or refused navigation (internal) is no failure of the page; anything else is:
+    // no connection, a broken answer, or an error status with whatever body the server sent.
     onLoadingChanged: function(request) {
         if (request.status === WebEngineView.LoadStartedStatus)
             failed = false
         else if (request.status === WebEngineView.LoadFailedStatus)
             failed = request.errorDomain !== WebEngineView.InternalErrorDomain
-                     && request.errorDomain !== WebEngineView.HttpErrorDomain
     }
 
-    Rectangle {
+    FailureView {
         objectName: "webPageError"
         anchors.fill: parent
         z: 1
         visible: view.showsError
-        color: "#FFEBEBEB"
-        Column {
-            anchors.centerIn: parent
-            width: parent.width - 32
-            spacing: 8
-            Label {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "\u26A0"
-                font.pixelSize: 64
-                color: "grey"
-                Accessible.ignored: true
-            }
-            Label {
-                objectName: "webPageErrorText"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: qsTr("This page could not be loaded.")
-                font.pixelSize: 22
-                font.bold: true
-                color: "grey"
-            }
-        }
+        messageName: "webPageErrorText"
+        message: qsTr("This page could not be loaded.")
+        // A refused address stays refused.
+        canRetry: !view.refused
+        onRetry: view.reload()
     }
 }

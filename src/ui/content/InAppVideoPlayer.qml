@@ -22,6 +22,16 @@ ScreenScaffold {
     property var videoData: ({})
     readonly property alias player: player
     readonly property alias controller: controller
+    // The loading indicator shows while the stream loads, and once playing until its first
+    // frame (or while it stalls); a stream that cannot play shows the failure view instead.
+    property bool hasFrame: false
+    property bool streamFailed: false
+    readonly property bool noStream: streamUrl === ""
+    readonly property bool waiting: !streamFailed && !noStream
+                                    && (player.mediaStatus === MediaPlayer.NoMedia
+                                        || player.mediaStatus === MediaPlayer.LoadingMedia
+                                        || player.mediaStatus === MediaPlayer.StalledMedia
+                                        || (player.playbackState === MediaPlayer.PlayingState && !hasFrame))
     background: Rectangle { color: "black" }
     focus: true
 
@@ -47,6 +57,12 @@ ScreenScaffold {
         const h = Math.floor(total / 3600), m = Math.floor((total % 3600) / 60), s = total % 60
         return (h > 0 ? h + ":" + twoDigits(m) : m) + ":" + twoDigits(s)
     }
+    function retryStream() {
+        streamFailed = false
+        hasFrame = false
+        player.source = ""
+        player.source = Qt.binding(function() { return screen.streamUrl })
+    }
     function leave() {
         DeviceServices.requestPortrait()
         Navigator.pop()
@@ -68,8 +84,18 @@ ScreenScaffold {
         onMediaStatusChanged: {
             if (mediaStatus === MediaPlayer.EndOfMedia)
                 controller.finished(duration, position) // qmllint disable type
+            else if (mediaStatus === MediaPlayer.InvalidMedia)
+                screen.streamFailed = true
         }
-        onErrorOccurred: function(error, errorString) { console.debug("err", error) } // the text can quote the stream address
+        onErrorOccurred: function(error, errorString) {
+            console.debug("err", error) // the text can quote the stream address
+            screen.streamFailed = true
+        }
+    }
+    Connections {
+        target: output.videoSink
+        enabled: !screen.hasFrame
+        function onVideoFrameChanged() { screen.hasFrame = true }
     }
 
     ColumnLayout {
@@ -101,6 +127,20 @@ ScreenScaffold {
                 x: (controller.watermarkPosition.x + 1) / 2 * (picture.width - width)
                 y: (controller.watermarkPosition.y + 1) / 2 * (picture.height - height)
                 Accessible.ignored: true
+            }
+            Loading {
+                objectName: "playerLoading"
+                anchors.fill: parent
+                visible: screen.waiting
+            }
+            FailureView {
+                objectName: "playerError"
+                anchors.fill: parent
+                visible: screen.streamFailed || screen.noStream
+                canRetry: !screen.noStream
+                messageName: "playerErrorText"
+                message: qsTr("This video could not be played.")
+                onRetry: screen.retryStream()
             }
             Timer {
                 objectName: "watermarkTimer"

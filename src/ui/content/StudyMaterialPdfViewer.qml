@@ -5,7 +5,7 @@ import Quillbrook
 
 // The in-app PDF viewer: the file downloaded into the cache (the loading indicator meanwhile),
 // its pages fitted to the width one under the other, and the page number over them. A file that
-// cannot be downloaded or read shows an error mark and "Error reading file.".
+// cannot be downloaded or read shows an error mark, "Error reading file." and "Retry".
 Item {
     id: viewer
     property string source
@@ -66,24 +66,12 @@ Item {
             background: Rectangle { color: "#99000000"; radius: 4 }
         }
 
-        otherView: Column {
+        otherView: FailureView {
             objectName: "pdfError"
-            anchors.centerIn: parent
-            spacing: 8
-            Label {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "\u26A0"
-                font.pixelSize: 64
-                color: "grey"
-                Accessible.ignored: true
-            }
-            Label {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Error reading file.")
-                font.pixelSize: 22
-                font.bold: true
-                color: "grey"
-            }
+            anchors.fill: parent
+            messageName: "pdfErrorText"
+            message: qsTr("Error reading file.")
+            onRetry: controller.retry()
         }
     }
 }

@@ -4,13 +4,34 @@ import Quillbrook
 
 // The Reminders destination: one card per upcoming live class under "Export to calendar", a
 // calendar mark and "No upcoming events" when there is none, a spinner until the list has come,
-// and the connection-failed view with "Retry" when it could not be had.
+// and the connection-failed view with "Retry" when it could not be had. Where the app bar shows
+// the logo in place of the title, `showHeading` puts the title on the page.
 Item {
     id: upcoming
     objectName: "UpcomingContentUI"
+    property bool showHeading: false
 
     UpcomingContentController { id: controller }
     Component.onCompleted: controller.start()
+
+    Row {
+        objectName: "remindersHeading"
+        visible: upcoming.showHeading
+        z: 1
+        // On the row of "Export to calendar", at the start of the list.
+        x: list.x + 16
+        y: (exportButton.height - height) / 2
+        spacing: 10
+        CourseIcon { kind: CourseIconKind.Calendar; size: 28; color: Theme.onBackground; anchors.verticalCenter: parent.verticalCenter }
+        Label {
+            text: qsTr("Reminders")
+            font.pixelSize: 22
+            font.bold: true
+            color: Theme.onBackground
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
 
     StateView {
         anchors.fill: parent

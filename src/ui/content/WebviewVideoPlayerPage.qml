@@ -54,6 +54,13 @@ ScreenScaffold {
         }
     }
 
+    // The shared loading indicator while the page loads.
+    Loading {
+        objectName: "videoPageLoading"
+        anchors.fill: parent
+        visible: screen.view !== null && screen.view.loading && !screen.view.showsError // qmllint disable type
+    }
+
     // Android and iOS: the back button over the view.
     Rectangle {
         visible: screen.form === WebviewVideoPlayerController.Form.Embedded

@@ -25,13 +25,24 @@ void PdfViewerController::setSource(const QString &source)
         return;
     m_source = source;
     emit sourceChanged();
+    load();
+}
+
+void PdfViewerController::retry()
+{
+    if (m_state == LoadState::Failed)
+        load();
+}
+
+void PdfViewerController::load()
+{
     open({});
     setState(LoadState::Loading);
     // A cached copy opens at once: the viewer then draws no frame of the loading indicator.
-    if (const std::optional<QString> copy = DocumentCache::cached(source))
+    if (const std::optional<QString> copy = DocumentCache::cached(m_source))
         open(QUrl::fromLocalFile(*copy));
     else
-        download(source);
+        download(m_source);
 }
 
 void PdfViewerController::setDocument(QObject *document)

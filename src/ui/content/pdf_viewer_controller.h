@@ -29,6 +29,8 @@ public:
     void setSource(const QString &source);
     QObject *document() const { return m_document; }
     void setDocument(QObject *document);
+    // Downloads the file again after a failure.
+    Q_INVOKABLE void retry();
     LoadState state() const { return m_state; }
     int pageCount() const { return m_pageCount; }
 
@@ -41,6 +43,7 @@ private slots:
     void documentStatusChanged();
 
 private:
+    void load();
     QCoro::Task<void> download(QString source);
     void setState(LoadState state);
     void open(const QUrl &file);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Qt5Compat.GraphicalEffects
 import Quillbrook
 
@@ -60,7 +61,13 @@ Item {
         width: 40; height: 40
         text: "\u2190"
         font.pixelSize: 20
-        palette.buttonText: "white"
+        // A filled circle keeps the arrow clear of whatever the picture shows.
+        Material.foreground: Theme.onPrimary
+        background: Rectangle {
+            objectName: "headerBackCircle"
+            radius: width / 2
+            color: Theme.primary
+        }
         visible: Navigator.depth > 1
         onClicked: Navigator.pop()
         Accessible.role: Accessible.Button

@@ -129,16 +129,20 @@ ScreenScaffold {
                     // qmllint enable unqualified
                     contentItem: Column {
                         spacing: 2
-                        CourseIcon {
+                        NavigationPill {
+                            objectName: "navPill"
                             anchors.horizontalCenter: parent.horizontalCenter
-                            kind: navItem.modelData.icon; size: 24
-                            color: navItem.selected ? Theme.primary : Theme.onSurface
+                            width: 56; height: 30
+                            selected: navItem.selected
+                            icon: navItem.modelData.icon
+                            iconSize: 24
                         }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: navItem.modelData.label
                             font.pixelSize: 12
-                            color: navItem.selected ? Theme.primary : Theme.onSurface
+                            font.bold: navItem.selected
+                            color: Theme.onSurface
                         }
                     }
                 }
@@ -179,22 +183,20 @@ ScreenScaffold {
                         // qmllint enable unqualified
                         contentItem: Column {
                             spacing: 4
-                            Rectangle {
+                            NavigationPill {
+                                objectName: "navPill"
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                width: 56; height: 40; radius: 20
-                                color: railItem.selected ? Theme.secondaryContainer : "transparent"
-                                CourseIcon {
-                                    objectName: "railIcon"
-                                    anchors.centerIn: parent
-                                    kind: railItem.modelData.icon; size: 35
-                                    color: railItem.selected ? Theme.onSecondaryContainer : Theme.onSurface
-                                }
+                                width: 56; height: 40
+                                selected: railItem.selected
+                                icon: railItem.modelData.icon
+                                iconSize: 35
                             }
                             Label {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
                                 text: railItem.modelData.label
                                 font.pixelSize: 12
+                                font.bold: railItem.selected
                                 color: Theme.onSurface
                             }
                         }
@@ -240,7 +242,7 @@ ScreenScaffold {
 
     Component {
         id: remindersPage
-        UpcomingContentUI {}
+        UpcomingContentUI { showHeading: page.desktop } // qmllint disable unqualified
     }
 
     Component {

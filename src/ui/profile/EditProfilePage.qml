@@ -15,9 +15,7 @@ ScreenScaffold {
     readonly property bool mobile: screen.width < Breakpoints.tabletWidth
     title: qsTr("Edit Profile")
     fullWidth: true
-    showBack: false
     roundedAppBar: true
-    logoOnDesktop: true
     appBar.centredTitle: true
     appBar.rowHeight: 56
 
