@@ -1,13 +1,10 @@
 #pragma once
+#include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
-
-class QFile;
-class QNetworkReply;
 
 // One file to fetch for offline reading.
 struct DownloadJob
@@ -76,16 +73,19 @@ signals:
 private:
     struct Running;
     void startNext();
-    void start(const DownloadJob &job);
+    void start(const DownloadJob &job, bool fromZero);
     void onMetaData(Running *run);
     void onReadyRead(Running *run);
-    void onFinished(Running *run);
-    void end(const QString &id, bool keepPart);
+    QCoro::Task<void> onFinished(Running *run);
+    // Forgets the running job; its partial file stays only when `keepPart`.
+    void end(Running *run, bool keepPart);
     void fail(Running *run, const QString &message);
     void interrupt(Running *run, const QString &message);
+    void restartFromZero(Running *run);
     qint64 freeSpace(const QString &folder) const;
 
     QList<DownloadJob> m_queue;
+    QHash<QString, DownloadJob> m_waiting; // cut by the network, waiting to try again
     QHash<QString, Running *> m_running;
     QHash<QString, int> m_attempts;
     int m_maxParallel = kDefaultParallel;
