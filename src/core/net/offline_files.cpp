@@ -1,7 +1,8 @@
 #include "net/offline_files.h"
+#include "platform/preference_store.h"
 #include <QCryptographicHash>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 namespace {
 QString &rootOverride()
@@ -15,7 +16,8 @@ QString OfflineFiles::root()
 {
     if (!rootOverride().isEmpty())
         return rootOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/saved");
+    // Beside the preferences: the app's data folder, or $LMS_DATA_DIR for an isolated run.
+    return QFileInfo(PreferenceStore::defaultFilePath()).absolutePath() + QStringLiteral("/saved");
 }
 
 void OfflineFiles::setRootForTests(const QString &folder)

@@ -2,8 +2,9 @@
 #include <QString>
 
 // Where the materials a student saves for offline reading are kept: one private folder per
-// student under the app's data folder (not its cache: the system must not empty it behind the
-// student's back), named from a hash of the student's id. Sign-out removes all of it.
+// student in the folder of the preferences (the app's data folder, not its cache: the system must
+// not empty it behind the student's back), named from a hash of the student's id. Sign-out
+// removes all of it.
 namespace OfflineFiles {
 
 // The folder holding every student's folder; tests point it elsewhere.
