@@ -286,15 +286,24 @@ private slots:
     void failsWithoutLeavingAFile_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("server error") << "404";
-        QTest::newRow("redirect to a refused address") << "redirect";
-        QTest::newRow("larger than a saved file may be") << "too large";
-        QTest::newRow("free space below the announced length") << "no space";
-        QTest::newRow("write fails half-way") << "write error";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server error") << "404"
+                                      << "The server answered 404.";
+        QTest::newRow("redirect to a refused address") << "redirect"
+                                                       << "This address may not be downloaded.";
+        QTest::newRow("larger than a saved file may be") << "too large"
+                                                         << "The file is too large to save.";
+        QTest::newRow("free space below the announced length")
+            << "no space"
+            << "Not enough free space on this device to save the file.";
+        // The disk here is not full: the write error is told apart from a full disk by the space left.
+        QTest::newRow("write fails half-way") << "write error"
+                                              << "The file could not be written.";
     }
     void failsWithoutLeavingAFile()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, message);
         const QByteArray body = fileBody(kSize, 5);
         m_backend.on("GET", "/files/a.pdf", [=](const Request &request) {
             if (fault == "404")
@@ -324,9 +333,7 @@ private slots:
         QTRY_COMPARE(m_saved->state("m1"), int(SavedMaterials::Failed));
         if (fault == "write error")
             setrlimit(RLIMIT_FSIZE, &saved);
-        if (fault == "no space")
-            QCOMPARE(m_saved->message("m1"), QString("Not enough free space on this device to save the file."));
-        QVERIFY(!m_saved->message("m1").isEmpty());
+        QCOMPARE(m_saved->message("m1"), message);
         QCOMPARE(filesBesideIndex(), QStringList());
         QCOMPARE(m_saved->totalBytes(), 0);
         QCOMPARE(m_saved->localFile("m1"), QString());
@@ -339,6 +346,29 @@ private slots:
         const qsizetype requests = m_backend.requests().size();
         QVERIFY(save("m1", "a.pdf"));
         QTRY_VERIFY(m_backend.requests().size() > requests);
+    }
+
+    // A gateway that cannot reach the file is a network that is down: the download waits, keeps
+    // its partial file and goes on.
+    void gatewayErrorWaitsAndGoesOn()
+    {
+        const QByteArray body = fileBody(kSize, 4);
+        auto calls = std::make_shared<int>(0);
+        m_backend.on("GET", "/files/a.pdf", [=](const Request &request) {
+            Reply reply = FakeBackend::serveFile(request, {body, "\"v1\""});
+            const int call = (*calls)++;
+            if (call == 0)
+                reply.truncateAt = kSize / 2;
+            if (call == 1)
+                return FakeBackend::error(503, "503", "unavailable");
+            return reply;
+        });
+        QSignalSpy waiting(m_saved->downloader(), &MaterialDownloader::interrupted);
+        QVERIFY(save("m1", "a.pdf"));
+        QTRY_COMPARE(m_saved->state("m1"), int(SavedMaterials::Saved));
+        QCOMPARE(waiting.size(), 2);
+        QCOMPARE(m_backend.requests().last().header("Range"), "bytes=" + QByteArray::number(kSize / 2) + "-");
+        QCOMPARE(readAll(m_saved->localFile("m1")), body);
     }
 
     // A cancelled download, queued or half-way, leaves no file and is not fetched again.

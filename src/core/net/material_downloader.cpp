@@ -191,7 +191,7 @@ struct MaterialDownloader::Running
 {
     DownloadJob job;
     quint64 serial = 0;
-    QNetworkReply *reply = nullptr;
+    QPointer<QNetworkReply> reply; // the network manager may go first, at the end of the run
     std::unique_ptr<QFile> file;
     PartInfo info;
     qint64 offset = 0;   // bytes of the partial file this reply continues
@@ -199,6 +199,7 @@ struct MaterialDownloader::Running
     bool opened = false; // the reply's headers were taken
     bool fromZero = false;
     int refusedStatus = 0; // the error status the server answered
+    bool refusedRedirect = false;
 };
 
 namespace {
@@ -344,12 +345,13 @@ void MaterialDownloader::start(const DownloadJob &job, bool fromZero)
     }
     QNetworkReply *reply = APIHelper::network()->get(request);
     run->reply = reply;
-    connect(reply, &QNetworkReply::redirected, this, [reply](const QUrl &target) {
+    connect(reply, &QNetworkReply::redirected, this, [reply, run](const QUrl &target) {
         if (AddressPolicy::mayFetch(target)) {
             emit reply->redirectAllowed();
             return;
         }
         Logger::Log("Download", QStringLiteral("redirect to a refused address"));
+        run->refusedRedirect = true;
         reply->abort();
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, run] { onMetaData(run); });
@@ -450,6 +452,15 @@ void MaterialDownloader::onReadyRead(Running *run)
 QCoro::Task<void> MaterialDownloader::onFinished(Running *run)
 {
     QNetworkReply *reply = run->reply;
+    if (run->refusedRedirect) {
+        fail(run, tr("This address may not be downloaded."));
+        co_return;
+    }
+    // A gateway that cannot reach the file now is a network that is down: try again later.
+    if (run->refusedStatus == 502 || run->refusedStatus == 503 || run->refusedStatus == 504) {
+        interrupt(run, tr("Waiting for the network…"));
+        co_return;
+    }
     if (run->refusedStatus) {
         fail(run, tr("The server answered %1.").arg(run->refusedStatus));
         co_return;
