@@ -120,6 +120,8 @@ void addRows()
     QTest::newRow("literal misspelt where no record reads") << false << reply(R"({"unread":tru})") << true;
     QTest::newRow("content after the root") << false << whole + " {}" << true;
     QTest::newRow("white space after the root") << false << whole + " \r\n\t" << false;
+    QTest::newRow("NUL byte ends the text") << false << QByteArray("{\"payload\":null}\n\0!+", 20) << false;
+    QTest::newRow("NUL byte in a text") << false << QByteArray("{\"payload\":\"a\0\"}", 16) << true;
     QTest::newRow("byte order mark") << false << "\xEF\xBB\xBF" + whole << false;
     QTest::newRow("empty text") << false << QByteArray() << true;
     QTest::newRow("a scalar reply holds no user") << false << QByteArray(" 5 ") << false;

@@ -1,6 +1,7 @@
 #include "models/course_records_reader.h"
 #include "utils/json_depth.h"
 #include <cstdint>
+#include <cstring>
 #include <simdjson.h>
 #include <stdexcept>
 #include <string>
@@ -276,10 +277,16 @@ const Member<Product> kProduct[] = {
     {"productThumbnailPath", [](od::value v, int l, Product &r) { return text(v, l, r.productThumbnailPath); }},
 };
 
-// A document over text that has kJsonReadPadding bytes of room behind it. A leading byte order
-// mark is passed over, as parseJson does.
+// A document over text that has kJsonReadPadding bytes of room behind it, read as parseJson
+// reads it: a leading byte order mark is passed over, and the text ends at its first NUL byte
+// (its nesting still counted to the very end).
 od::document open(od::parser &parser, const char *data, std::size_t size, std::size_t capacity)
 {
+    if (const void *nul = std::memchr(data, 0, size)) {
+        if (jsonNestingDepth(std::string_view(data, size)) > kMaxJsonDepth)
+            refuse(simdjson::DEPTH_ERROR);
+        size = std::size_t(static_cast<const char *>(nul) - data);
+    }
     const std::string_view bom = "\xEF\xBB\xBF";
     if (std::string_view(data, size).starts_with(bom)) {
         data += bom.size();
