@@ -125,7 +125,8 @@ Figures measure(int count, int width, int runs)
     });
     // One load: its start, the moment the whole reply was readable, and the frame after the
     // fresh list reached the store.
-    Mark cachedFrame; // with a cached list: the first frame after it reached the store
+    Mark cachedFrame;    // with a cached list: the first frame after it reached the store
+    Mark cachedNotified; // and the end of the store's notification of it
     auto load = [&](Mark &start, Mark &bytes, Mark &frame) {
         const bool withCache = preferences->containsKey(ProductVariantState::kCacheKey);
         pump(20);
@@ -149,6 +150,7 @@ Figures measure(int count, int width, int runs)
         markIfComplete();
         if (withCache) {
             spin([&] { return notifications >= 2; });
+            cachedNotified = notified;
             untilFrame();
             cachedFrame = Mark::now(clock);
         }
@@ -180,8 +182,13 @@ Figures measure(int count, int width, int runs)
     for (int i = 0; i <= runs; ++i) {
         Mark start, bytes, frame;
         load(start, bytes, frame);
-        if (i > 0)
-            cached << cachedFrame.wall - start.wall;
+        if (i == 0)
+            continue;
+        cached << cachedFrame.wall - start.wall;
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("cached %d: wall %.1f cpu %.1f, of which to the store's notification wall %.1f cpu %.1f\n", i,
+                        cachedFrame.wall - start.wall, cachedFrame.cpu - start.cpu, cachedNotified.wall - start.wall,
+                        cachedNotified.cpu - start.cpu);
     }
 
     QList<double> tab;
