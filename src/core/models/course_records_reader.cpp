@@ -238,9 +238,11 @@ bool list(od::value v, int level, const Member<Record> (&members)[N], std::optio
     if (type != od::json_type::array)
         return absentOrOther(v, type, level, out);
     enter(level);
-    QList<Record> records;
     bool readable = true;
     od::array array = take(v.get_array());
+    // Lists of records are held for the whole run: no room to spare.
+    QList<Record> records;
+    records.reserve(qsizetype(take(array.count_elements())));
     for (auto element : array) {
         Record record;
         readable = readRecord(take(std::move(element)), level + 1, members, record) && readable;
@@ -492,8 +494,9 @@ std::optional<QList<ProductVariantModel>> CourseRecordsReader::courseList(QByteA
         return std::nullopt;
     }
     enter(0);
-    QList<ProductVariantModel> courses;
     od::array array = take(document.get_array());
+    QList<ProductVariantModel> courses;
+    courses.reserve(qsizetype(take(array.count_elements())));
     for (auto element : array) {
         ProductVariantModel course;
         const std::optional<std::uint32_t> wrong = readObject(take(std::move(element)), 1, kCourse, course);
