@@ -3,15 +3,22 @@
 // std::invalid_argument, the "wrong type throws" of the readers) is expected; crashes,
 // sanitizer reports and other exceptions are findings. A record that was read must write JSON
 // that reads back to the same record.
+//
+// The input also goes, as a /user/me reply and as a stored course list, to the course records
+// reader that reads text directly, and to the fromJson readers over parseJson: both must give
+// the same records, or both refuse.
 #include "models/auth_model.h"
 #include "models/content_model.h"
+#include "models/course_records_reader.h"
 #include "models/device_model.h"
+#include "models/json_fields.h"
 #include "models/product_variant_item_model.h"
 #include "models/product_variant_model.h"
 #include "models/system_parameters_model.h"
 #include "models/user_model.h"
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -75,10 +82,95 @@ void readAll(const Json &value)
     });
 }
 
+// A course as JSON with everything read, its items too (toJson leaves them out).
+Json written(const ProductVariantModel &course)
+{
+    Json json = course.toJson();
+    Json items;
+    if (course.productVariantItems) {
+        items = Json::array();
+        for (const ProductVariantItems &item : *course.productVariantItems)
+            items.push_back(item.toJson());
+    }
+    json["productVariantItems"] = std::move(items);
+    return json;
+}
+
+Json written(const std::optional<QList<ProductVariantModel>> &courses)
+{
+    if (!courses)
+        return Json("no list");
+    Json json = Json::array();
+    for (const ProductVariantModel &course : *courses)
+        json.push_back(written(course));
+    return json;
+}
+
+Json written(const std::optional<UserModel> &user)
+{
+    if (!user)
+        return Json("no user");
+    Json json = user->toJson();
+    json["productVariants"] = written(user->productVariants);
+    return json;
+}
+
+// The generic way: parseJson, then the fromJson readers.
+std::optional<UserModel> referenceUserOfReply(const QByteArray &text)
+{
+    const std::optional<Json> reply = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
+    const Json *payload = JsonFields::payload(reply);
+    return payload ? std::optional<UserModel>(UserModel::fromJson(*payload)) : std::nullopt;
+}
+
+std::optional<QList<ProductVariantModel>> referenceCourseList(const QByteArray &text)
+{
+    const Json decoded = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
+    if (decoded.is_null())
+        return std::nullopt;
+    QList<ProductVariantModel> list;
+    for (const Json &element : decoded.get_ref<const Json::array_t &>())
+        list.append(ProductVariantModel::fromJson(element));
+    return list;
+}
+
+// The written records of `read`, or "refused".
+template <typename Read> std::string outcome(Read read)
+{
+    try {
+        return written(read()).dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const Json::exception &) {
+    } catch (const std::invalid_argument &) {
+    }
+    return "refused";
+}
+
+template <typename Reference, typename Fast> void sameOutcome(const char *what, Reference reference, Fast fast)
+{
+    const std::string expected = outcome(reference), actual = outcome(fast);
+    if (expected == actual)
+        return;
+    std::fprintf(stderr, "%s differs:\n  Json readers: %s\n  text reader:  %s\n", what, expected.c_str(),
+                 actual.c_str());
+    __builtin_trap();
+}
+
+void compareCourseReaders(const QByteArray &text)
+{
+    sameOutcome(
+        "reply", [&] { return referenceUserOfReply(text); }, [&] { return CourseRecordsReader::userOfReply(text); });
+    sameOutcome(
+        "course list", [&] { return referenceCourseList(text); },
+        [&] { return CourseRecordsReader::courseList(text); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // A copy without room behind it: the reader must make its own.
+    compareCourseReaders(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+
     Json value;
     try {
         value = parseJson(std::string_view(reinterpret_cast<const char *>(data), size));

@@ -10,7 +10,10 @@
 //   network:   without a cached list, from the reload call to the first frame with the list
 //   cached:    a start with last run's list in the cache, from the reload call to the first
 //              frame with the cached list (the cache read and the draw)
-//   parse:     the reply bytes read into records alone, for comparison
+//   parse:     the reply bytes read into records alone by the generic JSON parser and the
+//              records' fromJson (what the load did before it read the text itself): the
+//              floor the load is measured against
+//   reader:    the same bytes read by the text reader the load uses, and its share of the load
 //   tab:       UI-thread CPU time from a tab change to the next frame swapped
 //
 // Each figure is the median of several runs after one warm-up.
@@ -20,6 +23,7 @@
 #include "course_reply.h"
 #include "courses/my_courses_controller.h"
 #include "fake_backend.h"
+#include "models/course_records_reader.h"
 #include "models/user_model.h"
 #include "net/api.h"
 #include "qml_warning_rule.h"
@@ -56,7 +60,7 @@ struct Mark
 
 struct Figures
 {
-    double transfer, loadWall, loadCpu, network, cached, parse, tabCpu;
+    double transfer, loadWall, loadCpu, network, cached, parse, reader, tabCpu;
     qint64 bytes;
 };
 
@@ -78,6 +82,15 @@ Figures measure(int count, int width, int runs)
         const UserModel user = UserModel::fromJson(json["payload"]);
         parse << t.nsecsElapsed() / 1e6;
         if (user.productVariants->size() != count)
+            qFatal("wrong course count");
+    }
+    QList<double> reader;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const std::optional<UserModel> user = CourseRecordsReader::userOfReply(reply);
+        reader << t.nsecsElapsed() / 1e6;
+        if (user->productVariants->size() != count)
             qFatal("wrong course count");
     }
 
@@ -112,7 +125,8 @@ Figures measure(int count, int width, int runs)
     });
     // One load: its start, the moment the whole reply was readable, and the frame after the
     // fresh list reached the store.
-    Mark cachedFrame; // with a cached list: the first frame after it reached the store
+    Mark cachedFrame;    // with a cached list: the first frame after it reached the store
+    Mark cachedNotified; // and the end of the store's notification of it
     auto load = [&](Mark &start, Mark &bytes, Mark &frame) {
         const bool withCache = preferences->containsKey(ProductVariantState::kCacheKey);
         pump(20);
@@ -136,6 +150,7 @@ Figures measure(int count, int width, int runs)
         markIfComplete();
         if (withCache) {
             spin([&] { return notifications >= 2; });
+            cachedNotified = notified;
             untilFrame();
             cachedFrame = Mark::now(clock);
         }
@@ -167,8 +182,13 @@ Figures measure(int count, int width, int runs)
     for (int i = 0; i <= runs; ++i) {
         Mark start, bytes, frame;
         load(start, bytes, frame);
-        if (i > 0)
-            cached << cachedFrame.wall - start.wall;
+        if (i == 0)
+            continue;
+        cached << cachedFrame.wall - start.wall;
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("cached %d: wall %.1f cpu %.1f, of which to the store's notification wall %.1f cpu %.1f\n", i,
+                        cachedFrame.wall - start.wall, cachedFrame.cpu - start.cpu, cachedNotified.wall - start.wall,
+                        cachedNotified.cpu - start.cpu);
     }
 
     QList<double> tab;
@@ -180,8 +200,8 @@ Figures measure(int count, int width, int runs)
         if (i > 0)
             tab << threadCpuMs() - cpu0;
     }
-    return {median(transfer), median(loadWall), median(loadCpu), median(network),
-            median(cached),   median(parse),    median(tab),     reply.size()};
+    return {median(transfer), median(loadWall), median(loadCpu), median(network), median(cached),
+            median(parse),    median(reader),   median(tab),     reply.size()};
 }
 } // namespace
 
@@ -200,15 +220,18 @@ int main(int argc, char **argv)
         counts = {QByteArray(argv[1]).toInt()};
         widths = {QByteArray(argv[2]).toInt()};
     }
-    std::printf("%-7s %-5s %8s %11s %10s %10s %8s %10s %10s %8s %8s\n", "courses", "width", "reply KB", "transfer ms",
-                "load wall", "load cpu", "parse ms", "load/parse", "network ms", "cached ms", "tab cpu");
+    std::printf("%-7s %-5s %8s %11s %10s %10s %8s %17s %9s %7s %10s %10s %20s %8s\n", "courses", "width", "reply KB",
+                "transfer ms", "load wall", "load cpu", "parse ms", "load/parse (goal)", "reader ms", "share",
+                "network ms", "cached ms", "cached/network (goal)", "tab cpu");
     for (int width : widths) {
         double load1000 = 0;
         for (int count : counts) {
             const Figures f = measure(count, width, runs);
-            std::printf("%-7d %-5d %8lld %11.1f %10.1f %10.1f %8.1f %9.2fx %10.1f %10.1f %8.1f\n", count, width,
-                        f.bytes / 1024, f.transfer, f.loadWall, f.loadCpu, f.parse, f.loadWall / f.parse, f.network,
-                        f.cached, f.tabCpu);
+            std::printf("%-7d %-5d %8lld %11.1f %10.1f %10.1f %8.1f %8.2fx (<=2.50) %9.1f %6.0f%% %10.1f %10.1f "
+                        "%11.2fx (<=0.60) "
+                        "%8.1f\n",
+                        count, width, f.bytes / 1024, f.transfer, f.loadWall, f.loadCpu, f.parse, f.loadWall / f.parse,
+                        f.reader, 100 * f.reader / f.loadWall, f.network, f.cached, f.cached / f.network, f.tabCpu);
             if (count == 1000)
                 load1000 = f.loadWall;
             else if (load1000 > 0)

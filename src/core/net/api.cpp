@@ -25,6 +25,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 std::optional<QMap<QString, QString>> g_headers;
@@ -70,7 +71,11 @@ ApiReply takeReply(QNetworkReply *reply)
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     for (const auto &pair : reply->rawHeaderPairs())
         r.headers.insert(pair.first.toLower(), pair.second);
-    r.body = reply->readAll();
+    // Read with room behind, so that the fast JSON readers take the body as it is.
+    const qint64 size = reply->bytesAvailable();
+    r.body.reserve(size + kJsonReadPadding);
+    r.body.resize(size);
+    r.body.resize(std::max<qint64>(0, reply->read(r.body.data(), size)));
     return r;
 }
 
@@ -256,12 +261,23 @@ QString ApiReply::bodyText() const
     return decoder(body);
 }
 
+// A body that decodeReply reads as it came.
+static bool isUtf8Body(const ApiReply &reply)
+{
+    const QByteArray charset = reply.charset().toLower();
+    return (charset == "utf-8" || charset == "utf8") && QByteArrayView(reply.body).isValidUtf8();
+}
+
+QByteArray APIHelper::replyText(ApiReply reply)
+{
+    return isUtf8Body(reply) ? std::move(reply.body) : reply.bodyText().toUtf8();
+}
+
 Json APIHelper::decodeReply(const ApiReply &reply)
 {
     // UTF-8 bytes are read as they came; only text that is not valid UTF-8 takes the decoder,
     // which replaces what it cannot read.
-    const QByteArray charset = reply.charset().toLower();
-    if ((charset == "utf-8" || charset == "utf8") && QByteArrayView(reply.body).isValidUtf8())
+    if (isUtf8Body(reply))
         return parseJson(std::string_view(reply.body.constData(), std::size_t(reply.body.size())));
     return parseJson(reply.bodyText().toStdString());
 }
@@ -360,56 +376,106 @@ QCoro::Task<void> APIHelper::prepareHeaders(QString contentType, bool isLoginApi
     }
 }
 
-QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOptions options)
+namespace {
+
+// What one request brought: a 200 reply as received, or what handleError made of any other.
+// `answered` is false when nothing came back (signed out meanwhile).
+struct Exchange
 {
+    std::optional<ApiReply> received;
+    std::optional<Json> handled;
+    bool answered = false;
+};
+
+QCoro::Task<Exchange> exchange(QString url, ApiCallOptions options)
+{
+    Exchange result;
     const quint64 session = g_session;
     const WorkOwners::List owners = WorkOwners::current();
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
-    co_await prepareHeaders("application/json", options.isLoginApi, options.isAuthorizeApi, preferences);
+    co_await APIHelper::prepareHeaders("application/json", options.isLoginApi, options.isAuthorizeApi, preferences);
     if (session != g_session)
-        co_return std::nullopt; // signed out meanwhile: nothing is sent for the old session
+        co_return result; // signed out meanwhile: nothing is sent for the old session
     if (WorkOwners::anyGone(owners))
         throw RequestAbandonedException();
 
     static const QStringList methods{"GET", "POST", "PUT", "DELETE"};
-    if (!methods.contains(options.method)) {
-        logCall(url, std::nullopt);
-        co_return std::nullopt;
-    }
+    result.answered = true;
+    if (!methods.contains(options.method))
+        co_return result;
     requireSendable(url);
 
     QNetworkRequest request = buildRequest(url);
     const QByteArray body = options.body.value_or(QString()).toUtf8();
     QNetworkReply *raw = nullptr;
     if (options.method == "GET")
-        raw = network()->get(request);
+        raw = APIHelper::network()->get(request);
     else if (options.method == "POST")
-        raw = network()->post(request, body);
+        raw = APIHelper::network()->post(request, body);
     else if (options.method == "PUT")
-        raw = network()->put(request, body);
+        raw = APIHelper::network()->put(request, body);
     else
-        raw = network()->sendCustomRequest(request, "DELETE", body);
+        raw = APIHelper::network()->sendCustomRequest(request, "DELETE", body);
     ApiReply received;
     try {
         received = co_await receive(raw, session, owners);
     } catch (const SessionEndedException &) {
-        co_return std::nullopt;
+        result.answered = false;
+        co_return result;
     }
 
-    std::optional<Json> result;
     if (received.status == 200) {
-        result = co_await readJson(std::move(received), options.readOnWorker);
-    } else {
-        // A repeat after a session renewal is made for the same owners.
-        auto handling = [&] {
-            WorkOwners::Scope scope(owners);
-            return handleError(std::move(received), preferences, url, options.method, options.body, options.isLoginApi,
-                               options.isAuthorizeApi);
-        }();
-        result = co_await std::move(handling);
+        result.received = std::move(received);
+        co_return result;
     }
+    // A repeat after a session renewal is made for the same owners.
+    auto handling = [&] {
+        WorkOwners::Scope scope(owners);
+        return APIHelper::handleError(std::move(received), preferences, url, options.method, options.body,
+                                      options.isLoginApi, options.isAuthorizeApi);
+    }();
+    result.handled = co_await std::move(handling);
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Json>> APIHelper::makeAPICall(QString url, ApiCallOptions options)
+{
+    const bool onWorkerThread = options.readOnWorker;
+    auto sending = exchange(url, std::move(options));
+    Exchange answer = co_await std::move(sending);
+    if (!answer.answered)
+        co_return std::nullopt;
+    std::optional<Json> result = std::move(answer.handled);
+    if (answer.received)
+        result = co_await readJson(std::move(*answer.received), onWorkerThread);
     logCall(url, result);
     co_return result;
+}
+
+QCoro::Task<std::optional<QByteArray>> APIHelper::makeAPICallForText(QString url, ApiCallOptions options)
+{
+    auto sending = exchange(url, std::move(options));
+    Exchange answer = co_await std::move(sending);
+    if (!answer.answered)
+        co_return std::nullopt;
+    std::optional<QByteArray> text;
+    if (answer.received)
+        text = replyText(std::move(*answer.received));
+    else if (answer.handled)
+        text = QByteArray::fromStdString(answer.handled->dump());
+    if (lcLms().isDebugEnabled()) {
+        try {
+            logCall(url,
+                    text
+                        ? std::optional<Json>(parseJson(std::string_view(text->constData(), std::size_t(text->size()))))
+                        : std::nullopt);
+        } catch (const Json::exception &) {
+            // Text that is not JSON fails its reader, which reports it.
+        }
+    }
+    co_return text;
 }
 
 QCoro::Task<std::optional<Json>> APIHelper::handleError(ApiReply reply, PreferenceStore *preferences, QString url,

@@ -75,10 +75,17 @@ public:
     // A reply body as JSON, read by the charset its content type names; throws Json::exception
     // when the body is not JSON (or nests too deep).
     static Json decodeReply(const ApiReply &reply);
+    // The UTF-8 text decodeReply reads: the body itself when it is UTF-8 (no copy; received
+    // bodies have kJsonReadPadding bytes of room behind them), else the body decoded by its
+    // charset.
+    static QByteArray replyText(ApiReply reply);
 
     // A request belongs to the work owners current when it is made (utils/guarded.h): it is
     // aborted once one of them is destroyed and throws RequestAbandonedException.
     static QCoro::Task<std::optional<Json>> makeAPICall(QString url, ApiCallOptions options = {});
+    // As makeAPICall, for a caller that reads the JSON text itself: a 200 reply's replyText, or
+    // what makeAPICall makes of any other reply, written as JSON text. readOnWorker plays no part.
+    static QCoro::Task<std::optional<QByteArray>> makeAPICallForText(QString url, ApiCallOptions options = {});
     static QCoro::Task<void> prepareHeaders(QString contentType, bool isLoginApi, bool isAuthorizeApi,
                                             PreferenceStore *preferences);
     static QCoro::Task<std::optional<Json>> handleError(ApiReply reply, PreferenceStore *preferences, QString url,

@@ -1,4 +1,5 @@
 #include "platform/preference_store.h"
+#include "utils/json.h"
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtConcurrent>
+#include <algorithm>
 
 namespace {
 const char *kKeychainService = "quillbrook-lms";
@@ -261,7 +263,14 @@ QCoro::Task<std::optional<QByteArray>> PreferenceStore::readOwnFile(QString key)
         co_return state.unwritten;
     QFuture<std::optional<QByteArray>> reading = QtConcurrent::run(&m_writer, [path = ownFilePath(key)] {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
+        if (!file.open(QIODevice::ReadOnly))
+            return std::optional<QByteArray>();
+        // Read with room behind, so that the fast JSON readers take the text as it is.
+        QByteArray text;
+        text.reserve(file.size() + kJsonReadPadding);
+        text.resize(file.size());
+        text.resize(std::max<qint64>(0, file.read(text.data(), text.size())));
+        return std::optional<QByteArray>(std::move(text));
     });
     co_return co_await reading;
 }

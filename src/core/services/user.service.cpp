@@ -1,4 +1,5 @@
 #include "services/user.service.h"
+#include "models/course_records_reader.h"
 #include "models/json_fields.h"
 #include "net/api.h"
 #include "services/service_call.h"
@@ -24,13 +25,13 @@ std::optional<UserModel> userOf(const std::optional<Json> &reply)
 
 QCoro::Task<std::optional<UserModel>> getCurrentUserDetailWork()
 {
-    // The record holds the student's whole course list: the reply is read into it on worker
-    // threads, where the decoded reply is also freed.
-    ApiCallOptions options = ApiCallOptions::authorized();
-    options.readOnWorker = true;
-    auto request = APIHelper::makeAPICall(APIHelper::url("/user/me"), options);
-    std::optional<Json> reply = co_await std::move(request);
-    auto reading = onWorker([reply = std::move(reply)] { return userOf(reply); });
+    // The record holds the student's whole course list: the reply's text is read straight into
+    // it on a worker thread.
+    auto request = APIHelper::makeAPICallForText(APIHelper::url("/user/me"), ApiCallOptions::authorized());
+    std::optional<QByteArray> text = co_await std::move(request);
+    if (!text)
+        co_return std::nullopt;
+    auto reading = onWorker([text = std::move(*text)] { return CourseRecordsReader::userOfReply(text); });
     co_return co_await std::move(reading);
 }
 

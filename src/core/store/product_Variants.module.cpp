@@ -1,5 +1,6 @@
 #include "store/product_Variants.module.h"
 #include "exceptions/request_abandoned_exception.h"
+#include "models/course_records_reader.h"
 #include "platform/preference_store.h"
 #include "services/product_variant.service.h"
 #include "services/user.service.h"
@@ -51,16 +52,7 @@ QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
     if (!self || !stored)
         co_return;
     // A long list takes a while to read: the text is read into records on a worker thread.
-    auto reading = onWorker([text = std::move(*stored)] {
-        const Json decoded = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
-        if (decoded.is_null())
-            return std::optional<QList<ProductVariantModel>>();
-        SharedTexts shared;
-        QList<ProductVariantModel> list;
-        for (const Json &element : decoded.get_ref<const Json::array_t &>())
-            list.append(ProductVariantModel::fromJson(element));
-        return std::optional<QList<ProductVariantModel>>(std::move(list));
-    });
+    auto reading = onWorker([text = std::move(*stored)] { return CourseRecordsReader::courseList(text); });
     std::optional<QList<ProductVariantModel>> cached = co_await std::move(reading);
     if (!self)
         co_return;

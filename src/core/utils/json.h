@@ -13,6 +13,10 @@ using Json = nlohmann::basic_json<OrderedObject>;
 // Json::parse with the nesting limit: deeper text throws Json::parse_error like any bad text.
 Json parseJson(std::string_view text);
 
+// The bytes of room the fast record readers (models/course_records_reader.h) look at behind a
+// text's end: text read for them is read into a buffer that has it, so it needs no copy.
+constexpr qsizetype kJsonReadPadding = 64;
+
 inline std::string toStd(const QString &s)
 {
     return s.toStdString();
