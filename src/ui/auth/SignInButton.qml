@@ -13,8 +13,8 @@ Button {
     icon.height: 24
     display: AbstractButton.TextBesideIcon
     font.capitalization: Font.MixedCase
-    Material.background: "white"
-    Material.foreground: "#202124"
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()

@@ -38,7 +38,7 @@ WebEngineView {
         anchors.fill: parent
         z: 1
         visible: view.showsError
-        color: "#FFEBEBEB"
+        color: Theme.background
         Column {
             anchors.centerIn: parent
             width: parent.width - 32
@@ -47,7 +47,7 @@ WebEngineView {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\u26A0"
                 font.pixelSize: 64
-                color: "grey"
+                color: Theme.onSurfaceVariant
                 Accessible.ignored: true
             }
             Label {
@@ -58,7 +58,7 @@ WebEngineView {
                 text: qsTr("This page could not be loaded.")
                 font.pixelSize: 22
                 font.bold: true
-                color: "grey"
+                color: Theme.onSurfaceVariant
             }
         }
     }

@@ -25,7 +25,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\uD83D\uDCC5"
                 font.pixelSize: 96
-                color: "grey"
+                color: Theme.onSurfaceVariant
                 Accessible.ignored: true
             }
             Label {
@@ -65,7 +65,7 @@ Item {
                 height: cardRow.height
                 radius: 12
                 color: Theme.surface
-                border.color: Theme.outline
+                border.color: Theme.outlineVariant
                 border.width: Theme.dark ? 0 : 1
                 LiveClassRow {
                     id: cardRow

@@ -44,7 +44,7 @@ Item {
             Accessible.role: Accessible.Graphic
             Accessible.name: header.controller.productVariantTitle
         }
-        Rectangle { anchors.fill: parent; color: "black"; opacity: 0.5 }
+        Rectangle { anchors.fill: parent; color: Theme.scrimStrong }
     }
     Item {
         id: mask
@@ -60,7 +60,7 @@ Item {
         width: 40; height: 40
         text: "\u2190"
         font.pixelSize: 20
-        palette.buttonText: "white"
+        palette.buttonText: Theme.onScrim
         visible: Navigator.depth > 1
         onClicked: Navigator.pop()
         Accessible.role: Accessible.Button
@@ -82,7 +82,7 @@ Item {
             objectName: "productTitle"
             width: parent.width
             text: header.controller.productTitle
-            color: "white"
+            color: Theme.onScrim
             font.bold: true
             font.pixelSize: header.roomy ? 20 : 16
             elide: Text.ElideRight
@@ -91,7 +91,7 @@ Item {
             objectName: "productVariantTitle"
             width: parent.width
             text: header.controller.productVariantTitle
-            color: "white"
+            color: Theme.onScrim
             font.pixelSize: header.roomy ? 14 : 12
             elide: Text.ElideRight
         }

@@ -74,7 +74,7 @@ ScreenScaffold {
                     objectName: "uploadOverlay"
                     anchors.fill: parent
                     radius: width / 2
-                    color: "#80000000"
+                    color: Theme.scrimStrong
                     visible: controller.uploading
                     BusyIndicator {
                         anchors.centerIn: parent
@@ -229,7 +229,7 @@ ScreenScaffold {
                 source: ShaderEffectSource { sourceItem: screen; live: false }
                 // qmllint enable unqualified
             }
-            Rectangle { anchors.fill: parent; color: "#40000000" }
+            Rectangle { anchors.fill: parent; color: Theme.scrim }
         }
 
         ColumnLayout {
@@ -255,7 +255,7 @@ ScreenScaffold {
                 Accessible.onPressAction: clicked()
                 onClicked: { pickSheet.close(); screen.takePictureFromCamera() }
             }
-            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline }
+            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outlineVariant }
             FocusableItemDelegate {
                 objectName: "fromGallery"
                 Layout.fillWidth: true
