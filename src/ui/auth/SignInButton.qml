@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Quillbrook
 
 // A full-width sign-in choice of the landing screen: a logo or icon, then the label.
 Button {

@@ -8,6 +8,9 @@ Button {
     id: button
     highlighted: true
     Material.accent: Theme.primary
+    // The label in the colour that reads on the fill (the style takes it from the foreground);
+    // disabled, the style's own.
+    Material.foreground: enabled ? Theme.onPrimary : undefined
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()

@@ -160,7 +160,7 @@ Column {
                                 text: radioButton.modelData.text
                                 flat: !radioButton.modelData.checked
                                 highlighted: radioButton.modelData.checked
-                                Material.accent: Theme.accent
+                                Material.accent: Theme.primary
                                 // The style's text, as plain text: the option is the backend's.
                                 contentItem: Text {
                                     textFormat: Text.PlainText

@@ -135,6 +135,7 @@ ScreenScaffold {
         font.pixelSize: 28
         highlighted: true
         Material.accent: Theme.primary
+        Material.foreground: Theme.onPrimary
         onClicked: controller.addTicket()
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Add ticket")
