@@ -31,6 +31,7 @@ const Pair kPairs[] = {
     {"selected tab on the page", &ThemeColors::secondaryAccent, &ThemeColors::background, kText},
     {"selected tab on a card", &ThemeColors::secondaryAccent, &ThemeColors::surface, kText},
     {"app bar text", &ThemeColors::onPrimary, &ThemeColors::primary, kText},
+    {"highlighted button", &ThemeColors::onSecondaryAccent, &ThemeColors::secondaryAccent, kText},
     {"tinted button on the app bar", &ThemeColors::onPrimary, &ThemeColors::onPrimaryTint, kGraphic,
      &ThemeColors::primary},
     {"secondary container", &ThemeColors::onSecondaryContainer, &ThemeColors::secondaryContainer, kText},

@@ -22,6 +22,7 @@ void deriveRoles(ThemeColors &c)
     c.onSecondary = onColor(c.secondary);
     c.accent = legibleOn(c.primary, {c.background, c.surface});
     c.secondaryAccent = legibleOn(c.secondary, {c.background, c.surface});
+    c.onSecondaryAccent = onColor(c.secondaryAccent);
     c.errorText = legibleOn(c.error, {c.background, c.surface});
     c.surfaceVariant = dark ? 0xFF2C2C2C : 0xFFF3F3F3;
     c.onSurfaceVariant = dark ? 0xFFB0B0B0 : 0xFF616161;

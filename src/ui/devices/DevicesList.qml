@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillbrook
 
@@ -100,6 +101,7 @@ ScreenScaffold {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Retry")
                     highlighted: true
+                    Material.foreground: enabled ? Theme.onSecondaryAccent : undefined
                     onClicked: controller.retry()
                     Accessible.role: Accessible.Button
                     Accessible.name: text

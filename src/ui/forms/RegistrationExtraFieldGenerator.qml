@@ -111,6 +111,7 @@ Column {
                                     rightPadding: checkRow.mirrored ? checkRow.indicator.width + checkRow.spacing : 0
                                     text: checkRow.text
                                     font: checkRow.font
+                                    color: checkRow.enabled ? Theme.onBackground : checkRow.Material.hintTextColor
                                     elide: Text.ElideRight
                                     verticalAlignment: Text.AlignVCenter
                                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
@@ -90,6 +91,7 @@ ScreenScaffold {
                     width: 44; height: 44
                     text: "\uD83D\uDCF7"
                     highlighted: true
+                    Material.foreground: enabled ? Theme.onSecondaryAccent : undefined
                     onClicked: pickSheet.open()
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Change profile picture")

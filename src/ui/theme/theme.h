@@ -43,6 +43,7 @@ private:
     LMS_COLOR_ROLE(accent)
     LMS_COLOR_ROLE(secondaryAccent)
     LMS_COLOR_ROLE(errorText)
+    LMS_COLOR_ROLE(onSecondaryAccent)
     LMS_COLOR_ROLE(surfaceVariant)
     LMS_COLOR_ROLE(onSurfaceVariant)
     LMS_COLOR_ROLE(outlineVariant)
