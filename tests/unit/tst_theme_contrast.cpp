@@ -31,7 +31,8 @@ const Pair kPairs[] = {
     {"selected tab on the page", &ThemeColors::secondaryAccent, &ThemeColors::background, kText},
     {"selected tab on a card", &ThemeColors::secondaryAccent, &ThemeColors::surface, kText},
     {"app bar text", &ThemeColors::onPrimary, &ThemeColors::primary, kText},
-    {"highlighted button", &ThemeColors::onSecondaryAccent, &ThemeColors::secondaryAccent, kText},
+    {"filled button", &ThemeColors::onPrimaryFill, &ThemeColors::primaryFill, kText},
+    {"highlighted button", &ThemeColors::onSecondaryFill, &ThemeColors::secondaryFill, kText},
     {"tinted button on the app bar", &ThemeColors::onPrimary, &ThemeColors::onPrimaryTint, kGraphic,
      &ThemeColors::primary},
     {"secondary container", &ThemeColors::onSecondaryContainer, &ThemeColors::secondaryContainer, kText},
@@ -142,6 +143,23 @@ private slots:
                                 .arg(background, 8, 16, QChar('0'))
                                 .arg(ratio, 0, 'f', 2)
                                 .arg(minimum)));
+    }
+
+    // The style draws the labels of filled buttons white in the dark theme, whatever it is asked:
+    // there the fills must take white, whatever the backend's colours.
+    void darkFilledButtonsTakeWhite_data()
+    {
+        QTest::addColumn<quint32>("fill");
+        for (const Palette &palette : kPalettes) {
+            const ThemeColors dark = ThemeColors::darkTheme(palette.primary);
+            QTest::addRow("%s, filled", palette.name) << dark.primaryFill;
+            QTest::addRow("%s, highlighted", palette.name) << dark.secondaryFill;
+        }
+    }
+    void darkFilledButtonsTakeWhite()
+    {
+        QFETCH(quint32, fill);
+        QVERIFY2(Contrast::ratio(0xFFFFFFFF, fill) >= kText, qPrintable(QString::number(fill, 16)));
     }
 
     // The backend's colour stays what it sent where it is drawn as a fill (app bar, buttons), and

@@ -22,7 +22,10 @@ void deriveRoles(ThemeColors &c)
     c.onSecondary = onColor(c.secondary);
     c.accent = legibleOn(c.primary, {c.background, c.surface});
     c.secondaryAccent = legibleOn(c.secondary, {c.background, c.surface});
-    c.onSecondaryAccent = onColor(c.secondaryAccent);
+    c.primaryFill = dark ? legibleOn(c.primary, {kWhite}) : c.primary;
+    c.onPrimaryFill = onColor(c.primaryFill);
+    c.secondaryFill = dark ? legibleOn(c.secondary, {kWhite}) : c.secondary;
+    c.onSecondaryFill = onColor(c.secondaryFill);
     c.errorText = legibleOn(c.error, {c.background, c.surface});
     c.surfaceVariant = dark ? 0xFF2C2C2C : 0xFFF3F3F3;
     c.onSurfaceVariant = dark ? 0xFFB0B0B0 : 0xFF616161;

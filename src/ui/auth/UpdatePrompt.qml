@@ -34,7 +34,8 @@ Dialog {
             focus: true
             text: qsTr("Update")
             highlighted: true
-            Material.foreground: enabled ? Theme.onSecondaryAccent : undefined
+            Material.accent: Theme.secondaryFill
+            Material.foreground: enabled ? Theme.onSecondaryFill : undefined
             onClicked: dialog.controller.openUpdate()
             Accessible.role: Accessible.Button
             Accessible.name: text

@@ -55,7 +55,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Retry")
             highlighted: true
-            Material.foreground: enabled ? Theme.onSecondaryAccent : undefined
+            Material.accent: Theme.secondaryFill
+            Material.foreground: enabled ? Theme.onSecondaryFill : undefined
             onClicked: view.retry()
             Accessible.name: text
             Accessible.onPressAction: clicked()

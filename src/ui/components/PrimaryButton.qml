@@ -7,10 +7,10 @@ import Quillbrook
 Button {
     id: button
     highlighted: true
-    Material.accent: Theme.primary
+    Material.accent: Theme.primaryFill
     // The label in the colour that reads on the fill (the style takes it from the foreground);
     // disabled, the style's own.
-    Material.foreground: enabled ? Theme.onPrimary : undefined
+    Material.foreground: enabled ? Theme.onPrimaryFill : undefined
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()

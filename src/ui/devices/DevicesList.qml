@@ -101,7 +101,8 @@ ScreenScaffold {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Retry")
                     highlighted: true
-                    Material.foreground: enabled ? Theme.onSecondaryAccent : undefined
+                    Material.accent: Theme.secondaryFill
+                    Material.foreground: enabled ? Theme.onSecondaryFill : undefined
                     onClicked: controller.retry()
                     Accessible.role: Accessible.Button
                     Accessible.name: text

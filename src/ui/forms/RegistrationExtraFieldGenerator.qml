@@ -161,7 +161,7 @@ Column {
                                 text: radioButton.modelData.text
                                 flat: !radioButton.modelData.checked
                                 highlighted: radioButton.modelData.checked
-                                Material.accent: Theme.primary
+                                Material.accent: Theme.primaryFill
                                 // The style's text, as plain text: the option is the backend's.
                                 contentItem: Text {
                                     textFormat: Text.PlainText

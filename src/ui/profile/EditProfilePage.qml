@@ -91,7 +91,8 @@ ScreenScaffold {
                     width: 44; height: 44
                     text: "\uD83D\uDCF7"
                     highlighted: true
-                    Material.foreground: enabled ? Theme.onSecondaryAccent : undefined
+                    Material.accent: Theme.secondaryFill
+                    Material.foreground: enabled ? Theme.onSecondaryFill : undefined
                     onClicked: pickSheet.open()
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Change profile picture")

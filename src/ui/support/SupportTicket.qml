@@ -134,8 +134,8 @@ ScreenScaffold {
         text: "+"
         font.pixelSize: 28
         highlighted: true
-        Material.accent: Theme.primary
-        Material.foreground: Theme.onPrimary
+        Material.accent: Theme.primaryFill
+        Material.foreground: Theme.onPrimaryFill
         onClicked: controller.addTicket()
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Add ticket")
