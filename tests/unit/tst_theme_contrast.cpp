@@ -31,8 +31,6 @@ const Pair kPairs[] = {
     {"selected tab on the page", &ThemeColors::secondaryAccent, &ThemeColors::background, kText},
     {"selected tab on a card", &ThemeColors::secondaryAccent, &ThemeColors::surface, kText},
     {"app bar text", &ThemeColors::onPrimary, &ThemeColors::primary, kText},
-    {"filled button", &ThemeColors::onPrimaryFill, &ThemeColors::primaryFill, kText},
-    {"highlighted button", &ThemeColors::onSecondaryFill, &ThemeColors::secondaryFill, kText},
     {"tinted button on the app bar", &ThemeColors::onPrimary, &ThemeColors::onPrimaryTint, kGraphic,
      &ThemeColors::primary},
     {"secondary container", &ThemeColors::onSecondaryContainer, &ThemeColors::secondaryContainer, kText},
@@ -145,18 +143,21 @@ private slots:
                                 .arg(minimum)));
     }
 
-    // The style draws the labels of filled buttons white in the dark theme, whatever it is asked:
-    // there the fills must take white, whatever the backend's colours.
-    void darkFilledButtonsTakeWhite_data()
+    // The style draws the labels of filled buttons white, whatever it is asked: the fills must
+    // take white, whatever the backend's colours, in both themes.
+    void filledButtonsTakeWhite_data()
     {
         QTest::addColumn<quint32>("fill");
         for (const Palette &palette : kPalettes) {
-            const ThemeColors dark = ThemeColors::darkTheme(palette.primary);
-            QTest::addRow("%s, filled", palette.name) << dark.primaryFill;
-            QTest::addRow("%s, highlighted", palette.name) << dark.secondaryFill;
+            for (const bool dark : {false, true}) {
+                const ThemeColors theme = dark ? ThemeColors::darkTheme(palette.primary)
+                                               : ThemeColors::lightTheme(palette.primary, palette.secondary);
+                QTest::addRow("%s, %s, filled", palette.name, dark ? "dark" : "light") << theme.primaryFill;
+                QTest::addRow("%s, %s, highlighted", palette.name, dark ? "dark" : "light") << theme.secondaryFill;
+            }
         }
     }
-    void darkFilledButtonsTakeWhite()
+    void filledButtonsTakeWhite()
     {
         QFETCH(quint32, fill);
         QVERIFY2(Contrast::ratio(0xFFFFFFFF, fill) >= kText, qPrintable(QString::number(fill, 16)));

@@ -22,10 +22,8 @@ void deriveRoles(ThemeColors &c)
     c.onSecondary = onColor(c.secondary);
     c.accent = legibleOn(c.primary, {c.background, c.surface});
     c.secondaryAccent = legibleOn(c.secondary, {c.background, c.surface});
-    c.primaryFill = dark ? legibleOn(c.primary, {kWhite}) : c.primary;
-    c.onPrimaryFill = onColor(c.primaryFill);
-    c.secondaryFill = dark ? legibleOn(c.secondary, {kWhite}) : c.secondary;
-    c.onSecondaryFill = onColor(c.secondaryFill);
+    c.primaryFill = legibleOn(c.primary, {kWhite});
+    c.secondaryFill = legibleOn(c.secondary, {kWhite});
     c.errorText = legibleOn(c.error, {c.background, c.surface});
     c.surfaceVariant = dark ? 0xFF2C2C2C : 0xFFF3F3F3;
     c.onSurfaceVariant = dark ? 0xFFB0B0B0 : 0xFF616161;

@@ -15,9 +15,9 @@ struct ThemeColors
     // secondaryAccent: the same for the secondary colour (the controls' accent); errorText: the
     // error colour as text there.
     quint32 accent = 0, secondaryAccent = 0, errorText = 0;
-    // The fills of the filled (highlighted) buttons and their labels. The style draws those
-    // labels white in the dark theme whatever it is asked, so there the fill is one white reads on.
-    quint32 primaryFill = 0, onPrimaryFill = 0, secondaryFill = 0, onSecondaryFill = 0;
+    // The fills of the filled (highlighted) buttons: the style draws their labels white, so the
+    // backend's colour is darkened where white does not read on it.
+    quint32 primaryFill = 0, secondaryFill = 0;
     // Secondary text (durations, dates, hints), quieter fills, the edges of cards and dividers
     // (outlineVariant) and of controls (controlOutline: a field's box, an indicator).
     quint32 surfaceVariant = 0, onSurfaceVariant = 0, outlineVariant = 0, controlOutline = 0;

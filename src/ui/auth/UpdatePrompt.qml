@@ -35,7 +35,6 @@ Dialog {
             text: qsTr("Update")
             highlighted: true
             Material.accent: Theme.secondaryFill
-            Material.foreground: enabled ? Theme.onSecondaryFill : undefined
             onClicked: dialog.controller.openUpdate()
             Accessible.role: Accessible.Button
             Accessible.name: text

@@ -56,7 +56,6 @@ Item {
             text: qsTr("Retry")
             highlighted: true
             Material.accent: Theme.secondaryFill
-            Material.foreground: enabled ? Theme.onSecondaryFill : undefined
             onClicked: view.retry()
             Accessible.name: text
             Accessible.onPressAction: clicked()

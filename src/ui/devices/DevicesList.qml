@@ -102,7 +102,6 @@ ScreenScaffold {
                     text: qsTr("Retry")
                     highlighted: true
                     Material.accent: Theme.secondaryFill
-                    Material.foreground: enabled ? Theme.onSecondaryFill : undefined
                     onClicked: controller.retry()
                     Accessible.role: Accessible.Button
                     Accessible.name: text

@@ -92,7 +92,6 @@ ScreenScaffold {
                     text: "\uD83D\uDCF7"
                     highlighted: true
                     Material.accent: Theme.secondaryFill
-                    Material.foreground: enabled ? Theme.onSecondaryFill : undefined
                     onClicked: pickSheet.open()
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Change profile picture")

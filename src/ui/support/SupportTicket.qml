@@ -135,7 +135,6 @@ ScreenScaffold {
         font.pixelSize: 28
         highlighted: true
         Material.accent: Theme.primaryFill
-        Material.foreground: Theme.onPrimaryFill
         onClicked: controller.addTicket()
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Add ticket")
