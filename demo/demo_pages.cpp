@@ -24,6 +24,11 @@ main { padding: 20px; max-width: 900px; margin: auto; }
 .card { background: white; border-radius: 8px; padding: 16px; margin-bottom: 16px; box-shadow: 0 1px 3px #0002; }
 button { background: #1E5AA8; color: white; border: 0; border-radius: 6px; padding: 10px 18px; font-size: 15px; }
 video, iframe, embed { width: 100%; border: 0; background: black; }
+:root { color-scheme: light dark; }
+@media (prefers-color-scheme: dark) {
+  body { background: #121212; color: #e6e6e6; }
+  .card { background: #232323; box-shadow: none; }
+}
 </style></head>
 <body><header>%1</header><main>%2</main></body></html>
 )")

@@ -13,7 +13,7 @@ ApplicationWindow {
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
-    Material.accent: Theme.secondary
+    Material.accent: Theme.secondaryAccent
     Material.background: Theme.background
     Material.foreground: Theme.onBackground
 

@@ -11,7 +11,8 @@ one must take the keyboard focus as Tab is pressed.
 Prints the number of controls checked per screen and each fault; exits 1 on a fault. With
 WALK_SHOTS=DIR it saves a picture of the app's window on each screen there, with the focus on its
 last control; WALK_WINDOW=WIDTHxHEIGHT (e.g. 649x900) sizes the window so before the journey
-starts (the display must be large enough); WALK_ONLY=update,student,devices,form,session walks
+starts (the display must be large enough); WALK_THEME=dark starts every run of the app with the
+dark theme chosen (as the Settings switch stores it); WALK_ONLY=update,student,devices,form,session walks
 only the journeys named. Needs a D-Bus session (the accessibility bus is started from it), a
 display, pyatspi and xdotool."""
 
@@ -133,6 +134,9 @@ class App:
         self.root = None
         self.run = run or user
         self.data = tempfile.mkdtemp(prefix="lms-walk-")
+        if os.environ.get("WALK_THEME", "light") == "dark":
+            with open(os.open(os.path.join(self.data, "preferences.ini"), os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
+                f.write("[General]\nis_dark_theme=true\n")
         base = base or BASE
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LMS_DATA_DIR=self.data, QTWEBENGINE_DISABLE_SANDBOX="1",

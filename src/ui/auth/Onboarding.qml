@@ -89,7 +89,7 @@ ScreenScaffold {
                         width: parent.width
                         height: 8
                         radius: 4
-                        color: bar.current ? Theme.primary : Theme.outline
+                        color: bar.current ? Theme.accent : Theme.controlOutline
                         border.width: bar.activeFocus ? 2 : 0
                         border.color: Theme.onBackground
                     }

@@ -86,7 +86,7 @@ FocusScope {
                     radius: 6
                     color: Theme.surface
                     border.width: input.activeFocus ? 2 : 1
-                    border.color: input.activeFocus ? Theme.primary : Theme.outline
+                    border.color: input.activeFocus ? Theme.primary : Theme.controlOutline
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -33,7 +33,7 @@ ScreenScaffold {
             y: 24
             height: fields.implicitHeight + 48
             radius: 12
-            color: "white"
+            color: Theme.surface
 
             Column {
                 id: fields
@@ -45,7 +45,7 @@ ScreenScaffold {
                     text: qsTr("Register Your Account")
                     font.pixelSize: 22
                     font.bold: true
-                    color: "black"
+                    color: Theme.onSurface
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
@@ -78,7 +78,7 @@ ScreenScaffold {
                         objectName: "phoneError"
                         visible: phoneBox.typed && !ProfileFields.isPossibleNumberOf(phoneBox.phoneRegion, phoneBox.text)
                         text: qsTr("Invalid Mobile Number")
-                        color: Theme.error
+                        color: Theme.errorText
                         font.pixelSize: 12
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
@@ -129,7 +129,7 @@ ScreenScaffold {
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Already Have An Account?")
-                    color: "black"
+                    color: Theme.onSurface
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -137,7 +137,7 @@ ScreenScaffold {
                     objectName: "loginHereLink"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Login Here")
-                    color: Theme.primary
+                    color: Theme.accent
                     font.bold: true
                     font.underline: activeFocus
                     activeFocusOnTab: true

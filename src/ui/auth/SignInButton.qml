@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Quillbrook
 
 // A full-width sign-in choice of the landing screen: a logo or icon, then the label.
 Button {
@@ -13,8 +14,8 @@ Button {
     icon.height: 24
     display: AbstractButton.TextBesideIcon
     font.capitalization: Font.MixedCase
-    Material.background: "white"
-    Material.foreground: "#202124"
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()

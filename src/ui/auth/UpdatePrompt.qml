@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillbrook
 
 // "App is not up to date": modal, and neither a tap outside nor Escape closes it, so the app goes
@@ -33,6 +34,7 @@ Dialog {
             focus: true
             text: qsTr("Update")
             highlighted: true
+            Material.accent: Theme.secondaryFill
             onClicked: dialog.controller.openUpdate()
             Accessible.role: Accessible.Button
             Accessible.name: text

@@ -6,5 +6,4 @@ import Quillbrook
 // The full-width "Verify" button of the code panels.
 PrimaryButton {
     text: qsTr("Verify")
-    Material.foreground: Theme.onPrimary
 }

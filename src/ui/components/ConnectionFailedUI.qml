@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillbrook
 
 // Shown when the backend cannot be reached; "Retry" runs `retry`.
@@ -54,6 +55,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Retry")
             highlighted: true
+            Material.accent: Theme.secondaryFill
             onClicked: view.retry()
             Accessible.name: text
             Accessible.onPressAction: clicked()

@@ -6,7 +6,7 @@ import Quillbrook
 // follows the page's start and finish; the progress reaches the debug log.
 GuardedWebView {
     objectName: "contentWebView"
-    backgroundColor: "#FFEBEBEB"
+    backgroundColor: Theme.background
     settings.javascriptEnabled: true
     settings.playbackRequiresUserGesture: true
     // The engine's own PDF viewer shows PDFs (it needs plug-ins on).

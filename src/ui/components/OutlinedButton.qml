@@ -7,7 +7,7 @@ import Quillbrook
 Button {
     id: button
     flat: true
-    Material.foreground: Theme.primary
+    Material.foreground: Theme.accent
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()
@@ -18,6 +18,6 @@ Button {
         radius: 4
         color: "transparent"
         border.width: 1
-        border.color: Theme.primary
+        border.color: Theme.accent
     }
 }

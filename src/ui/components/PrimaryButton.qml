@@ -7,7 +7,7 @@ import Quillbrook
 Button {
     id: button
     highlighted: true
-    Material.accent: Theme.primary
+    Material.accent: Theme.primaryFill
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()

@@ -20,7 +20,7 @@ Item {
         width: Math.min(label.implicitWidth + 40, host.width - 48)
         height: label.implicitHeight + 24
         radius: host.style === 0 ? 8 : height / 2
-        color: host.style === 0 ? "#E6323232" : "#FF757575"
+        color: host.style === 0 ? Theme.toast : Theme.toastNative
         Behavior on opacity { NumberAnimation { duration: 150 } }
 
         PlainLabel {
@@ -28,7 +28,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, host.width - 88)
             text: host.message
-            color: "white"
+            color: Theme.onToast
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             Accessible.role: Accessible.AlertMessage

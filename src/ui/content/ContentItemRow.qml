@@ -13,7 +13,7 @@ FocusableItemDelegate {
     default property alias badge: badgeArea.data
     property alias actions: actionArea.data
     property string subtitle
-    property color subtitleColor: "grey"
+    property color subtitleColor: Theme.onSurfaceVariant
     property bool busy: false
     // What the spinner says to a screen reader, and the names tests find the parts by.
     property string busyText: qsTr("Opening")
@@ -28,7 +28,7 @@ FocusableItemDelegate {
 
     background: Rectangle {
         color: row.hovered ? Theme.secondaryContainer : "transparent"
-        Rectangle { width: parent.width; height: 1; color: Theme.outline; opacity: 0.4 }
+        Rectangle { width: parent.width; height: 1; color: Theme.outlineVariant; opacity: 0.4 }
     }
     contentItem: Item {}
 
@@ -75,7 +75,7 @@ FocusableItemDelegate {
         width: 24; height: 24
         visible: row.busy
         running: visible
-        Material.accent: Theme.primary
+        Material.accent: Theme.accent
         Accessible.name: row.busyText
     }
 }

@@ -11,7 +11,7 @@ ContentItemRow {
     property var content
     objectName: "examRow"
     text: item.title
-    badgeColor: "#FFB300"
+    badgeColor: Theme.badgeExam
     subtitle: qsTr("Exam")
     busy: item.isLoading
     onClicked: choices.open()
@@ -28,7 +28,7 @@ ContentItemRow {
     Label {
         anchors.centerIn: parent
         text: "\u270E"
-        color: "white"
+        color: Theme.onBadgeExam
         font.pixelSize: 14
     }
 

@@ -27,7 +27,7 @@ Popup {
             source: ShaderEffectSource { sourceItem: choices.ApplicationWindow.contentItem; live: false }
             // qmllint enable unqualified
         }
-        Rectangle { anchors.fill: parent; color: "#40000000" }
+        Rectangle { anchors.fill: parent; color: Theme.scrim }
     }
 
     contentItem: ColumnLayout {
@@ -50,7 +50,7 @@ Popup {
             Accessible.name: text
             Accessible.onPressAction: clicked()
         }
-        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline; opacity: 0.4 }
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outlineVariant; opacity: 0.4 }
         FocusableItemDelegate {
             objectName: "examViewResults"
             Layout.fillWidth: true

@@ -32,7 +32,7 @@ ScreenScaffold {
                                         || player.mediaStatus === MediaPlayer.LoadingMedia
                                         || player.mediaStatus === MediaPlayer.StalledMedia
                                         || (player.playbackState === MediaPlayer.PlayingState && !hasFrame))
-    background: Rectangle { color: "black" }
+    background: Rectangle { color: Theme.media }
     focus: true
 
     InAppVideoPlayerController {
@@ -121,7 +121,7 @@ ScreenScaffold {
                 id: watermark
                 objectName: "watermark"
                 text: screen.watermarkText
-                color: "red"
+                color: Theme.watermark
                 opacity: 0.4
                 font.pixelSize: 16
                 x: (controller.watermarkPosition.x + 1) / 2 * (picture.width - width)
@@ -156,9 +156,9 @@ ScreenScaffold {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: controls.implicitHeight + 8
-            color: "#CC000000"
+            color: Theme.mediaControls
             Material.theme: Material.Dark
-            Material.foreground: "white"
+            Material.foreground: Theme.onMedia
             RowLayout {
                 id: controls
                 anchors.fill: parent
@@ -174,7 +174,7 @@ ScreenScaffold {
                 }
                 Label {
                     objectName: "positionText"
-                    color: "white"
+                    color: Theme.onMedia
                     text: screen.clock(player.position) + " / " + screen.clock(player.duration) // qmllint disable type
                 }
                 Slider {
@@ -220,13 +220,13 @@ ScreenScaffold {
     Rectangle {
         x: 8; y: 8
         width: 40; height: 40
-        color: "white"
+        color: Theme.onMedia
         ToolButton {
             objectName: "playerBack"
             anchors.fill: parent
             text: "\u2190"
             font.pixelSize: 20
-            Material.foreground: "black"
+            Material.foreground: Theme.media
             onClicked: screen.leave()
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Back")

@@ -9,7 +9,7 @@ ContentItemRow {
     property var content
     objectName: "liveClassRow"
     text: item.title
-    badgeColor: "#1E88E5"
+    badgeColor: Theme.badgeLive
     subtitle: item.detailText
     subtitleName: "liveClassDetail"
     spinnerName: "liveClassSpinner"
@@ -34,6 +34,6 @@ ContentItemRow {
     }
 
     // A camera: body and lens.
-    Rectangle { x: 7; y: 11; width: 12; height: 10; radius: 2; color: "white" }
-    Rectangle { x: 19; y: 13; width: 6; height: 6; rotation: 45; color: "white" }
+    Rectangle { x: 7; y: 11; width: 12; height: 10; radius: 2; color: Theme.onBadgeLive }
+    Rectangle { x: 19; y: 13; width: 6; height: 6; rotation: 45; color: Theme.onBadgeLive }
 }

@@ -11,9 +11,9 @@ ContentItemRow {
     height: item.hidden ? 0 : 64
     visible: !item.hidden
     text: item.title
-    badgeColor: "#E53935"
+    badgeColor: Theme.badgeVideo
     subtitle: item.lengthText
-    subtitleColor: Theme.primary
+    subtitleColor: Theme.accent
     subtitleName: "videoLength"
     spinnerName: "videoSpinner"
     busy: item.isLoading
@@ -28,7 +28,7 @@ ContentItemRow {
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: 1
         text: "\u25B6"
-        color: "white"
+        color: Theme.onBadgeVideo
         font.pixelSize: 14
     }
 }

@@ -30,7 +30,7 @@ ViewerPage {
         visible: screen.allowDownload
         text: "\u2B07"
         font.pixelSize: 20
-        Material.foreground: "white"
+        Material.foreground: Theme.onPrimary
         onClicked: controller.launchUrl()
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Download")

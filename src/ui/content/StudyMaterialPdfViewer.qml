@@ -43,7 +43,7 @@ Item {
                 readonly property size pointSize: image.document.pagePointSize(paper.index)
                 width: paper.ListView.view.width
                 height: paper.pointSize.width > 0 ? paper.width * paper.pointSize.height / paper.pointSize.width : 0
-                color: "white"
+                color: Theme.paper
                 PdfPageImage {
                     id: image
                     anchors.fill: parent
@@ -62,8 +62,8 @@ Item {
             anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 16
             padding: 6
             text: (pages.currentPage + 1) + " / " + viewer.pageCount
-            color: "white"
-            background: Rectangle { color: "#99000000"; radius: 4 }
+            color: Theme.onMedia
+            background: Rectangle { color: Theme.mediaControls; radius: 4 }
         }
 
         otherView: FailureView {

@@ -2,14 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Quillbrook
 
-// A study material: a black badge with a list mark, the title, "Study Material", and a spinner
+// A study material: a dark (in the dark theme light) badge with a list mark, the title, "Study Material", and a spinner
 // while the material is being opened. Taps open it again even while one is running.
 ContentItemRow {
     id: row
     property var content
     objectName: "studyMaterialRow"
     text: item.title
-    badgeColor: "black"
+    badgeColor: Theme.badgeStudy
     subtitle: qsTr("Study Material")
     busy: item.isLoading
     onClicked: item.tap()
@@ -24,7 +24,7 @@ ContentItemRow {
     Label {
         anchors.centerIn: parent
         text: "\u2630"
-        color: "white"
+        color: Theme.onBadgeStudy
         font.pixelSize: 14
     }
 }

@@ -46,7 +46,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "\uD83D\uDCC5"
                 font.pixelSize: 96
-                color: "grey"
+                color: Theme.onSurfaceVariant
                 Accessible.ignored: true
             }
             Label {
@@ -87,7 +87,7 @@ Item {
                 height: cardRow.height
                 radius: 12
                 color: Theme.surface
-                border.color: Theme.outline
+                border.color: Theme.outlineVariant
                 border.width: Theme.dark ? 0 : 1
                 LiveClassRow {
                     id: cardRow

@@ -18,7 +18,7 @@ ScreenScaffold {
     fullWidth: true
     readonly property int form: formOf.form
     readonly property Item view: webView.item // qmllint disable type
-    background: Rectangle { color: "black" }
+    background: Rectangle { color: screen.form === WebviewVideoPlayerController.Form.Desktop ? Theme.background : Theme.media }
 
     WebviewVideoPlayerController { id: formOf }
 
@@ -45,7 +45,7 @@ ScreenScaffold {
         sourceComponent: GuardedWebView {
             objectName: "videoWebView"
             address: screen.viewUrl // qmllint disable unqualified
-            backgroundColor: screen.form === WebviewVideoPlayerController.Form.Desktop ? "#FFEBEBEB" : "black" // qmllint disable unqualified
+            backgroundColor: screen.form === WebviewVideoPlayerController.Form.Desktop ? Theme.background : Theme.media // qmllint disable unqualified
             settings.playbackRequiresUserGesture: true
             settings.javascriptEnabled: true
             // Pop-up windows are denied: a request nobody opens is dropped.
@@ -66,13 +66,13 @@ ScreenScaffold {
         visible: screen.form === WebviewVideoPlayerController.Form.Embedded
         x: 8; y: 8
         width: 40; height: 40
-        color: "white"
+        color: Theme.onMedia
         ToolButton {
             objectName: "webPlayerBack"
             anchors.fill: parent
             text: "\u2190"
             font.pixelSize: 20
-            Material.foreground: "black"
+            Material.foreground: Theme.media
             onClicked: screen.leave()
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Back")

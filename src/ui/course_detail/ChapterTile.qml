@@ -24,9 +24,9 @@ FocusableItemDelegate {
             radius: 10
             color: "transparent"
             border.width: 2
-            border.color: Theme.primary
-            Rectangle { anchors.centerIn: parent; width: 10; height: 2; color: Theme.primary }
-            Rectangle { anchors.centerIn: parent; width: 2; height: 10; color: Theme.primary }
+            border.color: Theme.accent
+            Rectangle { anchors.centerIn: parent; width: 10; height: 2; color: Theme.accent }
+            Rectangle { anchors.centerIn: parent; width: 2; height: 10; color: Theme.accent }
         }
         PlainLabel {
             Layout.fillWidth: true

@@ -45,7 +45,7 @@ Item {
             Accessible.role: Accessible.Graphic
             Accessible.name: header.controller.productVariantTitle
         }
-        Rectangle { anchors.fill: parent; color: "black"; opacity: 0.5 }
+        Rectangle { anchors.fill: parent; color: Theme.scrimStrong }
     }
     Item {
         id: mask
@@ -89,7 +89,7 @@ Item {
             objectName: "productTitle"
             width: parent.width
             text: header.controller.productTitle
-            color: "white"
+            color: Theme.onScrim
             font.bold: true
             font.pixelSize: header.roomy ? 20 : 16
             elide: Text.ElideRight
@@ -98,7 +98,7 @@ Item {
             objectName: "productVariantTitle"
             width: parent.width
             text: header.controller.productVariantTitle
-            color: "white"
+            color: Theme.onScrim
             font.pixelSize: header.roomy ? 14 : 12
             elide: Text.ElideRight
         }

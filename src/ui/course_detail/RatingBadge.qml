@@ -11,7 +11,7 @@ Rectangle {
     width: content.implicitWidth + 12
     height: 22
     radius: 4
-    color: hasRating ? "#FAAE29" : "grey"
+    color: hasRating ? Theme.rating : Theme.ratingNone
     Accessible.role: Accessible.StaticText
     Accessible.name: qsTr("Rating %1").arg(rating)
 
@@ -19,7 +19,7 @@ Rectangle {
         id: content
         anchors.centerIn: parent
         spacing: 4
-        Label { text: "\u2605"; color: "white"; font.pixelSize: 13; Accessible.ignored: true }
-        PlainLabel { objectName: "ratingText"; text: badge.rating; color: "white"; font.pixelSize: 12; font.bold: true }
+        Label { text: "\u2605"; color: badge.hasRating ? Theme.onRating : Theme.onRatingNone; font.pixelSize: 13; Accessible.ignored: true }
+        PlainLabel { objectName: "ratingText"; text: badge.rating; color: badge.hasRating ? Theme.onRating : Theme.onRatingNone; font.pixelSize: 12; font.bold: true }
     }
 }

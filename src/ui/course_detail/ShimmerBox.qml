@@ -5,7 +5,7 @@ import Quillbrook
 Rectangle {
     id: box
     radius: 4
-    color: Theme.dark ? "#3a3a3a" : "#e0e0e0"
+    color: Theme.shimmer
     clip: true
     Accessible.ignored: true
 
@@ -16,7 +16,7 @@ Rectangle {
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0.0; color: "transparent" }
-            GradientStop { position: 0.5; color: Theme.dark ? "#4a4a4a" : "#f5f5f5" }
+            GradientStop { position: 0.5; color: Theme.shimmerHighlight }
             GradientStop { position: 1.0; color: "transparent" }
         }
         NumberAnimation on x {

@@ -36,7 +36,7 @@ Row {
                 }
                 Rectangle { id: disc; anchors.fill: parent; radius: width / 2; visible: false }
                 OpacityMask { anchors.fill: parent; source: avatar; maskSource: disc }
-                Rectangle { anchors.fill: parent; radius: width / 2; color: "transparent"; border.color: "white"; border.width: 1.5 }
+                Rectangle { anchors.fill: parent; radius: width / 2; color: "transparent"; border.color: Theme.onScrim; border.width: 1.5 }
                 Accessible.role: Accessible.Graphic
                 Accessible.name: qsTr("Trainer picture")
             }
@@ -45,7 +45,7 @@ Row {
             visible: row.total > row.shown
             width: 28; height: 28; radius: 14
             color: Theme.secondaryContainer
-            border.color: "white"; border.width: 1.5
+            border.color: Theme.onScrim; border.width: 1.5
             Label {
                 anchors.centerIn: parent
                 text: "+" + (row.total - row.shown)
@@ -59,7 +59,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(0, row.width - x)
         text: row.text
-        color: "white"
+        color: Theme.onScrim
         font.pixelSize: 12
         elide: Text.ElideRight
     }

@@ -84,7 +84,7 @@ FocusableItemDelegate {
         implicitHeight: card.horizontal ? Math.max(77 + 16, details.implicitHeight + 16) : 260
         radius: 12
         color: Theme.surface
-        border.color: Theme.outline
+        border.color: Theme.outlineVariant
         border.width: Theme.dark ? 0 : 1
 
         Item {
@@ -151,16 +151,16 @@ FocusableItemDelegate {
                     objectName: "ratingBadge"
                     width: ratingRow.implicitWidth + 10; height: 20
                     radius: 4
-                    color: card.hasRating ? "#FAAE29" : "grey"
+                    color: card.hasRating ? Theme.rating : Theme.ratingNone
                     Row {
                         id: ratingRow
                         anchors.centerIn: parent
                         spacing: 3
-                        Text { text: "\u2605"; color: "white"; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: "\u2605"; color: card.hasRating ? Theme.onRating : Theme.onRatingNone; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
                         PlainLabel {
                             objectName: "ratingText"
                             text: card.rating
-                            color: "white"
+                            color: card.hasRating ? Theme.onRating : Theme.onRatingNone
                             font.pixelSize: 12
                             font.bold: true
                         }
@@ -172,20 +172,20 @@ FocusableItemDelegate {
                     spacing: 4
                     Text {
                         text: card.isExpired ? "\u26A0" : "\u23F2"
-                        color: card.isExpired ? "red" : Theme.onSurface
+                        color: card.isExpired ? Theme.errorText : Theme.onSurface
                         font.pixelSize: 13
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Label {
                         objectName: "expiryText"
                         text: card.expiryLabel
-                        color: Theme.dark ? "white" : "black"
+                        color: Theme.onSurface
                         font.pixelSize: 12
                     }
                     Label {
                         objectName: "expiryDateText"
                         text: card.expiryDate
-                        color: "grey"
+                        color: Theme.onSurfaceVariant
                         font.bold: true
                         font.pixelSize: 12
                     }

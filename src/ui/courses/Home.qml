@@ -52,7 +52,7 @@ ScreenScaffold {
                         font.pixelSize: 20
                         Material.foreground: Theme.onPrimary
                         text: "\uD83D\uDC64"
-                        Material.background: Qt.rgba(1, 1, 1, 0.25)
+                        Material.background: Theme.onPrimaryTint
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("Profile")
                         Accessible.onPressAction: clicked()
@@ -68,7 +68,7 @@ ScreenScaffold {
                         font.pixelSize: 20
                         Material.foreground: Theme.onPrimary
                         text: "\uD83D\uDED2"
-                        Material.background: Qt.rgba(1, 1, 1, 0.25)
+                        Material.background: Theme.onPrimaryTint
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("Cart")
                         Accessible.onPressAction: clicked()
@@ -101,16 +101,16 @@ ScreenScaffold {
                         Layout.fillWidth: true
                         placeholderText: qsTr("Find Your Courses")
                         leftPadding: 40
-                        color: "black"
-                        placeholderTextColor: "#757575"
-                        background: Rectangle { color: "white"; radius: 12 }
+                        color: Theme.onSurface
+                        placeholderTextColor: Theme.onSurfaceVariant
+                        background: Rectangle { color: Theme.surface; radius: 12 }
                         Accessible.role: Accessible.EditableText
                         Accessible.name: placeholderText
                         Label {
                             x: 12
                             anchors.verticalCenter: parent.verticalCenter
                             text: "\uD83D\uDD0D"
-                            color: "#757575"
+                            color: Theme.onSurfaceVariant
                             Accessible.ignored: true
                         }
                     }
@@ -123,8 +123,8 @@ ScreenScaffold {
                         topInset: 0; bottomInset: 0; leftInset: 0; rightInset: 0
                         text: "\u2261"
                         font.pixelSize: 20
-                        Material.background: "white"
-                        Material.foreground: Theme.primary
+                        Material.background: Theme.surface
+                        Material.foreground: Theme.accent
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("Filter")
                         Accessible.onPressAction: clicked()

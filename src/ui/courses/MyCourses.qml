@@ -86,11 +86,11 @@ ScreenScaffold {
         width: parent.width
         currentIndex: controller.selectedCourseTab
         onCurrentIndexChanged: controller.selectCourseTab(currentIndex)
-        Material.accent: "white"
+        Material.accent: Theme.onPrimary
         background: Item {}
         // Fixed buttons: relabelling must not rebuild them and move the selection.
         component CourseTab: TabButton {
-            Material.foreground: "white"
+            Material.foreground: Theme.onPrimary
             font.capitalization: Font.MixedCase
             Accessible.role: Accessible.PageTab
             Accessible.name: text
@@ -106,7 +106,7 @@ ScreenScaffold {
         visible: !page.desktop
         implicitHeight: visible ? 64 : 0
         color: Theme.surface
-        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: Theme.outline; opacity: 0.4 }
+        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: Theme.outlineVariant; opacity: 0.4 }
         RowLayout {
             anchors.fill: parent
             spacing: 0

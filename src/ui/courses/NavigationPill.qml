@@ -1,7 +1,7 @@
 import QtQuick
 import Quillbrook
 
-// The icon of a navigation destination: on a pill in the secondary container colour, filled,
+// The icon of a navigation destination: on a pill in the primary container colour, filled,
 // when selected; plain on the bar otherwise.
 Rectangle {
     id: pill
@@ -9,7 +9,7 @@ Rectangle {
     property int icon: CourseIconKind.Play
     property real iconSize: 24
     radius: height / 2
-    color: selected ? Theme.secondaryContainer : "transparent"
+    color: selected ? Theme.primaryContainer : "transparent"
 
     CourseIcon {
         objectName: "navIcon"
@@ -17,7 +17,7 @@ Rectangle {
         kind: pill.icon
         size: pill.iconSize
         filled: pill.selected
-        color: pill.selected ? Theme.onSecondaryContainer : Theme.onSurface
-        holeColor: pill.selected ? Theme.secondaryContainer : Theme.surface
+        color: pill.selected ? Theme.onPrimaryContainer : Theme.onSurface
+        holeColor: pill.selected ? Theme.primaryContainer : Theme.surface
     }
 }

@@ -14,7 +14,7 @@ Column {
     signal resetClicked()
     objectName: "DeviceListItem"
 
-    Rectangle { width: item.width; height: 1; color: Theme.outline; opacity: 0.4 }
+    Rectangle { width: item.width; height: 1; color: Theme.outlineVariant; opacity: 0.4 }
     RowLayout {
         width: item.width
         height: 72

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillbrook
 
@@ -28,7 +29,7 @@ ScreenScaffold {
             Layout.margins: 12
             implicitHeight: noticeRow.implicitHeight + 24
             radius: 8
-            color: "#FDECEA"
+            color: Theme.errorContainer
             RowLayout {
                 id: noticeRow
                 anchors.fill: parent
@@ -37,14 +38,14 @@ ScreenScaffold {
                 Rectangle { // the error mark
                     Layout.alignment: Qt.AlignTop
                     width: 24; height: 24; radius: 12
-                    color: "#D32F2F"
+                    color: Theme.error
                     Accessible.ignored: true
-                    Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; font.pixelSize: 16 }
+                    Text { anchors.centerIn: parent; text: "!"; color: Theme.onError; font.bold: true; font.pixelSize: 16 }
                 }
                 Label {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
-                    color: "#611A15"
+                    color: Theme.onErrorContainer
                     text: qsTr("You have reached your maximum number of devices limit. To access the portal, you must remove any of your existing device.")
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -100,6 +101,7 @@ ScreenScaffold {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Retry")
                     highlighted: true
+                    Material.accent: Theme.secondaryFill
                     onClicked: controller.retry()
                     Accessible.role: Accessible.Button
                     Accessible.name: text

@@ -89,7 +89,7 @@ Column {
                     radius: 8
                     color: "transparent"
                     border.width: entry.items.length >= 2 ? 1 : 0
-                    border.color: Theme.outline
+                    border.color: Theme.outlineVariant
                     Column {
                         id: checkRows
                         x: 4; y: 4
@@ -111,6 +111,7 @@ Column {
                                     rightPadding: checkRow.mirrored ? checkRow.indicator.width + checkRow.spacing : 0
                                     text: checkRow.text
                                     font: checkRow.font
+                                    color: checkRow.enabled ? Theme.onBackground : checkRow.Material.hintTextColor
                                     elide: Text.ElideRight
                                     verticalAlignment: Text.AlignVCenter
                                 }
@@ -145,7 +146,7 @@ Column {
                     radius: 8
                     color: "transparent"
                     border.width: 1
-                    border.color: Theme.outline
+                    border.color: Theme.outlineVariant
                     Row {
                         x: 2
                         anchors.verticalCenter: parent.verticalCenter
@@ -160,7 +161,7 @@ Column {
                                 text: radioButton.modelData.text
                                 flat: !radioButton.modelData.checked
                                 highlighted: radioButton.modelData.checked
-                                Material.accent: Theme.primary
+                                Material.accent: Theme.primaryFill
                                 // The style's text, as plain text: the option is the backend's.
                                 contentItem: Text {
                                     textFormat: Text.PlainText

@@ -47,7 +47,7 @@ Popup {
         videoOutput: viewfinder
     }
 
-    background: Rectangle { color: "black" }
+    background: Rectangle { color: Theme.media }
     VideoOutput {
         id: viewfinder
         anchors.fill: parent

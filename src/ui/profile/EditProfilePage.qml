@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
@@ -72,7 +73,7 @@ ScreenScaffold {
                     objectName: "uploadOverlay"
                     anchors.fill: parent
                     radius: width / 2
-                    color: "#80000000"
+                    color: Theme.scrimStrong
                     visible: controller.uploading
                     BusyIndicator {
                         anchors.centerIn: parent
@@ -88,6 +89,7 @@ ScreenScaffold {
                     width: 44; height: 44
                     text: "\uD83D\uDCF7"
                     highlighted: true
+                    Material.accent: Theme.secondaryFill
                     onClicked: pickSheet.open()
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Change profile picture")
@@ -227,7 +229,7 @@ ScreenScaffold {
                 source: ShaderEffectSource { sourceItem: screen; live: false }
                 // qmllint enable unqualified
             }
-            Rectangle { anchors.fill: parent; color: "#40000000" }
+            Rectangle { anchors.fill: parent; color: Theme.scrim }
         }
 
         ColumnLayout {
@@ -253,7 +255,7 @@ ScreenScaffold {
                 Accessible.onPressAction: clicked()
                 onClicked: { pickSheet.close(); screen.takePictureFromCamera() }
             }
-            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline }
+            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outlineVariant }
             FocusableItemDelegate {
                 objectName: "fromGallery"
                 Layout.fillWidth: true

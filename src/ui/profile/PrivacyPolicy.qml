@@ -39,7 +39,7 @@ ViewerPage {
         GuardedWebView {
             id: desktopWeb
             objectName: "privacyWebView"
-            backgroundColor: "#FFEBEBEB"
+            backgroundColor: Theme.background
             // Pop-up windows are denied: a request nobody opens is dropped.
             onNewWindowRequested: function(request) {}
             Component.onCompleted: controller.viewReady() // qmllint disable unqualified

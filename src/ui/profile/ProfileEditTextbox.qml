@@ -61,7 +61,7 @@ Item {
             radius: 8
             color: Theme.surface
             border.width: box.input.activeFocus ? 2 : 1
-            border.color: box.input.activeFocus ? Theme.primary : Theme.outline
+            border.color: box.input.activeFocus ? Theme.primary : Theme.controlOutline
             opacity: box.disabled ? 0.6 : 1
 
             RowLayout {
@@ -87,7 +87,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     text: box.flagEmoji !== "" ? box.flagEmoji : box.icon
                     font.pixelSize: 18
-                    color: Theme.primary
+                    color: Theme.accent
                     Accessible.ignored: true
                 }
 

@@ -23,9 +23,9 @@ AbstractButton {
 
     background: Rectangle {
         radius: 12
-        color: row.down ? Qt.darker(Theme.surface, 1.06) : Theme.surface
+        color: row.down ? Theme.surfaceVariant : Theme.surface
         border.width: row.activeFocus ? 2 : 1
-        border.color: row.activeFocus ? Theme.primary : Theme.outline
+        border.color: row.activeFocus ? Theme.primary : Theme.outlineVariant
     }
     contentItem: RowLayout {
         spacing: 14
@@ -35,7 +35,7 @@ AbstractButton {
             horizontalAlignment: Text.AlignHCenter
             text: row.glyph
             font.pixelSize: 20
-            color: Theme.primary
+            color: Theme.accent
             Accessible.ignored: true
         }
         PlainLabel {

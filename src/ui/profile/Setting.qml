@@ -28,7 +28,7 @@ ScreenScaffold {
     component Card: Rectangle {
         radius: 12
         color: Theme.surface
-        border.color: Theme.outline
+        border.color: Theme.outlineVariant
         implicitHeight: 60
     }
     // A labelled switch in a row; its accessible name is its label.

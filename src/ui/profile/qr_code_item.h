@@ -1,4 +1,5 @@
 #pragma once
+#include "theme/theme.h"
 #include <QColor>
 #include <QList>
 #include <QQmlEngine>
@@ -35,6 +36,7 @@ signals:
 private:
     QString m_text;
     QList<QList<bool>> m_matrix;
-    QColor m_color = Qt::black;
-    QColor m_background = Qt::white;
+    // Dark modules on white paper in either theme: readers expect them.
+    QColor m_color = Theme::instance()->onPaper();
+    QColor m_background = Theme::instance()->paper();
 };

@@ -19,7 +19,7 @@ ScreenScaffold {
     component FieldLabel: Label {
         font.bold: true
         font.pixelSize: 13
-        color: "#333333"
+        color: Theme.onSurface
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
@@ -28,7 +28,7 @@ ScreenScaffold {
         anchors.fill: parent
         anchors.margins: 12
         radius: 8
-        color: "white"
+        color: Theme.surface
 
         ScrollView {
             id: scroll
@@ -63,7 +63,7 @@ ScreenScaffold {
                 FieldLabel { Layout.topMargin: 8; text: qsTr("SUBJECT (REQUIRED)") }
                 TextField {
                     id: subjectField
-                    Material.accent: Theme.primary
+                    Material.accent: Theme.accent
                     objectName: "subjectField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Enter Subject here...")
@@ -76,7 +76,7 @@ ScreenScaffold {
                 FieldLabel { Layout.topMargin: 8; text: qsTr("BODY (REQUIRED)") }
                 TextArea {
                     id: bodyField
-                    Material.accent: Theme.primary
+                    Material.accent: Theme.accent
                     objectName: "bodyField"
                     Layout.fillWidth: true
                     Layout.minimumHeight: 3 * font.pixelSize * 1.5 + topPadding + bottomPadding
@@ -96,7 +96,7 @@ ScreenScaffold {
                     visible: controller.hasError
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Error")
-                    color: "red"
+                    color: Theme.errorText
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }

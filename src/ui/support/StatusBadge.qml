@@ -10,14 +10,14 @@ Rectangle {
     implicitWidth: badgeLabel.implicitWidth + 16
     implicitHeight: badgeLabel.implicitHeight + 8
     radius: 4
-    color: open ? "#FF9800" : "#4CAF50"
+    color: open ? Theme.statusOpen : Theme.statusClosed
 
     PlainLabel {
         id: badgeLabel
         objectName: "statusBadgeText"
         anchors.centerIn: parent
         text: badge.text
-        color: "white"
+        color: badge.open ? Theme.onStatusOpen : Theme.onStatusClosed
         font.bold: true
         font.pixelSize: 12
         Accessible.role: Accessible.StaticText

@@ -71,7 +71,7 @@ ScreenScaffold {
                 Accessible.onPressAction: popup.open()
             }
         }
-        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outline }
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.outlineVariant }
 
         StateView {
             names: "tickets"
@@ -87,14 +87,14 @@ ScreenScaffold {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "\uD83C\uDFAB"
                     font.pixelSize: 48
-                    color: "grey"
+                    color: Theme.onSurfaceVariant
                     opacity: 0.6
                     Accessible.ignored: true
                 }
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("No tickets found")
-                    color: "grey"
+                    color: Theme.onSurfaceVariant
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -134,7 +134,7 @@ ScreenScaffold {
         text: "+"
         font.pixelSize: 28
         highlighted: true
-        Material.accent: Theme.primary
+        Material.accent: Theme.primaryFill
         onClicked: controller.addTicket()
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Add ticket")

@@ -36,7 +36,7 @@ ScreenScaffold {
     component Divider: Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1
-        color: Theme.outline
+        color: Theme.outlineVariant
     }
     component Heading: Label {
         font.bold: true
@@ -137,7 +137,7 @@ ScreenScaffold {
                 Heading { text: qsTr("Reply") }
                 TextArea {
                     id: replyField
-                    Material.accent: Theme.primary
+                    Material.accent: Theme.accent
                     objectName: "replyField"
                     Layout.fillWidth: true
                     Layout.minimumHeight: 96
@@ -190,13 +190,13 @@ ScreenScaffold {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
         height: 48
         radius: 4
-        color: "#323232"
+        color: Theme.toast
         Label {
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.leftMargin: 16
             text: controller.snackBarText
-            color: "white"
+            color: Theme.onToast
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }

@@ -24,7 +24,7 @@ FocusableItemDelegate {
     background: Rectangle {
         radius: 8
         color: Theme.surface
-        border.color: Theme.outline
+        border.color: Theme.outlineVariant
         border.width: 1
     }
     contentItem: ColumnLayout {
@@ -72,7 +72,7 @@ FocusableItemDelegate {
             objectName: "ticketLastReplyTime"
             visible: card.lastAction !== ""
             text: card.lastReplyTime
-            color: "grey"
+            color: Theme.onSurfaceVariant
             font.pixelSize: 11
             Accessible.name: text
         }
@@ -80,7 +80,7 @@ FocusableItemDelegate {
             objectName: "ticketCreatedTime"
             Layout.alignment: Qt.AlignRight
             text: card.createdTime
-            color: "grey"
+            color: Theme.onSurfaceVariant
             font.pixelSize: 12
             Accessible.name: text
         }

@@ -13,8 +13,8 @@ Rectangle {
     objectName: "SupportTicketReplyItemWidget"
     implicitHeight: replyColumn.implicitHeight + 24
     radius: 8
-    color: management ? "#DFEEF3" : "white"
-    border.color: "#D0D0D0"
+    color: management ? Theme.replyManagement : Theme.replyStudent
+    border.color: Theme.outlineVariant
 
     ColumnLayout {
         id: replyColumn
@@ -25,7 +25,7 @@ Rectangle {
             Layout.fillWidth: true
             text: item.from
             font.bold: true
-            color: "black"
+            color: Theme.onSurface
             wrapMode: Text.Wrap
             Accessible.name: text
         }
@@ -33,7 +33,7 @@ Rectangle {
             objectName: "replyText"
             Layout.fillWidth: true
             text: item.reply
-            color: "black"
+            color: Theme.onSurface
             wrapMode: Text.Wrap
             Accessible.name: text
         }
@@ -41,7 +41,7 @@ Rectangle {
             objectName: "replyTime"
             Layout.alignment: Qt.AlignRight
             text: item.time
-            color: "grey"
+            color: Theme.onSurfaceVariant
             font.pixelSize: 12
             Accessible.name: text
         }

@@ -1,5 +1,19 @@
 #include "theme/theme.h"
 #include "store/settings.module.h"
+#include <QByteArray>
+
+namespace {
+// Web pages see the theme through `prefers-color-scheme`. The web engine takes it from its
+// Chromium flags, which it reads once, when the first web view starts it: until then each change
+// of the theme rewrites them (after that, pages follow a change from the next start on).
+void preferColorSchemeForWebPages(bool dark)
+{
+    static const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // Blink's scheme values: 0 dark, 1 light.
+    const QByteArray scheme = QByteArray("--blink-settings=preferredColorScheme=") + (dark ? "0" : "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given.isEmpty() ? scheme : given + ' ' + scheme);
+}
+} // namespace
 
 Theme *Theme::instance()
 {
@@ -32,5 +46,6 @@ void Theme::rebuild()
     const std::optional<QString> secondary = m_settings ? m_settings->secondaryColor : std::nullopt;
     const bool dark = m_settings && m_settings->isDarkTheme.value_or(false);
     m_colors = dark ? ThemeColors::darkTheme(primary) : ThemeColors::lightTheme(primary, secondary);
+    preferColorSchemeForWebPages(dark);
     emit changed();
 }
