@@ -24,8 +24,8 @@ AbstractButton {
     background: Rectangle {
         radius: 12
         color: row.down ? Qt.darker(Theme.surface, 1.06) : Theme.surface
-        border.width: row.activeFocus ? 2 : 1
-        border.color: row.activeFocus ? Theme.primary : Theme.outline
+        border.width: 1
+        border.color: Theme.outline
     }
     contentItem: RowLayout {
         spacing: 14
