@@ -181,31 +181,42 @@ def side_band(rect, side):
     return edge - RING_REACH, top + inset, edge + RING_REACH + 1, bottom - inset
 
 
-def side_has_ring(focused, unfocused, rect, side):
-    """Whether the band along one side holds a line at least RING_THICKNESS pixels thick, over
-    RING_COVER of the side, whose pixels contrast RING_CONTRAST:1 with the same pixels unfocused."""
-    left, top, right, bottom = side_band(rect, side)
-    left, top = max(left, 0), max(top, 0)
-    right, bottom = min(right, focused.width), min(bottom, focused.height)
+def side_ring(focused, unfocused, rect, side):
+    """Along one side: None when too little of it can be seen unfocused, else whether the band
+    there holds a line at least RING_THICKNESS pixels thick over RING_COVER of the side, whose
+    pixels contrast RING_CONTRAST:1 with the same pixels unfocused. unfocused: (picture, rings)
+    pairs, rings being where another control's ring may lie in that picture; each place along the
+    side is compared with the pictures where no such ring covers it."""
+    band = side_band(rect, side)
+    left, top = max(band[0], 0), max(band[1], 0)
+    right, bottom = min(band[2], focused.width), min(band[3], focused.height)
     horizontal = side in ("top", "bottom")
     along = range(left, right, 2) if horizontal else range(top, bottom, 2)
     across = range(top, bottom) if horizontal else range(left, right)
     if not along or not across:
         return False
-    needed, hits = RING_COVER * len(along), 0
+    seen, hits = 0, 0
     for a in along:
-        thick = 0
-        for b in across:
-            x, y = (a, b) if horizontal else (b, a)
-            lit, unlit = focused.luminance(x, y), unfocused.luminance(x, y)
-            if (max(lit, unlit) + 0.05) / (min(lit, unlit) + 0.05) >= RING_CONTRAST:
-                thick += 1
+        spot = (a, top, a + 1, bottom) if horizontal else (left, a, right, a + 1)
+        pictures = [picture for picture, rings in unfocused
+                    if not any(overlaps(spot, grown(ring, RING_REACH)) for ring in rings)]
+        if not pictures:
+            continue
+        seen += 1
+        for picture in pictures:
+            thick = 0
+            for b in across:
+                x, y = (a, b) if horizontal else (b, a)
+                lit, unlit = focused.luminance(x, y), picture.luminance(x, y)
+                thick = thick + 1 if (max(lit, unlit) + 0.05) / (min(lit, unlit) + 0.05) >= RING_CONTRAST else 0
                 if thick >= RING_THICKNESS:
-                    hits += 1
                     break
-        if hits >= needed:
-            return True
-    return False
+            if thick >= RING_THICKNESS:
+                hits += 1
+                break
+    if seen < 0.3 * len(along):
+        return None
+    return hits >= RING_COVER * seen
 
 
 class RingCheck:
@@ -218,10 +229,13 @@ class RingCheck:
         self.app, self.controls = app, controls
         self.results = {}  # path: None (the ring is there), or what is missing
         self.previous = None  # (path, rect, picture, unfocused pictures) of the last step
+        self.steps = 0
         self.baseline = app.picture()
         self.baseline_rects = {path: app.rect(obj) for path, obj in controls.items()}
-        ringed = [path for path, obj in controls.items() if obj.getState().contains(pyatspi.STATE_FOCUSED)]
-        self.baseline_ring = [self.baseline_rects[path] for path in ringed if self.baseline_rects[path]]
+        # The control with the focus may wear the ring from an earlier pass, or none (a screen gives
+        # the focus without the keyboard): its ring is kept off the other controls' sides.
+        self.baseline_focus = [(path, self.baseline_rects[path]) for path, obj in controls.items()
+                               if obj.getState().contains(pyatspi.STATE_FOCUSED) and self.baseline_rects[path]]
 
     def pending(self):
         return self.previous is not None and self.results.get(self.previous[0], "") is not None
@@ -234,6 +248,13 @@ class RingCheck:
         rect = self.app.rect(self.controls[path]) if path else None
         rings = [r for r in (self.app.rect(obj) for obj in focused.values()) if r]
         unfocused = []
+        if self.baseline_focus and self.steps == 0:
+            # The first step took the focus from the control that had it: if no ring left it, it wore none.
+            held, held_rect = self.baseline_focus[0]
+            if held != path and self.app.rect(self.controls[held]) == held_rect and not any(
+                    side_ring(self.baseline, [(picture, [rect] if rect else [])], held_rect, side) for side in SIDES):
+                self.baseline_focus = []
+        self.steps += 1
         if self.previous:
             last_path, last_rect, last_picture, last_unfocused = self.previous
             if last_path != path and self.app.rect(self.controls[last_path]) == last_rect:
@@ -244,7 +265,7 @@ class RingCheck:
                     unfocused.append((last_picture, [last_rect]))
             self.judge(last_path, last_rect, last_picture, last_unfocused)
         if path and rect and self.baseline_rects.get(path) == rect:
-            unfocused.append((self.baseline, self.baseline_ring))
+            unfocused.append((self.baseline, [r for p, r in self.baseline_focus if p != path]))
         self.previous = (path, rect, picture, unfocused) if path else None
 
     def finish(self):
@@ -260,11 +281,10 @@ class RingCheck:
             return
         missing, unseen = [], []
         for side in SIDES:
-            clean = [picture for picture, rings in unfocused
-                     if not any(overlaps(side_band(rect, side), grown(ring, RING_REACH)) for ring in rings)]
-            if not clean:
+            ringed = side_ring(focused, unfocused, rect, side)
+            if ringed is None:
                 unseen.append(side)
-            elif not any(side_has_ring(focused, picture, rect, side) for picture in clean):
+            elif not ringed:
                 missing.append(side)
         if missing:
             self.results[path] = "no ring on its " + ", ".join(missing) + " side" + ("s" if len(missing) > 1 else "")

@@ -1,6 +1,7 @@
 #include "components/focus_ring_placement.h"
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QQuickWindow>
 
 namespace {
@@ -72,7 +73,18 @@ void FocusRingPlacement::followWindow()
 
 bool FocusRingPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::FocusIn || !m_window)
+    if (!m_window)
+        return false;
+    if (event->type() == QEvent::KeyPress && watched == m_window) {
+        // Tab where the focus cannot move on (a dialog's one button) still asks where it is.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !m_keyboard) {
+            m_keyboard = true;
+            place();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::FocusIn)
         return false;
     auto *item = qobject_cast<QQuickItem *>(watched);
     if (!item || item->window() != m_window)
