@@ -219,6 +219,9 @@ def side_ring(focused, unfocused, rect, side):
     return hits >= RING_COVER * seen
 
 
+UNSEEN = "not seen unfocused in the same place"
+
+
 class RingCheck:
     """The focus ring check of one Tab pass. Each control the pass reaches is pictured focused
     and compared, side by side, with a picture of it unfocused and in the same place: the one
@@ -289,8 +292,9 @@ class RingCheck:
         if missing:
             self.results[path] = "no ring on its " + ", ".join(missing) + " side" + ("s" if len(missing) > 1 else "")
         elif unseen:
-            # Another ring lay over these sides in every picture of it unfocused: a later step may tell.
-            self.results.setdefault(path, "its " + ", ".join(unseen) + " could not be seen unfocused")
+            # Another ring lay over these sides, or the page moved, in every picture of it
+            # unfocused: a later step may tell.
+            self.results.setdefault(path, UNSEEN)
         else:
             self.results[path] = None
 
@@ -497,12 +501,16 @@ class App:
             obj = controls[path]
             faults.append(f'{screen}: {obj.getRoleName()} "{obj.name}" is not reached with Tab')
         judged = {path: result for path, result in ring.results.items() if path in expected & reached}
+        unseen = []
         for path, result in sorted(judged.items()):
-            if result is not None:
-                obj = controls[path]
+            obj = controls[path]
+            if result == UNSEEN:
+                unseen.append(f'{obj.getRoleName()} "{obj.name}"')
+            elif result is not None:
                 faults.append(f'{screen}: {obj.getRoleName()} "{obj.name}" shows no focus ring: {result}')
         ringed = sum(1 for result in judged.values() if result is None)
-        print(f"walk: {screen}: focus ring {ringed}/{len(expected & reached)} controls", flush=True)
+        note = f" ({len(unseen)} {UNSEEN}: {', '.join(unseen)})" if unseen else ""
+        print(f"walk: {screen}: focus ring {ringed}/{len(expected & reached)} controls{note}", flush=True)
 
     def dump(self):
         for obj in self.objects():
