@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickStyle>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,8 @@
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
 namespace {
-// Times (UI-thread CPU time) every outermost event delivery.
+// Times (UI-thread CPU time) every outermost event delivery of the UI thread. Other threads (the
+// network's, the workers') deliver events through here too, at the same time: they pass untimed.
 class TimedApp : public QGuiApplication
 {
 public:
@@ -29,6 +31,8 @@ public:
     QString worstEvent;
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
         if (m_depth > 0) {
             ++m_depth;
             const bool r = QGuiApplication::notify(receiver, event);
@@ -68,12 +72,18 @@ QByteArray bigChapter(int count)
 struct Stats
 {
     QList<double> worst;
-    void print(const char *label) const
+    // With goals (a median and a worst of at most so many ms), prints them and whether they are met.
+    void print(const char *label, double medianGoal = 0, double worstGoal = 0) const
     {
         QList<double> s = worst;
         std::sort(s.begin(), s.end());
-        std::printf("%-34s runs %2lld  median %6.2f ms  p90 %6.2f ms  worst %6.2f ms\n", label, qlonglong(s.size()),
-                    s[s.size() / 2], s[s.size() * 9 / 10], s.last());
+        const double median = s[s.size() / 2];
+        std::printf("%-34s runs %2lld  median %6.2f ms  p90 %6.2f ms  worst %6.2f ms", label, qlonglong(s.size()),
+                    median, s[s.size() * 9 / 10], s.last());
+        if (medianGoal > 0)
+            std::printf("  (goal: median <= %.0f ms, worst <= %.0f ms: %s)", medianGoal, worstGoal,
+                        median <= medianGoal && s.last() <= worstGoal ? "met" : "NOT met");
+        std::printf("\n");
     }
 };
 } // namespace
@@ -160,7 +170,8 @@ int main(int argc, char **argv)
         pump(100);
     }
     std::printf("Expanding a chapter of %d contents (worst UI-thread event or frame per expansion)\n", count);
-    cached.print("from the shared cache");
+    // A frame at 60 Hz is 16 ms.
+    cached.print("from the shared cache", 8, 16);
     fetched.print("fetched (reply read on a worker)");
     return QmlWarningRule::exitCode(0);
 }

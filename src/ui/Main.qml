@@ -35,5 +35,12 @@ ApplicationWindow {
         z: 1000
     }
 
+    // Beside the popups' layer and above it, so that a focused control of a dialog or a sheet is
+    // ringed too.
+    FocusRing {
+        parent: window.Overlay.overlay.parent
+        z: window.Overlay.overlay.z + 1
+    }
+
     Component.onCompleted: MyApp.start()
 }

@@ -4,17 +4,20 @@
 (AT-SPI): controls are found by their role and name, pressed through their action, and text is
 typed into the field that has the focus. On each screen every control a student can operate must
 carry a name, every one that is not a text field must offer an action to press it, and every
-one must take the keyboard focus as Tab is pressed.
+one must take the keyboard focus as Tab is pressed and show the focus ring there: the pixels
+around it, taken from the X server with the control focused and unfocused, change on all four
+sides with a contrast of at least 3:1.
 
     walk.py APP DEMO_SERVER DEMO_CONFIG
 
-Prints the number of controls checked per screen and each fault; exits 1 on a fault. With
+Prints the number of controls checked per screen, how many of them showed the ring, and each
+fault; exits 1 on a fault. With
 WALK_SHOTS=DIR it saves a picture of the app's window on each screen there, with the focus on its
 last control; WALK_WINDOW=WIDTHxHEIGHT (e.g. 649x900) sizes the window so before the journey
 starts (the display must be large enough); WALK_THEME=dark starts every run of the app with the
 dark theme chosen (as the Settings switch stores it); WALK_ONLY=update,student,devices,form,session walks
 only the journeys named. Needs a D-Bus session (the accessibility bus is started from it), a
-display, pyatspi and xdotool."""
+display, pyatspi, python3-xlib and xdotool."""
 
 import datetime
 import os
@@ -27,6 +30,8 @@ import time
 
 import pyatspi
 from gi.repository import Atspi, GLib
+from Xlib import X
+from Xlib import display as xdisplay
 
 APP, SERVER, CONFIG = sys.argv[1:4]
 
@@ -129,6 +134,172 @@ def inside(obj, ancestor):
     return False
 
 
+# The focus ring: how far from a control's edge (inside or out) its lines may lie, how thick they
+# must be, the share of each side they must cover, and the contrast between the ring's pixels and
+# the same pixels unfocused.
+RING_REACH = 8
+RING_THICKNESS = 2
+RING_COVER = 0.6
+RING_CONTRAST = 3.0
+SIDES = ("top", "bottom", "left", "right")
+# Linear light of an sRGB channel value, for relative luminance.
+LINEAR = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in range(256)]
+
+
+class Picture:
+    """The app's window as the X server shows it (32-bit pixels, blue first)."""
+
+    def __init__(self, window):
+        geometry = window.get_geometry()
+        self.width, self.height = geometry.width, geometry.height
+        self.data = window.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF).data
+        self.stride = len(self.data) // self.height
+
+    def luminance(self, x, y):
+        i = y * self.stride + x * 4
+        d = self.data
+        return 0.2126 * LINEAR[d[i + 2]] + 0.7152 * LINEAR[d[i + 1]] + 0.0722 * LINEAR[d[i]]
+
+
+def grown(rect, by):
+    left, top, right, bottom = rect
+    return left - by, top - by, right + by, bottom + by
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def side_band(rect, side):
+    """Where a ring's line along one side of rect may lie, without the corners:
+    (left, top, right, bottom), right and bottom excluded."""
+    left, top, right, bottom = rect
+    inset = RING_REACH if min(right - left, bottom - top) > 4 * RING_REACH else 0
+    if side in ("top", "bottom"):
+        edge = top if side == "top" else bottom - 1
+        return left + inset, edge - RING_REACH, right - inset, edge + RING_REACH + 1
+    edge = left if side == "left" else right - 1
+    return edge - RING_REACH, top + inset, edge + RING_REACH + 1, bottom - inset
+
+
+def side_ring(focused, unfocused, rect, side):
+    """Along one side: None when too little of it can be seen unfocused, else whether the band
+    there holds a line at least RING_THICKNESS pixels thick over RING_COVER of the side, whose
+    pixels contrast RING_CONTRAST:1 with the same pixels unfocused. unfocused: (picture, rings)
+    pairs, rings being where another control's ring may lie in that picture; each place along the
+    side is compared with the pictures where no such ring covers it."""
+    band = side_band(rect, side)
+    left, top = max(band[0], 0), max(band[1], 0)
+    right, bottom = min(band[2], focused.width), min(band[3], focused.height)
+    horizontal = side in ("top", "bottom")
+    along = range(left, right, 2) if horizontal else range(top, bottom, 2)
+    across = range(top, bottom) if horizontal else range(left, right)
+    if not along or not across:
+        return False
+    seen, hits = 0, 0
+    for a in along:
+        spot = (a, top, a + 1, bottom) if horizontal else (left, a, right, a + 1)
+        pictures = [picture for picture, rings in unfocused
+                    if not any(overlaps(spot, grown(ring, RING_REACH)) for ring in rings)]
+        if not pictures:
+            continue
+        seen += 1
+        for picture in pictures:
+            thick = 0
+            for b in across:
+                x, y = (a, b) if horizontal else (b, a)
+                lit, unlit = focused.luminance(x, y), picture.luminance(x, y)
+                thick = thick + 1 if (max(lit, unlit) + 0.05) / (min(lit, unlit) + 0.05) >= RING_CONTRAST else 0
+                if thick >= RING_THICKNESS:
+                    break
+            if thick >= RING_THICKNESS:
+                hits += 1
+                break
+    if seen < 0.3 * len(along):
+        return None
+    return hits >= RING_COVER * seen
+
+
+UNSEEN = "not seen unfocused in the same place"
+
+
+class RingCheck:
+    """The focus ring check of one Tab pass. Each control the pass reaches is pictured focused
+    and compared, side by side, with a picture of it unfocused and in the same place: the one
+    before the pass, the one before it took the focus or the one after it gave it up. A picture
+    where another control's ring lies over a side is not used for that side."""
+
+    def __init__(self, app, controls):
+        self.app, self.controls = app, controls
+        self.results = {}  # path: None (the ring is there), or what is missing
+        self.previous = None  # (path, rect, picture, unfocused pictures) of the last step
+        self.steps = 0
+        self.baseline = app.picture()
+        self.baseline_rects = {path: app.rect(obj) for path, obj in controls.items()}
+        # The control with the focus may wear the ring from an earlier pass, or none (a screen gives
+        # the focus without the keyboard): its ring is kept off the other controls' sides.
+        self.baseline_focus = [(path, self.baseline_rects[path]) for path, obj in controls.items()
+                               if obj.getState().contains(pyatspi.STATE_FOCUSED) and self.baseline_rects[path]]
+
+    def pending(self):
+        return self.previous is not None and self.results.get(self.previous[0], "") is not None
+
+    def step(self, focused):
+        """After a Tab: pictures the window with the control that has the focus now (focused:
+        the objects that have it, by path)."""
+        picture = self.app.picture()
+        path = next((p for p in focused if p in self.controls), None)
+        rect = self.app.rect(self.controls[path]) if path else None
+        rings = [r for r in (self.app.rect(obj) for obj in focused.values()) if r]
+        unfocused = []
+        if self.baseline_focus and self.steps == 0:
+            # The first step took the focus from the control that had it: if no ring left it, it wore none.
+            held, held_rect = self.baseline_focus[0]
+            if held != path and self.app.rect(self.controls[held]) == held_rect and not any(
+                    side_ring(self.baseline, [(picture, [rect] if rect else [])], held_rect, side) for side in SIDES):
+                self.baseline_focus = []
+        self.steps += 1
+        if self.previous:
+            last_path, last_rect, last_picture, last_unfocused = self.previous
+            if last_path != path and self.app.rect(self.controls[last_path]) == last_rect:
+                # Nothing moved since the last step: its control is unfocused here, and the one
+                # focused now was unfocused there.
+                last_unfocused.append((picture, rings))
+                if path:
+                    unfocused.append((last_picture, [last_rect]))
+            self.judge(last_path, last_rect, last_picture, last_unfocused)
+        if path and rect and self.baseline_rects.get(path) == rect:
+            unfocused.append((self.baseline, [r for p, r in self.baseline_focus if p != path]))
+        self.previous = (path, rect, picture, unfocused) if path else None
+
+    def finish(self):
+        if self.previous:
+            self.judge(*self.previous)
+            self.previous = None
+
+    def judge(self, path, rect, focused, unfocused):
+        if path is None or self.results.get(path, "") is None:
+            return  # already seen with its ring
+        if not rect:
+            self.results[path] = "it is not on screen"
+            return
+        missing, unseen = [], []
+        for side in SIDES:
+            ringed = side_ring(focused, unfocused, rect, side)
+            if ringed is None:
+                unseen.append(side)
+            elif not ringed:
+                missing.append(side)
+        if missing:
+            self.results[path] = "no ring on its " + ", ".join(missing) + " side" + ("s" if len(missing) > 1 else "")
+        elif unseen:
+            # Another ring lay over these sides, or the page moved, in every picture of it
+            # unfocused: a later step may tell.
+            self.results.setdefault(path, UNSEEN)
+        else:
+            self.results[path] = None
+
+
 class App:
     def __init__(self, user, password="demo1234", base=None, platform=None, run=None):
         self.root = None
@@ -151,6 +322,8 @@ class App:
         # States change without an event (a control scrolled or laid out later): ask each time.
         self.root.set_cache_mask(Atspi.Cache.NONE)
         self.window = self.wait(self.find_window, 30, "the app's window")
+        self.display = xdisplay.Display()
+        self.x_window = self.display.create_resource_object("window", int(self.window))
         if os.environ.get("WALK_WINDOW"):
             self.resize(*(int(side) for side in os.environ["WALK_WINDOW"].split("x")))
         self.user, self.password = user, password
@@ -181,7 +354,25 @@ class App:
             return False
         self.wait(resized, 15, f"the window at {width}x{height}")
 
+    def picture(self):
+        return Picture(self.x_window)
+
+    def rect(self, obj):
+        """Where obj is in the window, cut to the window: (left, top, right, bottom), right and
+        bottom excluded; None when none of it is in the window."""
+        try:
+            extents = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except (GLib.GError, NotImplementedError):
+            return None
+        origin = self.display.screen().root.translate_coords(self.x_window, 0, 0)
+        geometry = self.x_window.get_geometry()
+        left, top = max(extents.x - origin.x, 0), max(extents.y - origin.y, 0)
+        right = min(extents.x - origin.x + extents.width, geometry.width)
+        bottom = min(extents.y - origin.y + extents.height, geometry.height)
+        return (left, top, right, bottom) if left < right and top < bottom else None
+
     def close(self):
+        self.display.close()
         self.process.terminate()
         self.process.wait(10)
         self.log.close()
@@ -297,9 +488,10 @@ class App:
                     if not (obj.getRoleName() in TEXT_ROLES and obj.getState().contains(pyatspi.STATE_READ_ONLY))}
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid),
                         "--name", "Quillbrook LMS", "windowfocus", "--sync"], check=False, stdout=subprocess.DEVNULL)
+        ring = RingCheck(self, {path: controls[path] for path in expected})
         reached = set()
-        for _ in range(len(controls) + 6):
-            if expected <= reached:
+        for _ in range(len(controls) + 7):
+            if expected <= reached and not ring.pending():
                 break
             subprocess.run(["xdotool", "key", "Tab"], check=True)
             time.sleep(0.15)
@@ -307,9 +499,22 @@ class App:
             if os.environ.get("WALK_TAB_TRACE"):
                 print("    tab:", [(o.getRoleName(), o.name) for o in focused.values()], flush=True)
             reached |= set(focused)
+            ring.step(focused)
+        ring.finish()
         for path in sorted(expected - reached):
             obj = controls[path]
             faults.append(f'{screen}: {obj.getRoleName()} "{obj.name}" is not reached with Tab')
+        judged = {path: result for path, result in ring.results.items() if path in expected & reached}
+        unseen = []
+        for path, result in sorted(judged.items()):
+            obj = controls[path]
+            if result == UNSEEN:
+                unseen.append(f'{obj.getRoleName()} "{obj.name}"')
+            elif result is not None:
+                faults.append(f'{screen}: {obj.getRoleName()} "{obj.name}" shows no focus ring: {result}')
+        ringed = sum(1 for result in judged.values() if result is None)
+        note = f" ({len(unseen)} {UNSEEN}: {', '.join(unseen)})" if unseen else ""
+        print(f"walk: {screen}: focus ring {ringed}/{len(expected & reached)} controls{note}", flush=True)
 
     def dump(self):
         for obj in self.objects():

@@ -26,8 +26,10 @@ QCoro::Task<std::optional<ContentModel>> ContentState::fetchContentByIDFromAPI(q
         if (!self || !content)
             co_return content;
         // The first reply for an id stays: a later one (an exam attempt, say) is returned only.
-        if (!m_contentCache.contains(id))
+        if (!m_contentCache.contains(id)) {
             m_contentCache.insert(id, *content);
+            ++m_cacheRevision;
+        }
         setStatus(Status::Fetched);
         notifyListeners();
         co_return content;

@@ -25,10 +25,22 @@ public:
     QCoro::Task<std::optional<Json>> markLiveClassAttendance(Json records);
 
     const QHash<qint64, ContentModel> &contentCache() const { return m_contentCache; }
+    // Changes whenever the cache gains or loses an entry (an entry itself never changes): what
+    // was read from the cache at one revision holds as long as the revision is the same.
+    quint64 contentCacheRevision() const { return m_cacheRevision; }
     // Pull-to-refresh forgets every content; a refetch of one content forgets that one first.
-    void clearContentCache() { m_contentCache.clear(); }
-    void removeCachedContent(qint64 id) { m_contentCache.remove(id); }
+    void clearContentCache()
+    {
+        m_contentCache.clear();
+        ++m_cacheRevision;
+    }
+    void removeCachedContent(qint64 id)
+    {
+        m_contentCache.remove(id);
+        ++m_cacheRevision;
+    }
 
 private:
     QHash<qint64, ContentModel> m_contentCache;
+    quint64 m_cacheRevision = 0;
 };

@@ -95,15 +95,6 @@ ScreenScaffold {
                 Accessible.role: Accessible.Link
                 Accessible.name: text
                 Accessible.onPressAction: landing.createAccount()
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.margins: -4
-                    visible: parent.activeFocus
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Theme.onPrimary
-                    radius: 4
-                }
             }
         }
     }

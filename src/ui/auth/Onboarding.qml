@@ -90,8 +90,6 @@ ScreenScaffold {
                         height: 8
                         radius: 4
                         color: bar.current ? Theme.accent : Theme.controlOutline
-                        border.width: bar.activeFocus ? 2 : 0
-                        border.color: Theme.onBackground
                     }
                 }
             }

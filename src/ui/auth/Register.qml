@@ -139,7 +139,6 @@ ScreenScaffold {
                     text: qsTr("Login Here")
                     color: Theme.accent
                     font.bold: true
-                    font.underline: activeFocus
                     activeFocusOnTab: true
                     Keys.onReturnPressed: registration.loginHere()
                     Keys.onSpacePressed: registration.loginHere()

@@ -67,15 +67,24 @@ FocusableItemDelegate {
         anchors.right: spinner.visible ? spinner.left : parent.right
         anchors.verticalCenter: parent.verticalCenter
     }
-    BusyIndicator {
+    // The indicator is made only while it turns: a chapter may hold thousands of rows.
+    Item {
         id: spinner
         objectName: row.spinnerName
         anchors.right: parent.right; anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         width: 24; height: 24
         visible: row.busy
-        running: visible
-        Material.accent: Theme.accent
+        Accessible.role: Accessible.Indicator
         Accessible.name: row.busyText
+        Loader {
+            anchors.fill: parent
+            active: row.busy
+            sourceComponent: BusyIndicator {
+                running: true
+                Material.accent: Theme.accent
+                Accessible.ignored: true
+            }
+        }
     }
 }

@@ -9,21 +9,23 @@ import Quillbrook
 ContentItemRow {
     id: row
     property var content
+    // The choice sheet, once made.
+    property ExamRowChoiceSheet choices: null
     objectName: "examRow"
     text: item.title
     badgeColor: Theme.badgeExam
     subtitle: qsTr("Exam")
     busy: item.isLoading
-    onClicked: choices.open()
+    onClicked: row.choiceSheet().open()
 
     ExamItem {
         id: item
         content: row.content
-        onCloseChoiceSheet: choices.close()
+        onCloseChoiceSheet: if (row.choices) row.choices.close()
         onLaunchUrlInSheet: function(url) { sheet.launch(url) }
     }
     // macOS: closing the web view sheet closes the choice sheet behind it.
-    WebViewSheetLauncher { id: sheet; onClosed: choices.close() }
+    WebViewSheetLauncher { id: sheet; onClosed: if (row.choices) row.choices.close() }
 
     Label {
         anchors.centerIn: parent
@@ -32,8 +34,16 @@ ContentItemRow {
         font.pixelSize: 14
     }
 
-    ExamRowChoiceSheet {
-        id: choices
-        onChosen: function(action) { item.choose(action) }
+    // The sheet is made with the first tap: a chapter may hold thousands of rows.
+    function choiceSheet(): ExamRowChoiceSheet {
+        if (!row.choices)
+            row.choices = sheetComponent.createObject(row)
+        return row.choices
+    }
+    Component {
+        id: sheetComponent
+        ExamRowChoiceSheet {
+            onChosen: function(action) { item.choose(action) }
+        }
     }
 }

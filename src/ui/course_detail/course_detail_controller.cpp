@@ -151,14 +151,32 @@ QCoro::Task<void> CourseDetailController::expandChapter(int chapter, bool expand
     if (chapter < 0 || chapter >= m_rows.chapterCount() || !m_content)
         co_return;
     const ContentModel tile = m_rows.chapter(chapter);
-    m_rows.setExpanded(chapter, expanded, chapterContentList(tile, m_content->contentCache()));
-    if (!expanded)
+    const ChapterRows rows = expanded ? cachedRows(tile) : ChapterRows{};
+    m_rows.setExpanded(chapter, expanded, rows);
+    // A cached chapter shows its rows at once, and the cache is all it would be asked again.
+    if (!expanded || rows.placeholder != ChapterRows::Skeleton)
         co_return;
     const int list = m_chapterList;
     co_await guarded(this, [&] { return m_content->getContentByID(contentKey(tile.id)); });
     if (!m_content || list != m_chapterList || !m_rows.isExpanded(chapter))
         co_return;
-    m_rows.setRows(chapter, chapterContentList(tile, m_content->contentCache()));
+    m_rows.setRows(chapter, cachedRows(tile));
+}
+
+ChapterRows CourseDetailController::cachedRows(const ContentModel &tile)
+{
+    if (m_content->contentCacheRevision() != m_readRevision) {
+        m_readRows.clear();
+        m_readRevision = m_content->contentCacheRevision();
+    }
+    const qint64 key = contentKey(tile.id);
+    if (const auto read = m_readRows.constFind(key); read != m_readRows.constEnd())
+        return *read;
+    const ChapterRows rows = chapterContentList(tile, m_content->contentCache());
+    // A skeleton waits for the chapter to be cached, which changes the revision.
+    if (rows.placeholder != ChapterRows::Skeleton)
+        m_readRows.insert(key, rows);
+    return rows;
 }
 
 ScreenController::LoadState CourseDetailController::loadState() const

@@ -101,6 +101,9 @@ private:
     void onVariantChanged();
     QString courseId() const;
     Json trainerIds() const;
+    // chapterContentList from the shared cache, read once per chapter while the cache keeps the
+    // same entries.
+    ChapterRows cachedRows(const ContentModel &tile);
 
     std::optional<ProductVariantModel> m_argumentCourse; // as given by the route
     QString m_argumentId;
@@ -114,4 +117,6 @@ private:
     QPointer<AuthState> m_auth;
     QPointer<ContentState> m_content;
     CourseDetailRows m_rows;
+    QHash<qint64, ChapterRows> m_readRows; // by chapter id, read at m_readRevision
+    quint64 m_readRevision = 0;
 };

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillbrook
 
@@ -32,6 +33,7 @@ Popup {
             objectName: "countrySearch"
             Layout.fillWidth: true
             placeholderText: qsTr("Search country")
+            Material.accent: Theme.primary
             Accessible.role: Accessible.EditableText
             Accessible.name: placeholderText
             KeyNavigation.down: list

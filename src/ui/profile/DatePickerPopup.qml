@@ -89,13 +89,6 @@ Popup {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle {
-                    visible: day.activeFocus
-                    color: "transparent"
-                    radius: 4
-                    border.width: 2
-                    border.color: Theme.primary
-                }
                 // qmllint disable unqualified
                 onClicked: grid.clicked(day.model.date)
                 // qmllint enable unqualified

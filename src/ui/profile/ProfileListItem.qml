@@ -24,8 +24,8 @@ AbstractButton {
     background: Rectangle {
         radius: 12
         color: row.down ? Theme.surfaceVariant : Theme.surface
-        border.width: row.activeFocus ? 2 : 1
-        border.color: row.activeFocus ? Theme.primary : Theme.outlineVariant
+        border.width: 1
+        border.color: Theme.outlineVariant
     }
     contentItem: RowLayout {
         spacing: 14
