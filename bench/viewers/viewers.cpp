@@ -313,8 +313,7 @@ int main(int argc, char **argv)
     }
     std::printf("Web viewer, fresh processes, median of %d interleaved runs:\n", runs);
     std::printf("  bare WebEngineView, page shown from main() %7.1f ms\n", median(bareWeb));
-    std::printf("  study material page, first open after My Courses idled %7.1f ms   ratio %.2fx %s (goal <= 0.6x; "
-                "1.18x before, timed from main())\n",
+    std::printf("  study material page, first open after My Courses idled %7.1f ms   ratio %.2fx %s (goal <= 0.6x)\n",
                 median(warmFirst), median(warmRatio), qPrintable(spread(warmRatio)));
     std::printf("  the same without the web engine warm-up %7.1f ms   ratio %.2fx %s\n", median(coldFirst),
                 median(coldRatio), qPrintable(spread(coldRatio)));

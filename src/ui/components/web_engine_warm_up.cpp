@@ -39,17 +39,17 @@ void WebEngineWarmUp::warmUp(QQmlEngine *engine)
     if (g_done || !engine)
         return;
     g_done = true;
-    // Compiled in the background; the libraries and the module stay loaded once it is ready.
-    auto *module = new QQmlComponent(engine, QUrl("qrc:/qt/qml/Quillbrook/components/WebEngineWarmUp.qml"),
-                                     QQmlComponent::Asynchronous, engine);
-    auto finished = [module] {
-        if (module->isError())
-            qWarning("The web engine could not be warmed up: %s", qPrintable(module->errorString()));
-        if (!module->isLoading())
-            module->deleteLater();
+    // The web view of the content pages, compiled in the background and kept with the engine (so
+    // the pages find it compiled); compiling it loads the engine's module and libraries. Nothing
+    // is created from it.
+    auto *view = new QQmlComponent(engine, QUrl("qrc:/qt/qml/Quillbrook/components/ContentWebView.qml"),
+                                   QQmlComponent::Asynchronous, engine);
+    auto finished = [view] {
+        if (view->isError())
+            qWarning("The web engine could not be warmed up: %s", qPrintable(view->errorString()));
     };
-    if (module->isLoading())
-        connect(module, &QQmlComponent::statusChanged, module, finished);
+    if (view->isLoading())
+        connect(view, &QQmlComponent::statusChanged, view, finished);
     else
         finished();
 }
