@@ -3,12 +3,11 @@
 #include <QPointer>
 #include <QTimer>
 
-class QQmlComponent;
 class QQmlEngine;
 
-// The first web page of a session loads the web engine's libraries and QML module before
-// anything else: some 40% of its wait. Once My Courses has been on screen, untouched by
-// navigation, for kIdleMs, this loads them in the background, once per run. It starts no web
+// The first web page of a session also loads the web engine's libraries and QML module and
+// compiles the content pages' web view. Once My Courses has been on screen, untouched by
+// navigation, for kIdleMs, this does that in the background, once per run. It starts no web
 // profile or view: those spawn the engine's helper processes, which cost far more memory than
 // the rest of the first page's wait is worth.
 //
