@@ -1,8 +1,9 @@
-// The floor: a Material ApplicationWindow that quits on its first frame.
+// The floor: a Material ApplicationWindow that prints "first frame" and quits on its first frame.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +19,12 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        window, &QQuickWindow::frameSwapped, &app,
+        [] {
+            std::fputs("first frame\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
     return app.exec();
 }

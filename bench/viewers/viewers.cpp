@@ -3,17 +3,24 @@
 //  PdfMultiPageView from its file, and by the study material page's in-app PDF viewer (first
 //  open downloading it from a local server into the cache, then opening the cached copy), each
 //  until the first page is painted.
-//  Web, one fresh process per run (the engine not yet loaded), interleaved: a bare WebEngineView
-//  loading a local page, and the study material page loading the same page, then closed and
-//  opened again; each until the page has loaded and a frame is shown, from the process's main().
+//  Web, one fresh process per run, interleaved: a bare WebEngineView loading a local page, from
+//  the process's main() until the page has loaded and a frame is shown; and the app's My Courses
+//  idling for a while (with the app's web engine warm-up, and without it), then the study
+//  material page opened on the same page, closed and opened again, each timed from the open.
+//  The idle processes' memory (PSS of the process and the web engine's helper processes) is
+//  taken before the first open.
 #include "bench_support.h"
+#include "courses/my_courses_controller.h"
 #include "fake_backend.h"
+#include "my_courses/course_reply.h"
 #include "net/document_cache.h"
 #include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "screen_host.h"
 #include "test_support.h"
+#include "web_engine_warm_up.h"
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -60,7 +67,9 @@ bool webPageShown(ScreenHost &host)
 {
     return waitShown(host, [&] {
         return findByClass(host.screen(), "QQuickWebEngineView", [](QQuickItem *i) {
-            return i->property("loadProgress").toInt() == 100 && !i->property("loading").toBool();
+            // The page itself, not the error view of a refused or failed one.
+            return i->property("loadProgress").toInt() == 100 && !i->property("loading").toBool()
+                && i->property("title").toString() == QLatin1String("Course guide");
         });
     });
 }
@@ -108,11 +117,43 @@ QUrl qmlData(const char *qml)
     return QUrl::fromLocalFile(path);
 }
 
-// One child run of the web part: prints the milliseconds from main() to the page shown (and,
-// for the app, those of a second open).
-int webChild(const QString &mode, const QString &page)
+// The proportional set size of process `pid` and of every process below it, in MiB.
+double treePssMiB(qint64 pid)
+{
+    double mib = 0;
+    QFile rollup(QString("/proc/%1/smaps_rollup").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : rollup.readAll().split('\n'))
+            if (line.startsWith("Pss:"))
+                mib += line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // pid (comm) state ppid ...; comm may hold spaces.
+        if (text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() == pid)
+            mib += treePssMiB(entry.toLongLong());
+    }
+    return mib;
+}
+
+// One child run of the web part, on the page of the HTML file `pageFile` served from a loopback
+// server of its own (web views take no file: address). "bare": prints the milliseconds from main() to the page shown.
+// "warm", "cold": My Courses idles (warming the web engine up as the app does, or not), then
+// prints the idle memory and the milliseconds from the first open to the page shown, and those
+// of a second open.
+int webChild(const QString &mode, const QString &pageFile)
 {
     const QSize size(1000, 720);
+    QFile html(pageFile);
+    html.open(QIODevice::ReadOnly);
+    FakeBackend pages;
+    FakeBackend::Reply guide;
+    guide.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    guide.body = html.readAll();
+    pages.on("GET", "/guide.html", guide);
+    const QString page = pages.baseUrl() + "/guide.html";
     if (mode == "bare") {
         ScreenHost host(qmlData(kBareWeb), {}, size);
         host.screen()->setProperty("url", QUrl(page));
@@ -121,12 +162,27 @@ int webChild(const QString &mode, const QString &page)
         std::printf("%.2f\n", g_sinceMain.nsecsElapsed() / 1e6);
         return 0;
     }
+    ServerThread server(userReply(24));
+    server.start();
+    TestEnv env(server.baseUrl());
+    env.signIn(R"({"id":"u1","firstName":"Ada","lastName":"Lovelace"})");
+    ScreenHost courses(Route::MyCourses, {}, size);
+    auto *controller = courses.screen() ? courses.screen()->findChild<MyCoursesController *>() : nullptr;
+    if (!controller)
+        return 1;
+    spin([&] { return controller->loadState() == MyCoursesController::LoadState::Loaded; });
+    if (mode == "warm")
+        WebEngineWarmUp::warmUp(qmlEngine(courses.screen()));
+    pump(WebEngineWarmUp::kIdleMs + 2000);
+    std::printf("%.1f ", treePssMiB(QCoreApplication::applicationPid()));
     const QVariantMap properties{{"sourceUrl", page}, {"type", "web"}, {"title", "Bench"}};
     {
+        QElapsedTimer first;
+        first.start();
         ScreenHost host(Route::StudyMaterial, properties, size);
         if (!webPageShown(host))
             return 1;
-        std::printf("%.2f ", g_sinceMain.nsecsElapsed() / 1e6);
+        std::printf("%.2f ", first.nsecsElapsed() / 1e6);
     }
     pump(200);
     QElapsedTimer second;
@@ -232,30 +288,39 @@ int main(int argc, char **argv)
         out.write("<!doctype html><html><head><title>Course guide</title></head><body style=\"font-family:sans-serif\">"
                   "<h1>Course guide</h1><p>Welcome to the course. Read the chapters in order.</p></body></html>");
     }
-    const QString pageUrl = QUrl::fromLocalFile(page).toString();
     const QString self = QCoreApplication::applicationFilePath();
-    runChild(self, "bare", pageUrl);
-    runChild(self, "app", pageUrl);
-    QList<double> bareWeb, firstWeb, secondWeb, webRatio, secondRatio;
+    runChild(self, "bare", page);
+    runChild(self, "warm", page);
+    QList<double> bareWeb, warmFirst, coldFirst, secondWeb, warmRatio, coldRatio, secondRatio, warmMiB, coldMiB,
+        extraMiB;
     for (int i = 0; i < runs; ++i) {
-        const QList<double> b = runChild(self, "bare", pageUrl), a = runChild(self, "app", pageUrl);
-        if (b.size() != 1 || a.size() != 2) {
+        const QList<double> b = runChild(self, "bare", page), w = runChild(self, "warm", page),
+                            c = runChild(self, "cold", page);
+        if (b.size() != 1 || w.size() != 3 || c.size() != 3) {
             std::fprintf(stderr, "A web page was not shown\n");
             return 1;
         }
         bareWeb << b[0];
-        firstWeb << a[0];
-        secondWeb << a[1];
-        webRatio << a[0] / b[0];
-        secondRatio << a[1] / a[0];
+        warmMiB << w[0];
+        coldMiB << c[0];
+        extraMiB << w[0] - c[0];
+        warmFirst << w[1];
+        coldFirst << c[1];
+        warmRatio << w[1] / b[0];
+        coldRatio << c[1] / b[0];
+        secondWeb << c[2];
+        secondRatio << c[2] / c[1];
     }
-    std::printf(
-        "Web viewer, fresh process (engine not loaded), page shown from main(), median of %d interleaved runs:\n",
-        runs);
-    std::printf("  bare WebEngineView %7.1f ms\n", median(bareWeb));
-    std::printf("  study material page, first open %7.1f ms   ratio %.2fx %s (goal <= 1.3x)\n", median(firstWeb),
-                median(webRatio), qPrintable(spread(webRatio)));
-    std::printf("  second open %7.1f ms   second / first %.2fx %s (goal <= 0.5x)\n", median(secondWeb),
+    std::printf("Web viewer, fresh processes, median of %d interleaved runs:\n", runs);
+    std::printf("  bare WebEngineView, page shown from main() %7.1f ms\n", median(bareWeb));
+    std::printf("  study material page, first open after My Courses idled %7.1f ms   ratio %.2fx %s (goal <= 0.6x)\n",
+                median(warmFirst), median(warmRatio), qPrintable(spread(warmRatio)));
+    std::printf("  the same without the web engine warm-up %7.1f ms   ratio %.2fx %s\n", median(coldFirst),
+                median(coldRatio), qPrintable(spread(coldRatio)));
+    std::printf("  second open %7.1f ms   second / first without warm-up %.2fx %s (goal <= 0.5x)\n", median(secondWeb),
                 median(secondRatio), qPrintable(spread(secondRatio)));
+    std::printf("  idle on My Courses, the process and the web engine's helpers (PSS): %.1f MiB warmed, %.1f MiB "
+                "without   warm-up costs %+.1f MiB %s (goal <= +30 MiB)\n",
+                median(warmMiB), median(coldMiB), median(extraMiB), qPrintable(spread(extraMiB)));
     return QmlWarningRule::exitCode(0);
 }

@@ -1,10 +1,13 @@
 #include "app_translations.h"
+#include "platform/credential_store.h"
 #include "platform/instance_channel.h"
 #include "platform/preference_store.h"
 #include "platform/reminder_settings.h"
+#include "router/navigator.h"
 #include "shared_gl_context.h"
 #include "store/store_registry.h"
 #include "utils/app_config.h"
+#include "web_engine_warm_up.h"
 #include "window_tray.h"
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,10 +16,12 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -35,6 +40,39 @@ void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &file, doub
         QCoreApplication::exit(saved ? 0 : 1);
     });
 }
+
+bool showsCourses(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->objectName().startsWith(QLatin1String("courseCard_")) && item->width() > 0)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), showsCourses);
+}
+
+// --quit-after-courses-shown: prints "courses shown" and quits once a frame with course cards on
+// My Courses is on screen (start-up timing). The scene is looked at before each frame is
+// synchronised, so the frame that follows is the one that holds the cards.
+void quitOnceCoursesShown(QQuickWindow *window)
+{
+    auto synced = std::make_shared<bool>(false);
+    QObject::connect(window, &QQuickWindow::afterAnimating, window, [window, synced] {
+        *synced = *synced
+            || (Navigator::instance()->currentScreen() == QLatin1String("MyCourses")
+                && showsCourses(window->contentItem()));
+    });
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [synced] {
+            if (!*synced)
+                return;
+            std::fputs("courses shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -48,6 +86,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName("quillbrook-lms");
     QGuiApplication::setOrganizationName("Quillbrook");
     QGuiApplication::setApplicationVersion(LMS_VERSION);
+    const KeychainPreload keychainPreload;
     AppTranslations::install(app);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle("Material");
@@ -58,6 +97,7 @@ int main(int argc, char *argv[])
     parser.addOption({"screenshot", "Save a picture of the window to FILE and quit.", "FILE"});
     parser.addOption({"after", "Seconds before the screenshot (default 3).", "SECONDS", "3"});
     parser.addOption({"quit-after-first-frame", "Quit once the first frame is on screen (start-up timing)."});
+    parser.addOption({"quit-after-courses-shown", "Quit once My Courses shows its courses (start-up timing)."});
     parser.process(app);
     SharedGlContext sharedGlContext;
 
@@ -92,6 +132,7 @@ int main(int argc, char *argv[])
         Qt::QueuedConnection);
     engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
     sharedGlContext.install();
+    WebEngineWarmUp::enable(&engine);
     // Closing the window to the tray, and later starts showing it again.
     std::unique_ptr<WindowTray> tray;
     InstanceChannel instanceChannel(dataFolder);
@@ -107,6 +148,8 @@ int main(int argc, char *argv[])
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
+    if (parser.isSet("quit-after-courses-shown") && !engine.rootObjects().isEmpty())
+        quitOnceCoursesShown(qobject_cast<QQuickWindow *>(engine.rootObjects().first()));
     if (parser.isSet("screenshot"))
         scheduleScreenshot(engine, parser.value("screenshot"), parser.value("after").toDouble());
     const int status = app.exec();

@@ -67,8 +67,34 @@ void AppController::followSession()
     });
     connect(auth, &BaseState::changed, this, [this, auth] {
         if (auth->status() == Status::Authenticated && auth->user() && auth->user()->id)
-            liveClassReminders()->start(*auth->user()->id);
+            startRemindersAfterStart();
         else if (auth->status() == Status::Failed && m_reminders)
             m_reminders->stop();
     });
+}
+
+// Off the start path: the reminders' first load, their notification and network watching wait
+// until the screen after the splash has had time to paint.
+void AppController::startRemindersAfterStart()
+{
+    if (m_remindersPending)
+        return;
+    m_remindersPending = true;
+    auto later = [this] {
+        QTimer::singleShot(kRemindersDelayMs, this, [this] {
+            m_remindersPending = false;
+            startRemindersIfSignedIn();
+        });
+    };
+    if (Navigator::instance()->currentScreen() != QLatin1String("Splash"))
+        later();
+    else
+        connect(Navigator::instance(), &Navigator::stackChanged, this, later, Qt::SingleShotConnection);
+}
+
+void AppController::startRemindersIfSignedIn()
+{
+    AuthState *auth = m_followedAuth;
+    if (auth && auth->status() == Status::Authenticated && auth->user() && auth->user()->id)
+        liveClassReminders()->start(*auth->user()->id);
 }

@@ -27,9 +27,15 @@ public:
     LiveClassReminders *liveClassReminders();
 
 private:
+    static constexpr int kRemindersDelayMs = 1000;
+
     explicit AppController(QObject *parent = nullptr) : QObject(parent) {}
     void followSession();
+    // Starts the reminders for the signed-in student a while after the app has left the splash.
+    void startRemindersAfterStart();
+    void startRemindersIfSignedIn();
 
     QPointer<AuthState> m_followedAuth;
     LiveClassReminders *m_reminders = nullptr;
+    bool m_remindersPending = false;
 };

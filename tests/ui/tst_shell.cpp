@@ -2,6 +2,7 @@
 #include "components/dialog_host.h"
 #include "components/screen_controller.h"
 #include "components/toaster.h"
+#include "fake_backend.h"
 #include "qml_warning_rule.h"
 #include "quick_items.h"
 #include "router/navigator.h"
@@ -319,6 +320,33 @@ private slots:
         Navigator::instance()->pop();
         QCOMPARE(Navigator::instance()->currentScreen(), QString("SignInWithEmail"));
         QCOMPARE(Navigator::instance()->currentRoute(), QString(Route::SignInWithEmail));
+    }
+
+    // A returning student: the splash's two requests go first, one after the other, with nothing
+    // between them; My Courses asks for the courses, and the reminders for the upcoming classes
+    // only after it.
+    void returningStudentsRequests()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        const QByteArray user = R"({"id":"u1","firstName":"Ada","lastName":"Lovelace","productVariants":[]})";
+        FakeBackend::Reply parameters = FakeBackend::payload("{}");
+        parameters.delayMs = 100;
+        backend.on("GET", "/systemparameters", parameters);
+        backend.on("POST", "/Form", FakeBackend::payload("[]"));
+        backend.on("GET", "/user/me", FakeBackend::payload(user));
+        backend.on("GET", "/content/upcoming", FakeBackend::payload("[]"));
+        env.signIn(user);
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QString("MyCourses"));
+        QTRY_VERIFY(!backend.requestsTo("/content/upcoming").isEmpty());
+        QStringList paths;
+        for (const FakeBackend::Request &request : backend.requests())
+            paths << request.path;
+        QCOMPARE(paths.mid(0, 3), (QStringList{"/systemparameters", "/Form", "/user/me"}));
+        QCOMPARE(paths.count("/content/upcoming"), 1);
     }
 };
 

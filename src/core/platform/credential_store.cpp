@@ -1,6 +1,7 @@
 #include "platform/credential_store.h"
 #include <QCoroSignal>
 #include <QHash>
+#include <QLibrary>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -72,6 +73,20 @@ private:
     QHash<QString, QString> m_values;
 };
 } // namespace
+
+KeychainPreload::KeychainPreload()
+{
+#ifdef Q_OS_LINUX
+    // The name and version the keychain itself asks for; the library stays loaded.
+    m_worker = std::thread([] { QLibrary(QStringLiteral("secret-1"), 0).load(); });
+#endif
+}
+
+KeychainPreload::~KeychainPreload()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
 
 std::unique_ptr<CredentialStore> CredentialStore::keychain(const QString &service)
 {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <thread>
 
 // The OS's protected credential storage. read() yields nothing when no entry exists and
 // throws CredentialStoreUnavailable when the store itself cannot be reached.
@@ -22,4 +23,19 @@ public:
     static std::unique_ptr<CredentialStore> keychain(const QString &service);
     // Kept in memory for this run only.
     static std::unique_ptr<CredentialStore> memory();
+};
+
+// The keychain loads the Secret Service library (and GLib's D-Bus stack behind it) on the UI
+// thread with its first job, right before the first frame. This loads it on a worker first, so
+// that the job only takes a reference. Make one at start; it waits for the worker as it goes.
+class KeychainPreload
+{
+public:
+    KeychainPreload();
+    ~KeychainPreload();
+    KeychainPreload(const KeychainPreload &) = delete;
+    KeychainPreload &operator=(const KeychainPreload &) = delete;
+
+private:
+    std::thread m_worker;
 };

@@ -261,7 +261,9 @@ QCoro::Task<std::optional<QByteArray>> PreferenceStore::readOwnFile(QString key)
         co_return std::nullopt;
     if (state.unwritten)
         co_return state.unwritten;
-    QFuture<std::optional<QByteArray>> reading = QtConcurrent::run(&m_writer, [path = ownFilePath(key)] {
+    // Nothing of this key waits to be written (its text would be held above), so the file is
+    // read beside the writer rather than behind the settings saves queued on it.
+    QFuture<std::optional<QByteArray>> reading = QtConcurrent::run([path = ownFilePath(key)] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return std::optional<QByteArray>();

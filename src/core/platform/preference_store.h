@@ -56,8 +56,8 @@ public:
     QCoro::Task<bool> setBool(const QString &key, bool value);
     QCoro::Task<bool> setInt(const QString &key, qint64 value);
     QCoro::Task<bool> remove(const QString &key);
-    // The UTF-8 text of a key of ownFileKeys(), read on the worker after the saves asked for so
-    // far; nothing when the key is not set.
+    // The UTF-8 text of a key of ownFileKeys() as the saves asked for so far leave it (read off
+    // the UI thread); nothing when the key is not set.
     QCoro::Task<std::optional<QByteArray>> readOwnFile(QString key);
     // Sets a key of ownFileKeys() from its UTF-8 text.
     QCoro::Task<bool> writeOwnFile(QString key, QByteArray utf8);
