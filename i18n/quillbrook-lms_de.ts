@@ -141,6 +141,14 @@
         <source>n/a</source>
         <translation>k. A.</translation>
     </message>
+    <message>
+        <source>Offline — saved copy from %1</source>
+        <translation>Offline – gespeicherte Kopie vom %1</translation>
+    </message>
+    <message>
+        <source>This needs a connection</source>
+        <translation>Dafür ist eine Verbindung nötig</translation>
+    </message>
 </context>
 <context>
     <name>CourseDetailHeader</name>
@@ -765,12 +773,30 @@ Kurse</translation>
         <source>No expired courses</source>
         <translation>Keine abgelaufenen Kurse</translation>
     </message>
+    <message>
+        <source>Offline — saved copy from %1</source>
+        <translation>Offline – gespeicherte Kopie vom %1</translation>
+    </message>
 </context>
 <context>
     <name>MyLinearProgressIndicator</name>
     <message>
         <source>Loading</source>
         <translation>Wird geladen</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineBanner</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineContentRow</name>
+    <message>
+        <source>Needs a connection</source>
+        <translation>Braucht eine Verbindung</translation>
     </message>
 </context>
 <context>
@@ -1195,6 +1221,30 @@ auf der besten Plattform</translation>
     <message>
         <source>Error reading file.</source>
         <translation>Fehler beim Lesen der Datei.</translation>
+    </message>
+    <message>
+        <source>Search in document</source>
+        <translation>Im Dokument suchen</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Vorheriger Treffer</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <translation>Nächster Treffer</translation>
+    </message>
+    <message>
+        <source>Close search</source>
+        <translation>Suche schließen</translation>
     </message>
 </context>
 <context>

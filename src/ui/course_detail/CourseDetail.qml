@@ -57,7 +57,8 @@ ScreenScaffold {
         readonly property real areaX: (width - areaWidth) / 2
         readonly property real listWidth: width >= Breakpoints.desktopWidth ? Math.min(800, areaWidth) : areaWidth
         readonly property real stripHeight: detail.tabStripVisible ? strip.height : 0
-        readonly property real openTop: 200 + stripHeight
+        readonly property real bannerHeight: detail.offline ? offlineBanner.height : 0
+        readonly property real openTop: 200 + stripHeight + bannerHeight
         // Positive while the list is pulled down beyond its top.
         readonly property real pull: Math.max(0, -(chapters.contentY + chapters.topMargin))
         readonly property real scrolled: Math.max(0, chapters.contentY + chapters.topMargin)
@@ -116,8 +117,18 @@ ScreenScaffold {
                     id: examRow
                     ExamRow { width: screen.listWidth; content: row.content }
                 }
+                Component {
+                    id: offlineRow
+                    OfflineContentRow {
+                        width: screen.listWidth
+                        text: row.title
+                        onClicked: detail.showNeedsConnection()
+                    }
+                }
                 // A content row by its kind; kinds without a component of their own use the plain row.
                 function contentComponent() {
+                    if (detail.offline)
+                        return offlineRow
                     switch (row.contentKind) {
                     case CourseDetailRows.ContentKind.RecordedVideo: return recordedVideoRow
                     case CourseDetailRows.ContentKind.LiveClass: return liveClassRow
@@ -180,6 +191,15 @@ ScreenScaffold {
             y: header.height
             width: parent.width
             visible: detail.tabStripVisible
+        }
+
+        OfflineBanner {
+            id: offlineBanner
+            y: header.height + screen.stripHeight
+            width: parent.width
+            visible: detail.offline
+            text: detail.offlineText
+            onRetry: detail.initializeProductVariantState()
         }
     }
 }

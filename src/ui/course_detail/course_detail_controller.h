@@ -12,6 +12,7 @@
 #include "store/statuses.h"
 #include <QAbstractListModel>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -47,6 +48,8 @@ class CourseDetailController : public ScreenController
     Q_PROPERTY(QStringList trainerPictures READ trainerPictures NOTIFY headerChanged)
     Q_PROPERTY(int trainerPictureTotal READ trainerPictureTotal NOTIFY headerChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+    Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY changed)
 public:
     static constexpr const char *kSessionExpiredText =
         "Unable to fetch content, looks like your session has expired, please try logging in again.";
@@ -58,7 +61,11 @@ public:
     // Loaded, a message for SessionExpired and NoContent, nothing when Empty.
     LoadState loadState() const override;
 
-    QString status() const { return m_variantState->status(); }
+    // While the saved copy is shown, the screen counts as loaded whatever the store says.
+    QString status() const { return m_offline ? QString(Status::Fetched) : m_variantState->status(); }
+    // The backend could not be reached and the outline kept from an earlier visit is shown.
+    bool offline() const { return m_offline; }
+    QString offlineText() const;
     bool tabStripVisible() const { return status() == Status::Fetched; }
     QStringList tabTitles() const;
     int selectedTabIndex() const { return m_selectedTabIndex; }
@@ -83,6 +90,8 @@ public:
     Q_INVOKABLE void selectTab(int index);
     Q_INVOKABLE void reloadVariantState() { reload(); }
     Q_INVOKABLE void setChapterExpanded(int chapter, bool expanded) { expandChapter(chapter, expanded); }
+    // A row of the saved copy that cannot open without the backend was tapped.
+    Q_INVOKABLE void showNeedsConnection();
 
     // The same, awaitable (tests).
     QCoro::Task<void> initialize();
@@ -101,6 +110,9 @@ private:
     void onVariantChanged();
     QString courseId() const;
     Json trainerIds() const;
+    // The contents chapters are read from: the shared cache online, the saved copy offline.
+    const QHash<qint64, ContentModel> &contents() const;
+    QCoro::Task<void> showSavedCopy();
 
     std::optional<ProductVariantModel> m_argumentCourse; // as given by the route
     QString m_argumentId;
@@ -114,4 +126,7 @@ private:
     QPointer<AuthState> m_auth;
     QPointer<ContentState> m_content;
     CourseDetailRows m_rows;
+    bool m_offline = false;
+    QDateTime m_savedAt;
+    QHash<qint64, ContentModel> m_savedContents;
 };

@@ -255,8 +255,17 @@ ScreenScaffold {
             emptyText: controller.emptyTabText
             onRetry: controller.reloadCourses()
 
+            OfflineBanner {
+                id: offlineBanner
+                width: parent.width
+                visible: controller.offline
+                text: controller.offlineText
+                onRetry: controller.reloadCourses()
+            }
+
             Loader {
                 anchors.fill: parent
+                anchors.topMargin: offlineBanner.visible ? offlineBanner.height : 0
                 active: controller.loadState === ScreenController.LoadState.Loaded
                 sourceComponent: area.layoutKind === Breakpoints.Mobile ? courseList : courseGrid
             }
