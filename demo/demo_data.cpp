@@ -160,9 +160,13 @@ void DemoData::seedContents()
     live(5204, "Office hours", 4, day + 2 * hour, hour, false);
     exam(5205, "Midterm exam", 5);
     live(5206, "Kick-off session (recorded earlier)", 6, -day, hour, false);
-    dir(5300, "Resources", 3, {5301});
+    dir(5300, "Resources", 3, {5301, 5302, 5303, 5304});
     material(5301, "Reading list", 1, "web", base + "/pages/material/unused", false, "VSS");
     contents[5301].data["viewUrl"] = s(base + "/pages/material/5301");
+    // Course packs large enough to show a download's progress, its resume and the space it takes.
+    material(5302, "Course pack (5 MB)", 2, "pdf", media + "large/course-pack-5mb.pdf", true);
+    material(5303, "Course pack (20 MB)", 3, "pdf", media + "large/course-pack-20mb.pdf", true);
+    material(5304, "Course pack (50 MB)", 4, "pdf", media + "large/course-pack-50mb.pdf", true);
     dir(6000, "Practice", 2, {6100});
     dir(6100, "Problem sets", 1, {6101, 6102, 6103});
     exam(6101, "Problem set 1", 1);

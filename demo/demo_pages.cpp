@@ -1,10 +1,13 @@
 #include "demo_pages.h"
 #include "demo_data.h"
 #include "demo_server.h"
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpServerRequest>
+#include <QLocale>
 #include <QUrl>
 
 namespace demo {
@@ -112,6 +115,63 @@ QByteArray mimeTypeFor(const QString &fileName)
     return types.value(ext, "application/octet-stream");
 }
 
+namespace {
+// A media file as a file server sends it: validators (ETag, Last-Modified), the whole file's
+// checksum (Repr-Digest), and one byte range ("bytes=N-" or "bytes=N-M") when asked for under the
+// current validator (If-Range), so an interrupted download can continue.
+void serveRange(const DemoServer::Call &call, QFile &f, DemoServer::Reply &reply)
+{
+    const QFileInfo info(f);
+    const qint64 total = info.size();
+    const QDateTime modified = info.lastModified().toUTC();
+    const QByteArray etag =
+        "\"" + QByteArray::number(total, 16) + "-" + QByteArray::number(modified.toMSecsSinceEpoch(), 16) + "\"";
+    const QByteArray lastModified =
+        QLocale::c().toString(modified, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
+    // Checksums of the files already read, by path and validator.
+    static QHash<QString, QPair<QByteArray, QByteArray>> digests;
+    auto &digest = digests[info.absoluteFilePath()];
+    if (digest.first != etag) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&f);
+        digest = {etag, hash.result().toBase64()};
+    }
+    reply.headers = {{"Accept-Ranges", "bytes"},
+                     {"ETag", etag},
+                     {"Last-Modified", lastModified},
+                     {"Repr-Digest", "sha-256=:" + digest.second + ":"}};
+    const QByteArray range = call.header("Range").trimmed();
+    const QByteArray ifRange = call.header("If-Range").trimmed();
+    const bool current = ifRange.isEmpty() || ifRange == etag || ifRange == lastModified;
+    qint64 first = 0, last = total - 1;
+    bool partial = false;
+    if (range.startsWith("bytes=") && !range.contains(',') && current) {
+        const QList<QByteArray> bounds = range.mid(6).split('-');
+        bool okFirst = false, okLast = true;
+        first = bounds.value(0).toLongLong(&okFirst);
+        if (!bounds.value(1).isEmpty())
+            last = std::min(total - 1, bounds.value(1).toLongLong(&okLast));
+        partial = okFirst && okLast && bounds.size() == 2;
+        if (partial && (first >= total || first > last)) {
+            reply.status = 416;
+            reply.headers.append({"Content-Range", "bytes */" + QByteArray::number(total)});
+            return;
+        }
+    }
+    if (!partial) {
+        f.seek(0);
+        reply.body = f.readAll();
+        return;
+    }
+    f.seek(first);
+    reply.body = f.read(last - first + 1);
+    reply.status = 206;
+    reply.headers.append(
+        {"Content-Range",
+         "bytes " + QByteArray::number(first) + "-" + QByteArray::number(last) + "/" + QByteArray::number(total)});
+}
+} // namespace
+
 void DemoServer::addPageRoutes()
 {
     using M = QHttpServerRequest::Method;
@@ -170,10 +230,12 @@ void DemoServer::addPageRoutes()
             if (!full.startsWith(root + "/") || !QFileInfo(full).isFile() || !f.open(QIODevice::ReadOnly))
                 throw ApiError{404, 1004, "No media file " + c.arg + " (run demo/generate-media)."};
             file.mime = mimeTypeFor(full);
-            file.body = f.readAll();
+            serveRange(c, f, file);
             return file;
         });
         QHttpServerResponse response(r.mime, r.body, QHttpServerResponse::StatusCode(r.status));
+        for (const auto &[name, value] : r.headers)
+            response.addHeader(name, value);
         return response;
     });
 }

@@ -715,6 +715,45 @@
     </message>
 </context>
 <context>
+    <name>MaterialDownloader</name>
+    <message>
+        <source>Not enough free space on this device to save the file.</source>
+        <translation>Auf diesem Gerät ist nicht genug Speicherplatz frei, um die Datei zu speichern.</translation>
+    </message>
+    <message>
+        <source>This address may not be downloaded.</source>
+        <translation>Von dieser Adresse darf nichts heruntergeladen werden.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Die Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The file is too large to save.</source>
+        <translation>Die Datei ist zu groß zum Speichern.</translation>
+    </message>
+    <message>
+        <source>The server answered %1.</source>
+        <translation>Der Server antwortete %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for the network…</source>
+        <translation>Warten auf das Netzwerk…</translation>
+    </message>
+    <message>
+        <source>The download was stopped.</source>
+        <translation>Der Download wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is incomplete; it was not kept.</source>
+        <translation>Die heruntergeladene Datei ist unvollständig; sie wurde nicht behalten.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is damaged; it was not kept.</source>
+        <translation>Die heruntergeladene Datei ist beschädigt; sie wurde nicht behalten.</translation>
+    </message>
+</context>
+<context>
     <name>MyCourses</name>
     <message>
         <source>User menu</source>

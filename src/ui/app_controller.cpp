@@ -60,6 +60,11 @@ void AppController::followSession()
     if (m_followedAuth)
         disconnect(m_followedAuth, nullptr, this, nullptr);
     m_followedAuth = auth;
+    // The student's saved materials from the first confirmed session on: unfinished downloads go on.
+    connect(auth, &BaseState::changed, this, [auth] {
+        if (auth->status() == Status::Authenticated)
+            StoreRegistry::instance().savedMaterials();
+    });
     connect(auth, &BaseState::changed, this, [this, auth] {
         if (auth->status() == Status::Authenticated && auth->user() && auth->user()->id)
             liveClassReminders()->start(*auth->user()->id);

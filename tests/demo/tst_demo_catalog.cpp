@@ -1,6 +1,7 @@
 // Contract of the demo server's courses, contents, players' documents, logs, attendance and pages.
 #include "demo_client.h"
 #include "demo_data.h"
+#include <QCryptographicHash>
 #include <QTest>
 
 namespace {
@@ -225,6 +226,81 @@ private slots:
         QVERIFY(text(doc.json["hlsMaster"]).endsWith(".m3u8"));
         QCOMPARE(bare.call("GET", m_server->baseUrl() + "/media/no-such-file.webm").status, 404);
         QCOMPARE(bare.call("GET", m_server->baseUrl() + "/media/%2E%2E/%2E%2E/etc/passwd").status, 404);
+    }
+
+    // Media files answer byte ranges under their validator, so an interrupted download continues.
+    void mediaAnswersByteRanges_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<QByteArray>("ifRange"); // "current", "stale" or ""
+        QTest::addColumn<int>("status");
+        QTest::newRow("whole file") << QByteArray() << QByteArray() << 200;
+        QTest::newRow("from an offset") << QByteArray("bytes=1000-") << QByteArray() << 206;
+        QTest::newRow("a closed range") << QByteArray("bytes=10-19") << QByteArray() << 206;
+        QTest::newRow("under the current ETag") << QByteArray("bytes=1000-") << QByteArray("current") << 206;
+        QTest::newRow("under a stale ETag: the whole file") << QByteArray("bytes=1000-") << QByteArray("stale") << 200;
+        QTest::newRow("past the end") << QByteArray("bytes=99999999-") << QByteArray() << 416;
+    }
+    void mediaAnswersByteRanges()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(QByteArray, ifRange);
+        QFETCH(int, status);
+        const QString url = m_server->baseUrl() + "/media/handbook.pdf";
+        DemoClient bare(m_server->baseUrl());
+        bare.headers.clear();
+        const Answer whole = bare.call("GET", url);
+        QCOMPARE(whole.status, 200);
+        QCOMPARE(whole.header("Accept-Ranges"), QByteArray("bytes"));
+        QVERIFY(!whole.header("ETag").isEmpty());
+        QVERIFY(!whole.header("Last-Modified").isEmpty());
+        QCOMPARE(whole.header("Repr-Digest"),
+                 "sha-256=:" + QCryptographicHash::hash(whole.body, QCryptographicHash::Sha256).toBase64() + ":");
+
+        bare.setHeader("Range", range.isEmpty() ? QByteArray() : range);
+        if (!ifRange.isEmpty())
+            bare.setHeader("If-Range", ifRange == "current" ? whole.header("ETag") : QByteArray("\"old\""));
+        const Answer answer = bare.call("GET", url);
+        QCOMPARE(answer.status, status);
+        const QByteArray total = QByteArray::number(whole.body.size());
+        if (status == 200)
+            QCOMPARE(answer.body, whole.body);
+        if (status == 416)
+            QCOMPARE(answer.header("Content-Range"), "bytes */" + total);
+        if (status == 206) {
+            const qint64 first = range.mid(6, range.indexOf('-') - 6).toLongLong();
+            const qint64 last =
+                range.endsWith('-') ? whole.body.size() - 1 : range.mid(range.indexOf('-') + 1).toLongLong();
+            QCOMPARE(answer.body, whole.body.mid(first, last - first + 1));
+            QCOMPARE(answer.header("Content-Range"),
+                     "bytes " + QByteArray::number(first) + "-" + QByteArray::number(last) + "/" + total);
+        }
+    }
+
+    // The course packs are large, may be downloaded, and are PDFs.
+    void coursePacksMayBeSaved_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<qint64>("megabytes");
+        QTest::newRow("5 MB") << "5302" << 5LL;
+        QTest::newRow("20 MB") << "5303" << 20LL;
+        QTest::newRow("50 MB") << "5304" << 50LL;
+    }
+    void coursePacksMayBeSaved()
+    {
+        QFETCH(QString, id);
+        QFETCH(qint64, megabytes);
+        const Json data = m_client->get("/content/" + id + "?Platform=desktop_web").payload()["data"];
+        QCOMPARE_JSON(data["AllowDownload"], Json(true));
+        DemoClient bare(m_server->baseUrl());
+        bare.headers.clear();
+        bare.setHeader("Range", "bytes=0-7");
+        const Answer head = bare.call("GET", text(data["Source"]));
+        QCOMPARE(head.status, 206);
+        QVERIFY(head.body.startsWith("%PDF-"));
+        const qint64 total =
+            head.header("Content-Range").mid(head.header("Content-Range").indexOf('/') + 1).toLongLong();
+        QVERIFY2(total > megabytes * 1024 * 1024, head.header("Content-Range").constData());
     }
 
     void playbackLogsAreKept_data()

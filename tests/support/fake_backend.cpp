@@ -47,6 +47,40 @@ FakeBackend::Reply FakeBackend::html(const QByteArray &inner)
     return r;
 }
 
+FakeBackend::Reply FakeBackend::serveFile(const Request &request, const ServedFile &file)
+{
+    Reply reply{200, file.body, file.headers};
+    auto add = [&reply](const QByteArray &name, const QByteArray &value) {
+        reply.headers.append(qMakePair(name, value));
+    };
+    if (!file.etag.isEmpty())
+        add("ETag", file.etag);
+    if (!file.lastModified.isEmpty())
+        add("Last-Modified", file.lastModified);
+    if (!file.ranges)
+        return reply;
+    add("Accept-Ranges", "bytes");
+    const QByteArray range = request.header("Range");
+    const QByteArray ifRange = request.header("If-Range");
+    const bool current = ifRange.isEmpty() || (!file.etag.isEmpty() && ifRange == file.etag)
+        || (!file.lastModified.isEmpty() && ifRange == file.lastModified);
+    if (!range.startsWith("bytes=") || !range.endsWith('-') || !current)
+        return reply;
+    const qint64 first = range.mid(6, range.size() - 7).toLongLong();
+    const qint64 total = file.body.size();
+    if (first >= total) {
+        reply.status = 416;
+        reply.body.clear();
+        add("Content-Range", "bytes */" + QByteArray::number(total));
+        return reply;
+    }
+    reply.status = 206;
+    reply.body = file.body.mid(first);
+    add("Content-Range",
+        "bytes " + QByteArray::number(first) + "-" + QByteArray::number(total - 1) + "/" + QByteArray::number(total));
+    return reply;
+}
+
 FakeBackend::Reply FakeBackend::dropped()
 {
     Reply r;

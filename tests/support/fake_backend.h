@@ -42,6 +42,20 @@ public:
     };
     using Handler = std::function<Reply(const Request &)>;
 
+    // A file as a file server holds it: validators, and whether it answers byte ranges.
+    struct ServedFile
+    {
+        QByteArray body;
+        QByteArray etag;         // sent as ETag when not empty
+        QByteArray lastModified; // sent as Last-Modified when not empty
+        bool ranges = true;      // false: a Range is ignored (the whole file, 200)
+        QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/pdf"}};
+    };
+    // The reply a file server gives `request` for `file`: 206 with Content-Range for a byte range
+    // "bytes=N-" whose If-Range (if any) names the file's current ETag or date, 416 for a range
+    // past the end, else 200 with the whole file.
+    static Reply serveFile(const Request &request, const ServedFile &file);
+
     explicit FakeBackend(QObject *parent = nullptr);
     QString baseUrl() const; // http://127.0.0.1:PORT
 

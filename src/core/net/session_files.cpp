@@ -1,5 +1,6 @@
 #include "net/session_files.h"
 #include "net/document_cache.h"
+#include "net/offline_files.h"
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -29,4 +30,5 @@ void SessionFiles::clear()
     DocumentCache::clear();
     for (const auto &clearCache : caches())
         clearCache();
+    OfflineFiles::clear();
 }

@@ -4,6 +4,7 @@
 #include "store/content.module.h"
 #include "store/device.module.h"
 #include "store/product_Variants.module.h"
+#include "store/saved_materials.h"
 #include "store/settings.module.h"
 #include "store/support_ticket.module.h"
 #include "store/system_parameters.module.h"
@@ -65,6 +66,23 @@ SupportTicketState *StoreRegistry::supportTicketState()
 {
     return lazy(m_supportTickets);
 }
+SavedMaterials *StoreRegistry::savedMaterials()
+{
+    if (m_savedMaterials)
+        return m_savedMaterials.get();
+    m_savedMaterials = std::make_unique<SavedMaterials>();
+    SavedMaterials *saved = m_savedMaterials.get();
+    AuthState *auth = authState();
+    auto follow = [saved, auth] {
+        if (auth->status() == Status::Authenticated && auth->user() && auth->user()->id)
+            saved->setStudent(*auth->user()->id);
+        else if (auth->status() == Status::Failed)
+            saved->setStudent(QString());
+    };
+    QObject::connect(auth, &AuthState::changed, saved, follow);
+    follow();
+    return saved;
+}
 QObject *StoreRegistry::authObject()
 {
     return authState();
@@ -72,6 +90,10 @@ QObject *StoreRegistry::authObject()
 QObject *StoreRegistry::settingsObject()
 {
     return settingsState();
+}
+QObject *StoreRegistry::savedMaterialsObject()
+{
+    return savedMaterials();
 }
 
 bool StoreRegistry::isConstructed(const char *className) const

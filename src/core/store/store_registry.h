@@ -11,14 +11,17 @@ class DeviceState;
 class SettingsState;
 class SystemParameterState;
 class SupportTicketState;
+class SavedMaterials;
 
 // The eight shared stores of the run. ProductVariantState and SettingsState are built with the
 // registry; the others on first look-up. None is ever rebuilt or disposed before the end.
+// SavedMaterials (the signed-in student's saved files) follows the auth store's student.
 class StoreRegistry : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QObject *auth READ authObject CONSTANT)
     Q_PROPERTY(QObject *settings READ settingsObject CONSTANT)
+    Q_PROPERTY(QObject *savedMaterials READ savedMaterialsObject CONSTANT)
 public:
     static StoreRegistry &instance();
     // Builds a fresh registry (start-up and tests).
@@ -32,6 +35,7 @@ public:
     SettingsState *settingsState();
     SystemParameterState *systemParameterState();
     SupportTicketState *supportTicketState();
+    SavedMaterials *savedMaterials();
 
     // Whether a lazily built store exists yet (tests).
     bool isConstructed(const char *className) const;
@@ -40,6 +44,7 @@ private:
     StoreRegistry();
     QObject *authObject();
     QObject *settingsObject();
+    QObject *savedMaterialsObject();
 
     template <typename T> T *lazy(std::unique_ptr<T> &slot)
     {
@@ -56,4 +61,5 @@ private:
     std::unique_ptr<SettingsState> m_settings;
     std::unique_ptr<SystemParameterState> m_systemParameters;
     std::unique_ptr<SupportTicketState> m_supportTickets;
+    std::unique_ptr<SavedMaterials> m_savedMaterials;
 };

@@ -102,6 +102,8 @@ std::optional<AppConfig> AppConfig::load(const QString &file, const QProcessEnvi
         return fail("Setting maxReplyBytes (LMS_MAX_REPLY_BYTES) must be a positive number.");
     if (!readNumber("documentCacheMaxBytes", "LMS_DOCUMENT_CACHE_MAX_BYTES", config.documentCacheMaxBytes))
         return fail("Setting documentCacheMaxBytes (LMS_DOCUMENT_CACHE_MAX_BYTES) must be a positive number.");
+    if (!readNumber("savedMaterialMaxBytes", "LMS_SAVED_MATERIAL_MAX_BYTES", config.savedMaterialMaxBytes))
+        return fail("Setting savedMaterialMaxBytes (LMS_SAVED_MATERIAL_MAX_BYTES) must be a positive number.");
     return config;
 }
 

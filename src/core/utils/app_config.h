@@ -22,6 +22,8 @@ struct AppConfig
     qint64 maxReplyBytes = 64 * 1024 * 1024; // a longer reply is aborted, not buffered
     // Downloaded documents kept, in all (500 MB); past it the least recently used go first.
     qint64 documentCacheMaxBytes = 524288000;
+    // One material saved for offline reading may be at most this long (1 GiB).
+    qint64 savedMaterialMaxBytes = 1073741824;
 
     // Reads the file (if it exists) and the environment. On a missing or malformed required
     // setting returns nothing and sets *error to one line naming the setting.
