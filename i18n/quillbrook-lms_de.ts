@@ -361,6 +361,84 @@
     </message>
 </context>
 <context>
+    <name>Downloads</name>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>No saved materials. Use &quot;Save for offline&quot; on a study material to read it without a connection.</source>
+        <translation>Keine gespeicherten Materialien. Mit „Offline speichern“ bei einem Lernmaterial können Sie es ohne Verbindung lesen.</translation>
+    </message>
+    <message>
+        <source>Storage limit</source>
+        <translation>Speichergrenze</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Saved materials</source>
+        <translation>Gespeicherte Materialien</translation>
+    </message>
+    <message>
+        <source>Remove course</source>
+        <translation>Kurs entfernen</translation>
+    </message>
+    <message>
+        <source>Saving for offline</source>
+        <translation>Wird offline gespeichert</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all saved materials?</source>
+        <translation>Alle gespeicherten Materialien entfernen?</translation>
+    </message>
+    <message>
+        <source>Every saved file is deleted from this computer. You can save them again when you are online.</source>
+        <translation>Alle gespeicherten Dateien werden von diesem Computer gelöscht. Sie können sie wieder speichern, sobald Sie online sind.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadsController</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 of %2 used</source>
+        <translation>%1 von %2 belegt</translation>
+    </message>
+    <message>
+        <source>The storage limit removed: %1</source>
+        <translation>Wegen der Speichergrenze entfernt: %1</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+</context>
+<context>
     <name>DynamicForm</name>
     <message>
         <source>Submit</source>
@@ -785,6 +863,10 @@ Kurse</translation>
         <source>Loading</source>
         <translation>Wird geladen</translation>
     </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
 </context>
 <context>
     <name>MyCoursesController</name>
@@ -965,6 +1047,10 @@ auf der besten Plattform</translation>
         <source>Logout</source>
         <translation>Abmelden</translation>
     </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
 </context>
 <context>
     <name>ProfilePicture</name>
@@ -1107,6 +1193,44 @@ auf der besten Plattform</translation>
     </message>
 </context>
 <context>
+    <name>SaveForOfflineButtons</name>
+    <message>
+        <source>Save for offline</source>
+        <translation>Offline speichern</translation>
+    </message>
+    <message>
+        <source>Saving for offline</source>
+        <translation>Wird offline gespeichert</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Saved for offline</source>
+        <translation>Offline gespeichert</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>SavedMaterialAction</name>
+    <message>
+        <source>This material cannot be saved</source>
+        <translation>Dieses Material kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>No application on this computer opens this document</source>
+        <translation>Kein Programm auf diesem Computer öffnet dieses Dokument</translation>
+    </message>
+    <message>
+        <source>Signing out removes the materials saved for offline reading from this computer (%1 saved).</source>
+        <translation>Beim Abmelden werden die offline gespeicherten Materialien von diesem Computer entfernt (%1 gespeichert).</translation>
+    </message>
+</context>
+<context>
     <name>SessionWatcher</name>
     <message>
         <source>Session Expired</source>
@@ -1207,6 +1331,21 @@ auf der besten Plattform</translation>
     <message>
         <source>Privacy Policy</source>
         <translation>Datenschutzerklärung</translation>
+    </message>
+</context>
+<context>
+    <name>SignOutConfirmation</name>
+    <message>
+        <source>Sign out?</source>
+        <translation>Abmelden?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Abmelden</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,14 @@
 #include "course_detail/course_detail_controller.h"
 #include "courses/my_courses_controller.h"
 #include "fake_backend.h"
+#include "net/offline_files.h"
 #include "qml_warning_rule.h"
 #include "quick_items.h"
+#include "router/navigator.h"
 #include "screen_host.h"
 #include "store/auth.module.h"
 #include "store/outline_cache.h"
+#include "store/saved_materials.h"
 #include "test_support.h"
 #include "utils/clock.h"
 #include <QQuickStyle>
@@ -76,6 +79,16 @@ struct Backend
         serve("/content/110", kWeek1);
     }
 };
+// Saves the window as <LMS_SCREENSHOT_DIR>/<name>.png when that variable is set (run under Xvfb
+// for the full Material look).
+void shoot(ScreenHost &host, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    runEventsFor(800);
+    QVERIFY(host.window().grabWindow().save(dir + "/" + name + ".png"));
+}
 } // namespace
 
 // The last outline of a course, kept on disk and shown with a banner when the backend is gone.
@@ -149,6 +162,7 @@ private slots:
         QCOMPARE(texts(visibleItems(root(), "contentSubtitle")),
                  QStringList({"Needs a connection", "Needs a connection"}));
         QVERIFY(visibleItems(root(), "recordedVideoRow").isEmpty());
+        shoot(*host, "offline-course-649");
         tap(*host, visibleItems(root(), "offlineContentRow").first());
         QTRY_COMPARE(ToastHost::instance()->history().value(0), QString("This needs a connection"));
         // A chapter never opened has nothing saved, and no skeleton waits for it.
@@ -169,6 +183,48 @@ private slots:
         detail()->setChapterExpanded(0, true);
         QTRY_COMPARE(visibleItems(root(), "recordedVideoRow").size(), 1);
         QVERIFY(visibleItems(root(), "offlineContentRow").isEmpty());
+    }
+
+    // Offline, a saved material of the outline opens from its saved file; the rest need the backend.
+    void savedMaterialOpensOffline()
+    {
+        QTemporaryDir saveDir;
+        OfflineFiles::setRootForTests(saveDir.filePath("saved"));
+        backend.server.on("GET", "/files/notes.pdf", [](const FakeBackend::Request &request) {
+            return FakeBackend::serveFile(request, FakeBackend::ServedFile{QByteArray("%PDF-1.4 notes")});
+        });
+        QVERIFY(awaitTask(StoreRegistry::instance().authState()->checkIsAuthenticated()));
+        SavedMaterials *saved = StoreRegistry::instance().savedMaterials();
+        QVERIFY(saved->save("112", "pv-1", "Algebra", "Reading notes", backend.server.baseUrl() + "/files/notes.pdf",
+                            true, "pdf"));
+        QTRY_VERIFY(saved->isSaved("112"));
+        visitOnline();
+        backend.down = true;
+        openCourse();
+        QTRY_VERIFY(shown(root(), "offlineBanner"));
+        detail()->setChapterExpanded(0, true);
+        QTRY_COMPARE(visibleItems(root(), "studyMaterialRow").size(), 1);
+        QCOMPARE(texts(visibleItems(root(), "offlineContentRow")), QStringList({"Intro video"}));
+        QVERIFY(shown(root(), "savedMark"));
+        tap(*host, visibleItems(root(), "studyMaterialRow").first());
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QString("StudyMaterialContentView"));
+        QVERIFY(backend.server.requestsTo("/content/112").isEmpty());
+        Navigator::instance()->pop();
+        OfflineFiles::setRootForTests(QString());
+    }
+
+    // The banner at a desktop width (pictures for people only).
+    void bannerAtDesktopWidth()
+    {
+        if (qEnvironmentVariableIsEmpty("LMS_SCREENSHOT_DIR"))
+            QSKIP("pictures only: set LMS_SCREENSHOT_DIR");
+        visitOnline();
+        backend.down = true;
+        openCourse(1400);
+        QTRY_VERIFY(shown(root(), "offlineBanner"));
+        detail()->setChapterExpanded(0, true);
+        QTRY_COMPARE(visibleItems(root(), "offlineContentRow").size(), 2);
+        shoot(*host, "offline-course-1400");
     }
 
     // When the saved copy is not shown: the backend answered (an error is not "offline"), nothing
@@ -251,6 +307,7 @@ private slots:
         QCOMPARE(shown(root(), "offlineBannerText")->property("text").toString(), bannerText(cachedAt));
         QVERIFY(!shown(root(), "ConnectionFailedUI"));
         QTRY_VERIFY(shown(root(), "courseList"));
+        shoot(*host, "offline-my-courses-649");
 
         backend.down = false;
         tap(*host, shown(root(), "offlineRetryButton"));

@@ -111,7 +111,12 @@ ScreenScaffold {
                 }
                 Component {
                     id: studyMaterialRow
-                    StudyMaterialRow { width: screen.listWidth; content: row.content }
+                    StudyMaterialRow {
+                        width: screen.listWidth
+                        content: row.content
+                        courseId: detail.argumentId
+                        courseTitle: detail.productVariantTitle
+                    }
                 }
                 Component {
                     id: examRow
@@ -127,8 +132,10 @@ ScreenScaffold {
                 }
                 // A content row by its kind; kinds without a component of their own use the plain row.
                 function contentComponent() {
+                    // Offline only the saved materials open.
                     if (detail.offline)
-                        return offlineRow
+                        return row.contentKind === CourseDetailRows.ContentKind.StudyMaterial
+                               && detail.isSavedOffline(row.content) ? studyMaterialRow : offlineRow
                     switch (row.contentKind) {
                     case CourseDetailRows.ContentKind.RecordedVideo: return recordedVideoRow
                     case CourseDetailRows.ContentKind.LiveClass: return liveClassRow

@@ -6,6 +6,7 @@
 #include "store/content.module.h"
 #include "store/course_list_model.h"
 #include "store/outline_cache.h"
+#include "store/saved_materials.h"
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "utils/Logger.h"
@@ -106,6 +107,12 @@ QString CourseDetailController::offlineText() const
 void CourseDetailController::showNeedsConnection()
 {
     CustomToast::ShowMessage(tr("This needs a connection"));
+}
+
+bool CourseDetailController::isSavedOffline(const QVariant &content) const
+{
+    const std::optional<QString> id = content.value<ContentModel>().id;
+    return id && StoreRegistry::instance().savedMaterials()->isSaved(*id);
 }
 
 const QHash<qint64, ContentModel> &CourseDetailController::contents() const

@@ -49,6 +49,8 @@ class CourseDetailController : public ScreenController
     Q_PROPERTY(int trainerPictureTotal READ trainerPictureTotal NOTIFY headerChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    // The course's id as the route gave it (the saved materials are kept under it).
+    Q_PROPERTY(QString argumentId READ argumentId NOTIFY headerChanged)
     Q_PROPERTY(QString offlineText READ offlineText NOTIFY changed)
 public:
     static constexpr const char *kSessionExpiredText =
@@ -92,6 +94,9 @@ public:
     Q_INVOKABLE void setChapterExpanded(int chapter, bool expanded) { expandChapter(chapter, expanded); }
     // A row of the saved copy that cannot open without the backend was tapped.
     Q_INVOKABLE void showNeedsConnection();
+    // Whether the content (a ContentModel) is a material saved for offline reading.
+    Q_INVOKABLE bool isSavedOffline(const QVariant &content) const;
+    QString argumentId() const { return m_argumentId; }
 
     // The same, awaitable (tests).
     QCoro::Task<void> initialize();

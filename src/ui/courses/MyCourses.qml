@@ -67,13 +67,31 @@ ScreenScaffold {
                 // The window's background, not the bar's.
                 Material.background: Theme.background
                 MenuItem {
+                    objectName: "downloadsItem"
+                    text: qsTr("Downloads")
+                    leftPadding: 44
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: text
+                    Accessible.onPressAction: triggered()
+                    onTriggered: controller.openDownloads()
+                    Label { text: "\u2B07"; x: 16; anchors.verticalCenter: parent.verticalCenter; Accessible.ignored: true }
+                }
+                MenuItem {
                     objectName: "logoutItem"
                     text: qsTr("Logout")
                     leftPadding: 44
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: text
                     Accessible.onPressAction: triggered()
-                    onTriggered: controller.logout()
+                    onTriggered: {
+                        const warning = controller.signOutWarning()
+                        if (warning === "") {
+                            controller.logout()
+                        } else {
+                            signOutConfirm.text = warning
+                            signOutConfirm.open()
+                        }
+                    }
                     CourseIcon { kind: CourseIconKind.Logout; size: 20; x: 14; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
@@ -356,5 +374,10 @@ ScreenScaffold {
                 }
             }
         }
+    }
+
+    SignOutConfirmation {
+        id: signOutConfirm
+        onAccepted: controller.logout()
     }
 }

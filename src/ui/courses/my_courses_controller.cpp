@@ -1,5 +1,6 @@
 #include "courses/my_courses_controller.h"
 #include "components/session_watcher.h"
+#include "content/saved_material_action.h"
 #include "courses/course_tap.h"
 #include "platform/preference_store.h"
 #include "router/navigator.h"
@@ -165,4 +166,14 @@ bool MyCoursesController::openCourse(int row)
     // Navigation may reset the model; act on a copy.
     const ProductVariantModel chosen = *course;
     return tapCourse(chosen) == CourseTapOutcome::Open;
+}
+
+QString MyCoursesController::signOutWarning() const
+{
+    return ::signOutWarning();
+}
+
+void MyCoursesController::openDownloads()
+{
+    Navigator::instance()->pushNamed(Route::Downloads);
 }

@@ -68,6 +68,10 @@ public:
     Q_INVOKABLE void reloadCourses();
     // The user menu's "Logout": the student signs out (no session-expired dialog).
     Q_INVOKABLE void logout();
+    // What the sign-out confirmation says, "" when sign-out needs none (no saved files).
+    Q_INVOKABLE QString signOutWarning() const;
+    // The user menu's "Downloads": the saved materials.
+    Q_INVOKABLE void openDownloads();
     // The tap on the card in `row` of the current tab; true when the course opened (otherwise
     // a dialog explains why not, or there is no such row).
     Q_INVOKABLE bool openCourse(int row);

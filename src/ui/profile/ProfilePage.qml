@@ -98,13 +98,33 @@ Item {
                 onPressedRow: controller.openSettings()
             }
             ProfileListItem {
+                objectName: "downloadsRow"
+                width: parent.width
+                glyph: "\u2B07"
+                title: qsTr("Downloads")
+                onPressedRow: controller.openDownloads()
+            }
+            ProfileListItem {
                 objectName: "logoutRow"
                 width: parent.width
                 glyph: "\u21E5"
                 title: qsTr("Logout")
                 showChevron: false
-                onPressedRow: controller.logout()
+                onPressedRow: {
+                    const warning = controller.signOutWarning()
+                    if (warning === "") {
+                        controller.logout()
+                    } else {
+                        signOutConfirm.text = warning
+                        signOutConfirm.open()
+                    }
+                }
             }
         }
+    }
+
+    SignOutConfirmation {
+        id: signOutConfirm
+        onAccepted: controller.logout()
     }
 }
