@@ -76,12 +76,11 @@ int main(int argc, char **argv)
     });
     SavedMaterials *saved = StoreRegistry::instance().savedMaterials();
     for (int i = 0; i < kCount; ++i)
-        saved->save(QString::number(i), QString("course-%1").arg(i % 20), QString("Course %1").arg(i % 20, 2, 10, QChar('0')),
+        saved->save(QString::number(i), QString("course-%1").arg(i % 20),
+                    QString("Course %1").arg(i % 20, 2, 10, QChar('0')),
                     QString("Material %1").arg(i, 4, 10, QChar('0')), backend.baseUrl() + "/files/m.pdf", true, "pdf");
     const QDeadlineTimer ready(120000);
-    spin([&] {
-        return ready.hasExpired() || (saved->totalBytes() == qint64(kCount) * 2048);
-    });
+    spin([&] { return ready.hasExpired() || (saved->totalBytes() == qint64(kCount) * 2048); });
     if (saved->totalBytes() != qint64(kCount) * 2048) {
         std::fprintf(stderr, "only %lld bytes saved\n", qlonglong(saved->totalBytes()));
         return 1;

@@ -1,4 +1,5 @@
 #include "components/toaster.h"
+#include "components/url_launcher.h"
 #include "fake_backend.h"
 #include "models/content_model.h"
 #include "net/offline_files.h"
@@ -9,6 +10,7 @@
 #include "store/auth.module.h"
 #include "store/saved_materials.h"
 #include "test_support.h"
+#include "utils/address_policy.h"
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +24,13 @@ Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
 namespace {
 using ServedFile = FakeBackend::ServedFile;
+
+QStringList g_launched;
+bool recordLaunch(const QString &url)
+{
+    g_launched << url;
+    return true;
+}
 
 // A PDF with one line of text on each page, as QPdfWriter writes it.
 QByteArray makePdf(const QStringList &pageTexts)
@@ -301,6 +310,49 @@ private slots:
         QVERIFY(shown(host.screen(), "removeSavedButton"));
         QVERIFY(!shown(host.screen(), "saveForOfflineButton"));
         QVERIFY(backend.requests().isEmpty());
+    }
+
+    // A saved office document opens with the desktop's application; the opener admits only the
+    // saved types directly inside a student's folder.
+    void savedDocumentOnDesktop_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("docx") << "docx" << true;
+        QTest::newRow("odt") << "odt" << true;
+        QTest::newRow("pdf opens in the app") << "pdf" << false;
+    }
+    void savedDocumentOnDesktop()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, desktop);
+        g_launched.clear();
+        UrlLauncher::setOpenerForTests(&recordLaunch);
+        QVERIFY(saved()->save("7", "pv-1", "Algebra", "Syllabus", fileUrl("notes.pdf"), true, type));
+        waitSaved({"7"});
+        ScreenHost host("content/StudyMaterialRow.qml", QSize(649, 64),
+                        {{"content", QVariant::fromValue(material("7", "Syllabus", true, fileUrl("notes.pdf")))}});
+        tap(host, host.screen());
+        if (desktop) {
+            QTRY_COMPARE(g_launched.size(), 1);
+            QVERIFY(g_launched.first().endsWith("." + type));
+            QVERIFY(AddressPolicy::isOwnFile(QUrl(g_launched.first())));
+        } else {
+            QTRY_COMPARE(Navigator::instance()->currentScreen(), QString("StudyMaterialContentView"));
+            QVERIFY(g_launched.isEmpty());
+            Navigator::instance()->pop();
+        }
+        QVERIFY(backend.requestsTo("/content/7").isEmpty());
+
+        // A file of the same type beside the students' folders, or of another type, stays refused.
+        const QString path = saved()->localFile("7");
+        const QString outside = QFileInfo(OfflineFiles::root()).absoluteFilePath() + "/loose." + type;
+        QVERIFY(QFile::copy(path, outside));
+        QVERIFY(!AddressPolicy::isOwnFile(QUrl::fromLocalFile(outside)));
+        const QString script = QFileInfo(path).absolutePath() + "/run.sh";
+        QVERIFY(QFile::copy(path, script));
+        QVERIFY(!AddressPolicy::isOwnFile(QUrl::fromLocalFile(script)));
+        UrlLauncher::setOpenerForTests(nullptr);
     }
 
     // A sign-out with saved files asks first and says they go; without any it signs out at once.
