@@ -202,8 +202,9 @@ ScreenScaffold {
 
         OfflineBanner {
             id: offlineBanner
+            x: screen.areaX
             y: header.height + screen.stripHeight
-            width: parent.width
+            width: screen.areaWidth
             visible: detail.offline
             text: detail.offlineText
             onRetry: detail.initializeProductVariantState()
