@@ -98,13 +98,6 @@ Item {
                 onPressedRow: controller.openSettings()
             }
             ProfileListItem {
-                objectName: "downloadsRow"
-                width: parent.width
-                glyph: "\u2B07"
-                title: qsTr("Downloads")
-                onPressedRow: controller.openDownloads()
-            }
-            ProfileListItem {
                 objectName: "logoutRow"
                 width: parent.width
                 glyph: "\u21E5"
@@ -119,6 +112,14 @@ Item {
                         signOutConfirm.open()
                     }
                 }
+            }
+            // After "Logout", so the rows above keep their places.
+            ProfileListItem {
+                objectName: "downloadsRow"
+                width: parent.width
+                glyph: "\u2B07"
+                title: qsTr("Downloads")
+                onPressedRow: controller.openDownloads()
             }
         }
     }
