@@ -141,6 +141,14 @@
         <source>n/a</source>
         <translation>k. A.</translation>
     </message>
+    <message>
+        <source>Offline — saved copy from %1</source>
+        <translation>Offline – gespeicherte Kopie vom %1</translation>
+    </message>
+    <message>
+        <source>This needs a connection</source>
+        <translation>Dafür ist eine Verbindung nötig</translation>
+    </message>
 </context>
 <context>
     <name>CourseDetailHeader</name>
@@ -350,6 +358,84 @@
     <message>
         <source>Your device cannot be removed at this moment as you had already previously removed a device earlier. Please try again later.</source>
         <translation>Ihr Gerät kann derzeit nicht entfernt werden, da Sie bereits zuvor ein Gerät entfernt haben. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>Downloads</name>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>No saved materials. Use &quot;Save for offline&quot; on a study material to read it without a connection.</source>
+        <translation>Keine gespeicherten Materialien. Mit „Offline speichern“ bei einem Lernmaterial können Sie es ohne Verbindung lesen.</translation>
+    </message>
+    <message>
+        <source>Storage limit</source>
+        <translation>Speichergrenze</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Saved materials</source>
+        <translation>Gespeicherte Materialien</translation>
+    </message>
+    <message>
+        <source>Remove course</source>
+        <translation>Kurs entfernen</translation>
+    </message>
+    <message>
+        <source>Saving for offline</source>
+        <translation>Wird offline gespeichert</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all saved materials?</source>
+        <translation>Alle gespeicherten Materialien entfernen?</translation>
+    </message>
+    <message>
+        <source>Every saved file is deleted from this computer. You can save them again when you are online.</source>
+        <translation>Alle gespeicherten Dateien werden von diesem Computer gelöscht. Sie können sie wieder speichern, sobald Sie online sind.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadsController</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 of %2 used</source>
+        <translation>%1 von %2 belegt</translation>
+    </message>
+    <message>
+        <source>The storage limit removed: %1</source>
+        <translation>Wegen der Speichergrenze entfernt: %1</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
 </context>
 <context>
@@ -788,6 +874,10 @@ Kurse</translation>
         <source>Loading</source>
         <translation>Wird geladen</translation>
     </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
 </context>
 <context>
     <name>MyCoursesController</name>
@@ -815,12 +905,30 @@ Kurse</translation>
         <source>No expired courses</source>
         <translation>Keine abgelaufenen Kurse</translation>
     </message>
+    <message>
+        <source>Offline — saved copy from %1</source>
+        <translation>Offline – gespeicherte Kopie vom %1</translation>
+    </message>
 </context>
 <context>
     <name>MyLinearProgressIndicator</name>
     <message>
         <source>Loading</source>
         <translation>Wird geladen</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineBanner</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineContentRow</name>
+    <message>
+        <source>Needs a connection</source>
+        <translation>Braucht eine Verbindung</translation>
     </message>
 </context>
 <context>
@@ -949,6 +1057,10 @@ auf der besten Plattform</translation>
     <message>
         <source>Logout</source>
         <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
     </message>
 </context>
 <context>
@@ -1092,6 +1204,44 @@ auf der besten Plattform</translation>
     </message>
 </context>
 <context>
+    <name>SaveForOfflineButtons</name>
+    <message>
+        <source>Save for offline</source>
+        <translation>Offline speichern</translation>
+    </message>
+    <message>
+        <source>Saving for offline</source>
+        <translation>Wird offline gespeichert</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Saved for offline</source>
+        <translation>Offline gespeichert</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>SavedMaterialAction</name>
+    <message>
+        <source>This material cannot be saved</source>
+        <translation>Dieses Material kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>No application on this computer opens this document</source>
+        <translation>Kein Programm auf diesem Computer öffnet dieses Dokument</translation>
+    </message>
+    <message>
+        <source>Signing out removes the materials saved for offline reading from this computer (%1 saved).</source>
+        <translation>Beim Abmelden werden die offline gespeicherten Materialien von diesem Computer entfernt (%1 gespeichert).</translation>
+    </message>
+</context>
+<context>
     <name>SessionWatcher</name>
     <message>
         <source>Session Expired</source>
@@ -1195,6 +1345,21 @@ auf der besten Plattform</translation>
     </message>
 </context>
 <context>
+    <name>SignOutConfirmation</name>
+    <message>
+        <source>Sign out?</source>
+        <translation>Abmelden?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Abmelden</translation>
+    </message>
+</context>
+<context>
     <name>SkeletonLoadingContent</name>
     <message>
         <source>Loading</source>
@@ -1245,6 +1410,30 @@ auf der besten Plattform</translation>
     <message>
         <source>Error reading file.</source>
         <translation>Fehler beim Lesen der Datei.</translation>
+    </message>
+    <message>
+        <source>Search in document</source>
+        <translation>Im Dokument suchen</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Vorheriger Treffer</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <translation>Nächster Treffer</translation>
+    </message>
+    <message>
+        <source>Close search</source>
+        <translation>Suche schließen</translation>
     </message>
 </context>
 <context>

@@ -112,6 +112,12 @@ QString PreferenceStore::ownFilePath(const QString &key) const
     return QFileInfo(m_filePath).dir().filePath(key + ".json");
 }
 
+QDateTime PreferenceStore::ownFileSavedAt(const QString &key) const
+{
+    const QFileInfo file(ownFilePath(key));
+    return file.exists() ? file.lastModified() : QDateTime();
+}
+
 PreferenceStore::~PreferenceStore()
 {
     waitForSaves();

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/credential_store.h"
 #include <QCoroTask>
+#include <QDateTime>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -61,6 +62,8 @@ public:
     QCoro::Task<std::optional<QByteArray>> readOwnFile(QString key);
     // Sets a key of ownFileKeys() from its UTF-8 text.
     QCoro::Task<bool> writeOwnFile(QString key, QByteArray utf8);
+    // When the file of a key of ownFileKeys() was last written; invalid when there is none.
+    QDateTime ownFileSavedAt(const QString &key) const;
     QCoro::Task<bool> clear();
 
     // Blocks until every save made so far has reached the file (at exit, say).

@@ -6,6 +6,7 @@
 #include "platform/preference_store.h"
 #include "services/auth.service.h"
 #include "services/user.service.h"
+#include "store/outline_cache.h"
 #include "store/statuses.h"
 #include "utils/Logger.h"
 #include "utils/guarded.h"
@@ -105,6 +106,7 @@ QCoro::Task<void> AuthState::logout(SessionEnd how)
     const std::optional<QString> deviceToken = preferences->getString("device_token");
     preferences->clear();
     SessionFiles::clear();
+    OutlineCache::instance().clear();
     if (deviceToken)
         preferences->setString("device_token", *deviceToken);
     APIHelper::endSession();

@@ -14,6 +14,19 @@ const QStringList &ownFileTypes()
     static const QStringList types{QStringLiteral("ics")};
     return types;
 }
+
+// The kinds of saved material the desktop may be handed, by suffix.
+const QStringList &savedFileTypes()
+{
+    static const QStringList types{"pdf", "doc", "docx", "ppt", "pptx", "xls", "xlsx", "odt", "odp", "ods", "txt"};
+    return types;
+}
+
+QString &savedFolder()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
 
 bool isLoopbackHost(const QString &host)
@@ -46,8 +59,23 @@ bool isOwnFile(const QUrl &url)
     const QFileInfo file(url.toLocalFile());
     const QString folder = QFileInfo(ownFilesFolder()).canonicalFilePath();
     const QFileInfo target(file.canonicalFilePath());
-    return !folder.isEmpty() && target.isFile() && target.absolutePath() == folder
-        && ownFileTypes().contains(target.suffix()) && ownFileTypes().contains(file.suffix());
+    if (!target.isFile())
+        return false;
+    if (!folder.isEmpty() && target.absolutePath() == folder)
+        return ownFileTypes().contains(target.suffix()) && ownFileTypes().contains(file.suffix());
+    const QString saved = savedFolder().isEmpty() ? QString() : QFileInfo(savedFolder()).canonicalFilePath();
+    return !saved.isEmpty() && QFileInfo(target.absolutePath()).absolutePath() == saved
+        && savedFileTypes().contains(target.suffix().toLower()) && savedFileTypes().contains(file.suffix().toLower());
+}
+
+QString savedFilesFolder()
+{
+    return savedFolder();
+}
+
+void setSavedFilesFolder(const QString &folder)
+{
+    savedFolder() = folder;
 }
 
 bool sameOrigin(const QUrl &a, const QUrl &b)

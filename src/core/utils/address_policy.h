@@ -16,9 +16,14 @@ inline bool isSafeRemote(const QString &url)
 
 // The private folder of the files the app writes for the desktop to open (a calendar export).
 QString ownFilesFolder();
-// A local file the app wrote itself: directly inside ownFilesFolder() (links resolved), of a
-// type on the folder's list (".ics"), with no host, query or fragment in its address.
+// A local file the app wrote itself, with no host, query or fragment in its address (links
+// resolved): directly inside ownFilesFolder(), of a type on that folder's list (".ics"); or a
+// saved material directly inside one student's folder of savedFilesFolder(), of a document type
+// the app saves (".pdf", office documents, ".txt").
 bool isOwnFile(const QUrl &url);
+// The folder holding each student's folder of saved materials ("" until it is set).
+QString savedFilesFolder();
+void setSavedFilesFolder(const QString &folder);
 
 // Open on the desktop (browser, store, or one of the app's own files), load in a web view, fetch
 // as a picture or a document: the same remote rule for all four, named apart so a caller says

@@ -8,14 +8,21 @@ import Quillbrook
 // the id the loaded viewer reaches) carry their own suppression.
 
 // A study material's page: the title, a thin progress line while the page loads, the download
-// button where downloads are allowed, and the material: in the in-app PDF viewer (a PDF on
-// Android) or in the web view. The screen stays awake while the page is open.
+// button where downloads are allowed, "Save for offline" (or the saved mark and "Remove"), and
+// the material: in the in-app PDF viewer (a PDF on Android, or a saved PDF anywhere) or in the
+// web view. The screen stays awake while the page is open.
 ViewerPage {
     id: screen
     objectName: "StudyMaterialContentView"
     property string sourceUrl
     property bool allowDownload: false
     property string type
+    // The material's id and course, for "Save for offline" in the app bar.
+    property string contentId
+    property string courseId
+    property string courseTitle
+    // The saved file, when the page shows the saved copy.
+    property string localFile
     readonly property Item viewer: body.item // qmllint disable type
     loading: !controller.pdfViewer && body.item !== null && body.item.loading // qmllint disable type
 
@@ -23,9 +30,18 @@ ViewerPage {
         id: controller
         sourceUrl: screen.sourceUrl
         type: screen.type
+        localFile: screen.localFile
     }
 
-    actions: ToolButton {
+    actions: [SaveForOfflineButtons {
+        id: saving
+        anchors.verticalCenter: parent.verticalCenter
+        contentId: screen.contentId
+        allowDownload: screen.allowDownload && screen.contentId !== "" && screen.localFile === ""
+        textColor: "white"
+        onSaveRequested: saving.action.save(screen.courseId, screen.courseTitle, screen.title, screen.sourceUrl,
+                                            screen.allowDownload, screen.type)
+    }, ToolButton {
         objectName: "downloadButton"
         visible: screen.allowDownload
         text: "\u2B07"
@@ -35,7 +51,7 @@ ViewerPage {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Download")
         Accessible.onPressAction: clicked()
-    }
+    }]
 
     Component.onCompleted: {
         if (!DeviceServices.keepAwake)
@@ -56,6 +72,11 @@ ViewerPage {
     }
     Component {
         id: pdfViewer
-        StudyMaterialPdfViewer { source: screen.sourceUrl } // qmllint disable unqualified
+        // qmllint disable unqualified
+        StudyMaterialPdfViewer {
+            source: screen.localFile === "" ? screen.sourceUrl : ""
+            localFile: screen.localFile
+        }
+        // qmllint enable unqualified
     }
 }

@@ -25,19 +25,34 @@ void PdfViewerController::setSource(const QString &source)
         return;
     m_source = source;
     emit sourceChanged();
-    load();
+    reopen();
 }
 
 void PdfViewerController::retry()
 {
     if (m_state == LoadState::Failed)
-        load();
+        reopen();
 }
 
-void PdfViewerController::load()
+void PdfViewerController::setLocalFile(const QString &path)
+{
+    if (m_savedFile == path)
+        return;
+    m_savedFile = path;
+    emit sourceChanged();
+    reopen();
+}
+
+void PdfViewerController::reopen()
 {
     open({});
     setState(LoadState::Loading);
+    if (!m_savedFile.isEmpty()) {
+        open(QUrl::fromLocalFile(m_savedFile));
+        return;
+    }
+    if (m_source.isEmpty())
+        return;
     // A cached copy opens at once: the viewer then draws no frame of the loading indicator.
     if (const std::optional<QString> copy = DocumentCache::cached(m_source))
         open(QUrl::fromLocalFile(*copy));
@@ -67,7 +82,7 @@ void PdfViewerController::setDocument(QObject *document)
 QCoro::Task<void> PdfViewerController::download(QString source)
 {
     const std::optional<QString> file = co_await guarded(this, [&] { return DocumentCache::fetch(source); });
-    if (source != m_source)
+    if (source != m_source || !m_savedFile.isEmpty())
         co_return;
     if (!file) {
         setState(LoadState::Failed);
@@ -94,7 +109,8 @@ void PdfViewerController::documentStatusChanged()
         setState(LoadState::Loaded);
         emit stateChanged();
     } else if (status == Error) {
-        DocumentCache::forget(m_source);
+        if (m_savedFile.isEmpty())
+            DocumentCache::forget(m_source);
         // Not while the document is still reporting its failure: closing the file it reads from
         // would change its source inside that report.
         const QUrl file = m_localFile;

@@ -15,6 +15,8 @@ class PdfViewerController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
+    // A file the app saved itself; when set, it is opened instead of downloading `source`.
+    Q_PROPERTY(QString localFile READ localFile WRITE setLocalFile NOTIFY sourceChanged)
     Q_PROPERTY(QObject *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(ScreenController::LoadState state READ state NOTIFY stateChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY stateChanged)
@@ -27,6 +29,8 @@ public:
 
     QString source() const { return m_source; }
     void setSource(const QString &source);
+    QString localFile() const { return m_savedFile; }
+    void setLocalFile(const QString &path);
     QObject *document() const { return m_document; }
     void setDocument(QObject *document);
     // Downloads the file again after a failure.
@@ -43,12 +47,14 @@ private slots:
     void documentStatusChanged();
 
 private:
-    void load();
     QCoro::Task<void> download(QString source);
     void setState(LoadState state);
     void open(const QUrl &file);
 
+    void reopen();
+
     QString m_source;
+    QString m_savedFile;
     QPointer<QObject> m_document;
     LoadState m_state = LoadState::Loading;
     QUrl m_localFile;

@@ -1,7 +1,10 @@
 #include "content/study_material_item.h"
 #include "components/url_launcher.h"
+#include "content/saved_material_action.h"
 #include "router/navigator.h"
 #include "store/content.module.h"
+#include "store/saved_materials.h"
+#include "store/store_registry.h"
 #include "utils/Logger.h"
 #include "utils/app_config.h"
 #include "utils/device_platform.h"
@@ -52,11 +55,39 @@ QString StudyMaterialItem::parseByType(const QString &source, const QString &typ
     return source;
 }
 
+void StudyMaterialItem::readContent()
+{
+    m_material.reset();
+    setMaterial(m_content);
+}
+
+void StudyMaterialItem::setMaterial(const ContentModel &content)
+{
+    if (!content.data.is_object())
+        return;
+    try {
+        m_material = StudyMaterial::fromContent(content);
+    } catch (const std::exception &) {
+        return; // not a material that opens (no external service)
+    }
+    emit materialChanged();
+}
+
+void StudyMaterialItem::tap()
+{
+    SavedMaterials *saved = StoreRegistry::instance().savedMaterials();
+    const QString id = m_content.id.value_or(QString());
+    if (!id.isEmpty() && saved->isSaved(id) && SavedMaterialAction::openSaved(saved, id, title()))
+        return;
+    performAction();
+}
+
 QCoro::Task<void> StudyMaterialItem::performAction()
 {
     const std::optional<ContentModel> content = co_await guarded(this, [this] { return fetchForTap(m_store); });
     if (!content)
         co_return;
+    setMaterial(*content);
     try {
         const StudyMaterial material = StudyMaterial::fromContent(*content);
         if (DevicePlatform::isMacOS()) {
@@ -66,7 +97,10 @@ QCoro::Task<void> StudyMaterialItem::performAction()
                                              QVariantMap{{"sourceUrl", material.source},
                                                          {"allowDownload", material.allowDownload},
                                                          {"type", material.type},
-                                                         {"title", m_content.title.value_or(QString())}});
+                                                         {"title", m_content.title.value_or(QString())},
+                                                         {"contentId", m_content.id.value_or(QString())},
+                                                         {"courseId", m_courseId},
+                                                         {"courseTitle", m_courseTitle}});
         }
     } catch (const std::exception &e) {
         Logger::Log("StudyMaterialItem.performAction", QString::fromUtf8(e.what()));
@@ -81,7 +115,7 @@ QString StudyMaterialViewController::parseByType(const QString &source, const QS
 
 bool StudyMaterialViewController::pdfViewer() const
 {
-    return DevicePlatform::isAndroid() && m_type.toLower() == QLatin1String("pdf");
+    return m_type.toLower() == QLatin1String("pdf") && (DevicePlatform::isAndroid() || !m_localFile.isEmpty());
 }
 
 void StudyMaterialViewController::launchUrl() const

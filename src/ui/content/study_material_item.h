@@ -26,6 +26,15 @@ class StudyMaterialItem : public ContentRowItem
 {
     Q_OBJECT
     QML_ELEMENT
+    // What saving for offline needs: whether the institution allows the download (known from the
+    // listed content, or from a tap's fetch), the file's address and kind.
+    Q_PROPERTY(QString contentId READ contentIdText NOTIFY contentChanged)
+    Q_PROPERTY(bool allowDownload READ allowDownload NOTIFY materialChanged)
+    Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY materialChanged)
+    Q_PROPERTY(QString type READ type NOTIFY materialChanged)
+    // The course the material is listed in, kept with it when it is saved.
+    Q_PROPERTY(QString courseId MEMBER m_courseId NOTIFY materialChanged)
+    Q_PROPERTY(QString courseTitle MEMBER m_courseTitle NOTIFY materialChanged)
 public:
     explicit StudyMaterialItem(QObject *parent = nullptr);
 
@@ -37,25 +46,42 @@ public:
     static QString viewerAddress(const QString &base, const QString &path, const QString &parameter,
                                  const QString &document);
 
-    Q_INVOKABLE void tap() { performAction(); }
+    // A saved material opens from its saved file; any other is fetched and shown.
+    Q_INVOKABLE void tap();
     QCoro::Task<void> performAction();
+
+    QString contentIdText() const { return m_content.id.value_or(QString()); }
+    bool allowDownload() const { return m_material && m_material->allowDownload; }
+    QString sourceUrl() const { return m_material ? m_material->source : QString(); }
+    QString type() const { return m_material ? m_material->type : QString(); }
 
 signals:
     // macOS: the row opens `url` in the web view sheet.
     void launchUrlInSheet(const QString &url);
+    void materialChanged();
+
+protected:
+    void readContent() override;
 
 private:
+    void setMaterial(const ContentModel &content);
+
     ContentState *m_store;
+    std::optional<StudyMaterial> m_material;
+    QString m_courseId;
+    QString m_courseTitle;
 };
 
 // The viewer page of a study material: the address its web view loads, whether the in-app PDF
-// viewer shows it instead (Android, for a PDF), and the download button.
+// viewer shows it instead (a PDF on Android, or one saved for offline), and the download button.
 class StudyMaterialViewController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sourceUrl MEMBER m_sourceUrl NOTIFY changed)
     Q_PROPERTY(QString type MEMBER m_type NOTIFY changed)
+    // The saved file, when the material opens from it (a PDF then opens in the in-app viewer).
+    Q_PROPERTY(QString localFile MEMBER m_localFile NOTIFY changed)
     Q_PROPERTY(QString pageUrl READ pageUrl NOTIFY changed)
     Q_PROPERTY(bool pdfViewer READ pdfViewer NOTIFY changed)
 public:
@@ -74,4 +100,5 @@ signals:
 private:
     QString m_sourceUrl;
     QString m_type;
+    QString m_localFile;
 };

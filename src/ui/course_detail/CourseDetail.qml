@@ -57,7 +57,8 @@ ScreenScaffold {
         readonly property real areaX: (width - areaWidth) / 2
         readonly property real listWidth: width >= Breakpoints.desktopWidth ? Math.min(800, areaWidth) : areaWidth
         readonly property real stripHeight: detail.tabStripVisible ? strip.height : 0
-        readonly property real openTop: 200 + stripHeight
+        readonly property real bannerHeight: detail.offline ? offlineBanner.height : 0
+        readonly property real openTop: 200 + stripHeight + bannerHeight
         // Positive while the list is pulled down beyond its top.
         readonly property real pull: Math.max(0, -(chapters.contentY + chapters.topMargin))
         readonly property real scrolled: Math.max(0, chapters.contentY + chapters.topMargin)
@@ -110,14 +111,31 @@ ScreenScaffold {
                 }
                 Component {
                     id: studyMaterialRow
-                    StudyMaterialRow { width: screen.listWidth; content: row.content }
+                    StudyMaterialRow {
+                        width: screen.listWidth
+                        content: row.content
+                        courseId: detail.argumentId
+                        courseTitle: detail.productVariantTitle
+                    }
                 }
                 Component {
                     id: examRow
                     ExamRow { width: screen.listWidth; content: row.content }
                 }
+                Component {
+                    id: offlineRow
+                    OfflineContentRow {
+                        width: screen.listWidth
+                        text: row.title
+                        onClicked: detail.showNeedsConnection()
+                    }
+                }
                 // A content row by its kind; kinds without a component of their own use the plain row.
                 function contentComponent() {
+                    // Offline only the saved materials open.
+                    if (detail.offline)
+                        return row.contentKind === CourseDetailRows.ContentKind.StudyMaterial
+                               && detail.isSavedOffline(row.content) ? studyMaterialRow : offlineRow
                     switch (row.contentKind) {
                     case CourseDetailRows.ContentKind.RecordedVideo: return recordedVideoRow
                     case CourseDetailRows.ContentKind.LiveClass: return liveClassRow
@@ -180,6 +198,16 @@ ScreenScaffold {
             y: header.height
             width: parent.width
             visible: detail.tabStripVisible
+        }
+
+        OfflineBanner {
+            id: offlineBanner
+            x: screen.areaX
+            y: header.height + screen.stripHeight
+            width: screen.areaWidth
+            visible: detail.offline
+            text: detail.offlineText
+            onRetry: detail.initializeProductVariantState()
         }
     }
 }

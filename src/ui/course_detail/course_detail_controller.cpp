@@ -5,11 +5,14 @@
 #include "store/auth.module.h"
 #include "store/content.module.h"
 #include "store/course_list_model.h"
+#include "store/outline_cache.h"
+#include "store/saved_materials.h"
 #include "store/statuses.h"
 #include "store/store_registry.h"
 #include "utils/Logger.h"
 #include "utils/guarded.h"
 #include <QCoreApplication>
+#include <QLocale>
 #include <algorithm>
 
 QString trainersText(const QList<UserModel> &trainers)
@@ -58,12 +61,63 @@ QCoro::Task<void> CourseDetailController::initialize()
 
     const std::optional<ProductVariantModel> course =
         co_await guarded(this, [this] { return m_variantState->getProductVariantByID(m_argumentId); });
+    if (m_variantState->status() == Status::ConnectionFailed) {
+        co_await showSavedCopy();
+        co_return;
+    }
+    if (m_offline) {
+        m_offline = false;
+        m_savedContents.clear();
+    }
+    if (course)
+        OutlineCache::instance().keepCourse(m_argumentId, *course);
     m_productVariant = course;
     emit headerChanged();
     emit changed();
     if (course && course->productVariantItems && !course->productVariantItems->isEmpty())
         selectTabContentByIndex(0);
     m_variantState->loadTrainersByIDs(trainerIds());
+}
+
+QCoro::Task<void> CourseDetailController::showSavedCopy()
+{
+    if (m_offline)
+        co_return; // a Retry that failed again: the saved copy stays
+    std::optional<OutlineCache::Outline> saved =
+        co_await guarded(this, [this] { return OutlineCache::instance().load(m_argumentId); });
+    if (!saved || m_variantState->status() != Status::ConnectionFailed)
+        co_return;
+    m_offline = true;
+    m_savedAt = saved->savedAt;
+    m_savedContents = std::move(saved->contents);
+    m_productVariant = std::move(saved->course);
+    emit headerChanged();
+    emit changed();
+    if (m_productVariant->productVariantItems && !m_productVariant->productVariantItems->isEmpty())
+        co_await selectTabContentByIndex(0);
+}
+
+QString CourseDetailController::offlineText() const
+{
+    return m_offline
+        ? tr("Offline — saved copy from %1").arg(QLocale().toString(m_savedAt.toLocalTime(), QLocale::ShortFormat))
+        : QString();
+}
+
+void CourseDetailController::showNeedsConnection()
+{
+    CustomToast::ShowMessage(tr("This needs a connection"));
+}
+
+bool CourseDetailController::isSavedOffline(const QVariant &content) const
+{
+    const std::optional<QString> id = content.value<ContentModel>().id;
+    return id && StoreRegistry::instance().savedMaterials()->isSaved(*id);
+}
+
+const QHash<qint64, ContentModel> &CourseDetailController::contents() const
+{
+    return m_offline || !m_content ? m_savedContents : m_content->contentCache();
 }
 
 Json CourseDetailController::trainerIds() const
@@ -113,16 +167,23 @@ QCoro::Task<void> CourseDetailController::selectTabContentByIndex(int index)
     m_tabContent.reset();
     m_rows.setChapters({});
     ++m_chapterList;
-    m_variantState->tabContentLoading();
-    emit changed();
-
-    const std::optional<ContentModel> content =
-        co_await guarded(this, [&] { return m_content->getContentByID(item.id->toLongLong()); });
-    if (request != m_tabRequest)
-        co_return;
+    std::optional<ContentModel> content;
+    if (m_offline) {
+        if (m_savedContents.contains(item.id->toLongLong()))
+            content = m_savedContents.value(item.id->toLongLong());
+    } else {
+        m_variantState->tabContentLoading();
+        emit changed();
+        content = co_await guarded(this, [&] { return m_content->getContentByID(item.id->toLongLong()); });
+        if (request != m_tabRequest)
+            co_return;
+        if (content)
+            OutlineCache::instance().keepContent(m_argumentId, *content);
+    }
     // Nothing came back: show the session text rather than a skeleton that never ends.
     m_tabContent = content;
-    m_variantState->tabContentLoaded();
+    if (!m_offline)
+        m_variantState->tabContentLoaded();
     QList<ContentModel> chapters;
     if (content) {
         try {
@@ -138,6 +199,10 @@ QCoro::Task<void> CourseDetailController::selectTabContentByIndex(int index)
 
 QCoro::Task<void> CourseDetailController::reload()
 {
+    if (m_offline) {
+        co_await initialize(); // the saved copy has nothing newer: try the backend again
+        co_return;
+    }
     if (m_content)
         m_content->clearContentCache();
     for (int c = 0; c < m_rows.chapterCount(); ++c)
@@ -151,13 +216,19 @@ QCoro::Task<void> CourseDetailController::expandChapter(int chapter, bool expand
     if (chapter < 0 || chapter >= m_rows.chapterCount() || !m_content)
         co_return;
     const ContentModel tile = m_rows.chapter(chapter);
-    const ChapterRows rows = expanded ? cachedRows(tile) : ChapterRows{};
+    ChapterRows rows = expanded ? cachedRows(tile) : ChapterRows{};
+    // Offline a chapter never opened before has nothing to wait for.
+    if (m_offline && rows.placeholder == ChapterRows::Skeleton)
+        rows = ChapterRows{ChapterRows::NoContent, {}};
     m_rows.setExpanded(chapter, expanded, rows);
     // A cached chapter shows its rows at once, and the cache is all it would be asked again.
-    if (!expanded || rows.placeholder != ChapterRows::Skeleton)
+    if (!expanded || m_offline || rows.placeholder != ChapterRows::Skeleton)
         co_return;
     const int list = m_chapterList;
-    co_await guarded(this, [&] { return m_content->getContentByID(contentKey(tile.id)); });
+    const std::optional<ContentModel> fetched =
+        co_await guarded(this, [&] { return m_content->getContentByID(contentKey(tile.id)); });
+    if (fetched)
+        OutlineCache::instance().keepContent(m_argumentId, *fetched);
     if (!m_content || list != m_chapterList || !m_rows.isExpanded(chapter))
         co_return;
     m_rows.setRows(chapter, cachedRows(tile));
@@ -165,6 +236,8 @@ QCoro::Task<void> CourseDetailController::expandChapter(int chapter, bool expand
 
 ChapterRows CourseDetailController::cachedRows(const ContentModel &tile)
 {
+    if (m_offline || !m_content)
+        return chapterContentList(tile, contents());
     if (m_content->contentCacheRevision() != m_readRevision) {
         m_readRows.clear();
         m_readRevision = m_content->contentCacheRevision();

@@ -12,6 +12,7 @@
 #include "store/statuses.h"
 #include <QAbstractListModel>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -47,6 +48,10 @@ class CourseDetailController : public ScreenController
     Q_PROPERTY(QStringList trainerPictures READ trainerPictures NOTIFY headerChanged)
     Q_PROPERTY(int trainerPictureTotal READ trainerPictureTotal NOTIFY headerChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+    Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    // The course's id as the route gave it (the saved materials are kept under it).
+    Q_PROPERTY(QString argumentId READ argumentId NOTIFY headerChanged)
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY changed)
 public:
     static constexpr const char *kSessionExpiredText =
         "Unable to fetch content, looks like your session has expired, please try logging in again.";
@@ -58,7 +63,11 @@ public:
     // Loaded, a message for SessionExpired and NoContent, nothing when Empty.
     LoadState loadState() const override;
 
-    QString status() const { return m_variantState->status(); }
+    // While the saved copy is shown, the screen counts as loaded whatever the store says.
+    QString status() const { return m_offline ? QString(Status::Fetched) : m_variantState->status(); }
+    // The backend could not be reached and the outline kept from an earlier visit is shown.
+    bool offline() const { return m_offline; }
+    QString offlineText() const;
     bool tabStripVisible() const { return status() == Status::Fetched; }
     QStringList tabTitles() const;
     int selectedTabIndex() const { return m_selectedTabIndex; }
@@ -83,6 +92,11 @@ public:
     Q_INVOKABLE void selectTab(int index);
     Q_INVOKABLE void reloadVariantState() { reload(); }
     Q_INVOKABLE void setChapterExpanded(int chapter, bool expanded) { expandChapter(chapter, expanded); }
+    // A row of the saved copy that cannot open without the backend was tapped.
+    Q_INVOKABLE void showNeedsConnection();
+    // Whether the content (a ContentModel) is a material saved for offline reading.
+    Q_INVOKABLE bool isSavedOffline(const QVariant &content) const;
+    QString argumentId() const { return m_argumentId; }
 
     // The same, awaitable (tests).
     QCoro::Task<void> initialize();
@@ -102,8 +116,11 @@ private:
     QString courseId() const;
     Json trainerIds() const;
     // chapterContentList from the shared cache, read once per chapter while the cache keeps the
-    // same entries.
+    // same entries; offline from the saved copy.
     ChapterRows cachedRows(const ContentModel &tile);
+    // The contents chapters are read from: the shared cache online, the saved copy offline.
+    const QHash<qint64, ContentModel> &contents() const;
+    QCoro::Task<void> showSavedCopy();
 
     std::optional<ProductVariantModel> m_argumentCourse; // as given by the route
     QString m_argumentId;
@@ -119,4 +136,7 @@ private:
     CourseDetailRows m_rows;
     QHash<qint64, ChapterRows> m_readRows; // by chapter id, read at m_readRevision
     quint64 m_readRevision = 0;
+    bool m_offline = false;
+    QDateTime m_savedAt;
+    QHash<qint64, ContentModel> m_savedContents;
 };

@@ -67,13 +67,31 @@ ScreenScaffold {
                 // The window's background, not the bar's.
                 Material.background: Theme.background
                 MenuItem {
+                    objectName: "downloadsItem"
+                    text: qsTr("Downloads")
+                    leftPadding: 44
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: text
+                    Accessible.onPressAction: triggered()
+                    onTriggered: controller.openDownloads()
+                    Label { text: "\u2B07"; x: 16; anchors.verticalCenter: parent.verticalCenter; Accessible.ignored: true }
+                }
+                MenuItem {
                     objectName: "logoutItem"
                     text: qsTr("Logout")
                     leftPadding: 44
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: text
                     Accessible.onPressAction: triggered()
-                    onTriggered: controller.logout()
+                    onTriggered: {
+                        const warning = controller.signOutWarning()
+                        if (warning === "") {
+                            controller.logout()
+                        } else {
+                            signOutConfirm.text = warning
+                            signOutConfirm.open()
+                        }
+                    }
                     CourseIcon { kind: CourseIconKind.Logout; size: 20; x: 14; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
@@ -257,8 +275,17 @@ ScreenScaffold {
             emptyText: controller.emptyTabText
             onRetry: controller.reloadCourses()
 
+            OfflineBanner {
+                id: offlineBanner
+                width: parent.width
+                visible: controller.offline
+                text: controller.offlineText
+                onRetry: controller.reloadCourses()
+            }
+
             Loader {
                 anchors.fill: parent
+                anchors.topMargin: offlineBanner.visible ? offlineBanner.height : 0
                 active: controller.loadState === ScreenController.LoadState.Loaded
                 sourceComponent: area.layoutKind === Breakpoints.Mobile ? courseList : courseGrid
             }
@@ -349,5 +376,10 @@ ScreenScaffold {
                 }
             }
         }
+    }
+
+    SignOutConfirmation {
+        id: signOutConfirm
+        onAccepted: controller.logout()
     }
 }

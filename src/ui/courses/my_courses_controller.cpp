@@ -1,6 +1,8 @@
 #include "courses/my_courses_controller.h"
 #include "components/session_watcher.h"
+#include "content/saved_material_action.h"
 #include "courses/course_tap.h"
+#include "platform/preference_store.h"
 #include "router/navigator.h"
 #include "store/auth.module.h"
 #include "store/product_Variants.module.h"
@@ -9,6 +11,7 @@
 #include "store/system_parameters.module.h"
 #include "utils/Logger.h"
 #include "utils/guarded.h"
+#include <QLocale>
 
 MyCoursesController::MyCoursesController(QObject *parent)
     : ScreenController(parent), m_session(new SessionWatcher(this))
@@ -46,6 +49,20 @@ ScreenController::LoadState MyCoursesController::loadState() const
     if (!m_model.hasCourses())
         return LoadState::Blank;
     return m_model.rowCount() == 0 ? LoadState::Empty : LoadState::Loaded;
+}
+
+bool MyCoursesController::offline() const
+{
+    return m_store && m_store->status() == Status::ConnectionFailed && m_model.hasCourses();
+}
+
+QString MyCoursesController::offlineText() const
+{
+    if (!offline())
+        return {};
+    PreferenceStore *preferences = PreferenceStore::instanceIfReady();
+    const QDateTime savedAt = preferences ? preferences->ownFileSavedAt(ProductVariantState::kCacheKey) : QDateTime();
+    return tr("Offline — saved copy from %1").arg(QLocale().toString(savedAt.toLocalTime(), QLocale::ShortFormat));
 }
 
 QString MyCoursesController::emptyTabText() const
@@ -149,4 +166,14 @@ bool MyCoursesController::openCourse(int row)
     // Navigation may reset the model; act on a copy.
     const ProductVariantModel chosen = *course;
     return tapCourse(chosen) == CourseTapOutcome::Open;
+}
+
+QString MyCoursesController::signOutWarning() const
+{
+    return ::signOutWarning();
+}
+
+void MyCoursesController::openDownloads()
+{
+    Navigator::instance()->pushNamed(Route::Downloads);
 }

@@ -27,6 +27,8 @@ class MyCoursesController : public ScreenController
     Q_PROPERTY(QString emptyTabText READ emptyTabText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QObject *courses READ courses CONSTANT)
+    Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY changed)
     Q_PROPERTY(QString userFirstName READ userFirstName NOTIFY userChanged)
     Q_PROPERTY(QString userFullName READ userFullName NOTIFY userChanged)
 public:
@@ -48,6 +50,10 @@ public:
     // "No enrolled courses" and so on.
     QString emptyTabText() const;
     bool refreshing() const { return m_refreshing; }
+    // The backend could not be reached and the cached list is shown.
+    bool offline() const;
+    // "Offline — saved copy from <when the list was cached>", "" online.
+    QString offlineText() const;
     QObject *courses() { return &m_model; }
     CourseListModel &courseModel() { return m_model; }
     // The first name, or a single space when there is none.
@@ -62,6 +68,10 @@ public:
     Q_INVOKABLE void reloadCourses();
     // The user menu's "Logout": the student signs out (no session-expired dialog).
     Q_INVOKABLE void logout();
+    // What the sign-out confirmation says, "" when sign-out needs none (no saved files).
+    Q_INVOKABLE QString signOutWarning() const;
+    // The user menu's "Downloads": the saved materials.
+    Q_INVOKABLE void openDownloads();
     // The tap on the card in `row` of the current tab; true when the course opened (otherwise
     // a dialog explains why not, or there is no such row).
     Q_INVOKABLE bool openCourse(int row);

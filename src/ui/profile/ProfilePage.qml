@@ -103,8 +103,29 @@ Item {
                 glyph: "\u21E5"
                 title: qsTr("Logout")
                 showChevron: false
-                onPressedRow: controller.logout()
+                onPressedRow: {
+                    const warning = controller.signOutWarning()
+                    if (warning === "") {
+                        controller.logout()
+                    } else {
+                        signOutConfirm.text = warning
+                        signOutConfirm.open()
+                    }
+                }
+            }
+            // After "Logout", so the rows above keep their places.
+            ProfileListItem {
+                objectName: "downloadsRow"
+                width: parent.width
+                glyph: "\u2B07"
+                title: qsTr("Downloads")
+                onPressedRow: controller.openDownloads()
             }
         }
+    }
+
+    SignOutConfirmation {
+        id: signOutConfirm
+        onAccepted: controller.logout()
     }
 }

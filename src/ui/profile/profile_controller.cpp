@@ -1,5 +1,6 @@
 #include "profile/profile_controller.h"
 #include "components/session_watcher.h"
+#include "content/saved_material_action.h"
 #include "profile/system_parameters_loader.h"
 #include "router/navigator.h"
 #include "router/route_generator.h"
@@ -121,4 +122,14 @@ void ProfileController::logout()
     // Listeners hear the store again whatever the sign-out has reached by now.
     if (m_auth)
         m_auth->notifyListeners();
+}
+
+QString ProfileController::signOutWarning() const
+{
+    return ::signOutWarning();
+}
+
+void ProfileController::openDownloads()
+{
+    Navigator::instance()->pushNamed(Route::Downloads);
 }

@@ -42,8 +42,11 @@ public:
     Q_INVOKABLE void openSupportTickets();
     Q_INVOKABLE void openPrivacyPolicy();
     Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void openDownloads();
     // The "Logout" row: the student signs out (no session-expired dialog).
     Q_INVOKABLE void logout();
+    // What the sign-out confirmation says, "" when sign-out needs none (no saved files).
+    Q_INVOKABLE QString signOutWarning() const;
 
 protected:
     // System parameters, listening to the auth store, the session check.

@@ -42,6 +42,7 @@ const RouteEntry kRoutes[] = {
     {Route::StudyMaterial, "StudyMaterialContentView", "content/StudyMaterialContentView.qml", Takes::Properties},
     {Route::WebviewVideoPlayer, "WebviewVideoPlayerPage", "content/WebviewVideoPlayerPage.qml", Takes::Properties},
     {Route::InAppVideoPlayer, "InAppVideoPlayer", "content/InAppVideoPlayer.qml", Takes::Properties},
+    {Route::Downloads, "Downloads", "profile/Downloads.qml", Takes::Nothing},
 };
 } // namespace
 

@@ -40,6 +40,8 @@ inline constexpr QLatin1String StudyMaterial("/studymaterial");
 inline constexpr QLatin1String WebviewVideoPlayer("/webviewvideoplayer");
 // A stream in the in-app player: "streamUrl", "watermarkText", "videoData".
 inline constexpr QLatin1String InAppVideoPlayer("/inappvideoplayer");
+// The materials saved for offline reading.
+inline constexpr QLatin1String Downloads("/downloads");
 } // namespace Route
 
 // A page to show: the QML file and the properties it is constructed with.

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Quillbrook
+
+// "Save for offline" of one material: the button while it is not saved, its progress while it
+// downloads (with "Remove" to stop it), and the saved mark with "Remove" once it is saved.
+Row {
+    id: buttons
+    property alias contentId: action.contentId
+    property bool allowDownload: false
+    property color textColor: Theme.onBackground
+    readonly property alias action: action
+    signal saveRequested()
+    spacing: 4
+    visible: allowDownload || action.saved || action.downloading
+
+    SavedMaterialAction { id: action }
+
+    ToolButton {
+        objectName: "saveForOfflineButton"
+        visible: buttons.allowDownload && !action.saved && !action.downloading
+        text: qsTr("Save for offline")
+        font.pixelSize: 12
+        palette.buttonText: buttons.textColor
+        onClicked: buttons.saveRequested()
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+    }
+    ProgressBar {
+        objectName: "saveProgress"
+        anchors.verticalCenter: parent.verticalCenter
+        width: 64
+        visible: action.downloading
+        from: 0; to: 1
+        value: action.progress
+        indeterminate: action.progress <= 0
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: qsTr("Saving for offline")
+    }
+    Label {
+        objectName: "savedMark"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: action.saved
+        text: "\u2713 " + qsTr("Saved")
+        color: buttons.textColor
+        font.pixelSize: 12
+        Accessible.name: qsTr("Saved for offline")
+    }
+    ToolButton {
+        objectName: "removeSavedButton"
+        visible: action.saved || action.downloading
+        text: qsTr("Remove")
+        font.pixelSize: 12
+        palette.buttonText: buttons.textColor
+        onClicked: action.remove()
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Controls
+import Quillbrook
+
+// A content of the saved copy that opens only with the backend: its title, a grey badge and
+// "Needs a connection" under it.
+ContentItemRow {
+    id: row
+    objectName: "offlineContentRow"
+    badgeColor: "grey"
+    subtitle: qsTr("Needs a connection")
+
+    Label {
+        anchors.centerIn: parent
+        text: "\u2715"
+        color: "white"
+        font.pixelSize: 14
+    }
+}
