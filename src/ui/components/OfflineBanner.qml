@@ -10,7 +10,7 @@ Rectangle {
     signal retry()
     objectName: "offlineBanner"
     height: 48
-    color: Theme.secondaryContainer
+    color: Theme.primaryContainer
 
     Label {
         id: label
@@ -18,7 +18,7 @@ Rectangle {
         anchors.left: parent.left; anchors.leftMargin: 16
         anchors.right: retryButton.left; anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        color: Theme.onSecondaryContainer
+        color: Theme.onPrimaryContainer
         elide: Text.ElideRight
         Accessible.name: text
     }

@@ -38,7 +38,7 @@ ViewerPage {
         anchors.verticalCenter: parent.verticalCenter
         contentId: screen.contentId
         allowDownload: screen.allowDownload && screen.contentId !== "" && screen.localFile === ""
-        textColor: "white"
+        textColor: Theme.onPrimary
         onSaveRequested: saving.action.save(screen.courseId, screen.courseTitle, screen.title, screen.sourceUrl,
                                             screen.allowDownload, screen.type)
     }, ToolButton {

@@ -61,7 +61,7 @@ ScreenScaffold {
             width: parent.width - 24
             height: visible ? notice.implicitHeight + 16 : 0
             radius: 4
-            color: Theme.secondaryContainer
+            color: Theme.primaryContainer
             PlainLabel {
                 id: notice
                 objectName: "removedNoticeText"
@@ -70,7 +70,7 @@ ScreenScaffold {
                 anchors.verticalCenter: parent.verticalCenter
                 wrapMode: Text.Wrap
                 text: downloads.removedNotice
-                color: Theme.onSecondaryContainer
+                color: Theme.onPrimaryContainer
             }
             ToolButton {
                 id: dismiss
@@ -158,7 +158,7 @@ ScreenScaffold {
                 y: 30
                 visible: row.state !== SavedMaterials.Downloading && row.state !== SavedMaterials.Queued
                 font.pixelSize: 12
-                color: row.state === SavedMaterials.Failed ? Theme.error : "grey"
+                color: row.state === SavedMaterials.Failed ? Theme.errorText : Theme.onSurfaceVariant
                 // qmllint disable unqualified
                 text: row.state === SavedMaterials.Failed ? row.message : downloads.sizeOf(row.bytes)
                 // qmllint enable unqualified
