@@ -40,8 +40,15 @@ private slots:
         QSignalSpy cut(saved->downloader(), &MaterialDownloader::interrupted);
         QVERIFY(saved->save("5304", "pv-101", "Algebra Foundations", "Course pack (50 MB)", material.source,
                             material.allowDownload, material.type));
-        QTRY_VERIFY_WITH_TIMEOUT(saved->progress("5304") > 0.2, 30000);
-        m_server->pause();
+        // The backend stops the moment a fifth of the file has come, whatever the machine's pace.
+        auto stopped = std::make_shared<bool>(false);
+        connect(saved, &SavedMaterials::progressChanged, this, [this, saved, stopped](const QString &id) {
+            if (!*stopped && id == "5304" && saved->progress(id) > 0.2) {
+                *stopped = true;
+                m_server->pause();
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(*stopped, 60000);
         QTRY_VERIFY(!cut.isEmpty());
         QCOMPARE(saved->state("5304"), int(SavedMaterials::Queued));
         QCOMPARE(saved->message("5304"), QString("Waiting for the network…"));
