@@ -255,9 +255,11 @@ ScreenScaffold {
             emptyText: controller.emptyTabText
             onRetry: controller.reloadCourses()
 
+            // Made with the first list and kept while a list is held (hidden through a reload):
+            // a new list then only renews the rows on screen.
             Loader {
                 anchors.fill: parent
-                active: controller.loadState === ScreenController.LoadState.Loaded
+                active: controller.hasCourses
                 sourceComponent: area.layoutKind === Breakpoints.Mobile ? courseList : courseGrid
             }
 

@@ -26,6 +26,7 @@ class MyCoursesController : public ScreenController
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY userChanged)
     Q_PROPERTY(QString emptyTabText READ emptyTabText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(bool hasCourses READ hasCourses NOTIFY changed)
     Q_PROPERTY(QObject *courses READ courses CONSTANT)
     Q_PROPERTY(QString userFirstName READ userFirstName NOTIFY userChanged)
     Q_PROPERTY(QString userFullName READ userFullName NOTIFY userChanged)
@@ -48,6 +49,8 @@ public:
     // "No enrolled courses" and so on.
     QString emptyTabText() const;
     bool refreshing() const { return m_refreshing; }
+    // The store holds a list with at least one course (in any tab, or in none).
+    bool hasCourses() const { return m_model.hasCourses(); }
     QObject *courses() { return &m_model; }
     CourseListModel &courseModel() { return m_model; }
     // The first name, or a single space when there is none.
