@@ -369,6 +369,32 @@ private slots:
         QVERIFY(findItem(screen, "courseList"));
     }
 
+    // A reload hides the course view behind the loading state, then shows the same view with
+    // the fresh list: the view is not made again for each list.
+    void reloadKeepsTheCourseView()
+    {
+        CoursesOnScreen onScreen;
+        QQuickItem *screen = onScreen.host->screen();
+        QVERIFY2(screen, qPrintable(onScreen.host->error()));
+        auto *controller = screen->findChild<MyCoursesController *>();
+        QVERIFY(waitFor([&] { return !controller->refreshing() && findItem(screen, "courseCard_enrolled"); }));
+        QPointer<QQuickItem> list = findItem(screen, "courseList");
+        QVERIFY(list && list->isVisible());
+
+        onScreen.backend.on(
+            "GET", "/user/me",
+            me(R"([{"productVariantID":"fresh","productVariantStatus":"Active","subscriptionStatus":"Enrolled"}])"));
+        controller->reloadCourses();
+        QVERIFY(!list->isVisible());
+        QVERIFY(waitFor([&] {
+            QQuickItem *card = findItem(screen, "courseCard_fresh");
+            return !controller->refreshing() && card && card->isVisible();
+        }));
+        QVERIFY(list);
+        QCOMPARE(findItem(screen, "courseList"), list.data());
+        QVERIFY(list->isVisible());
+    }
+
     // The whole screen at the widths where its layout changes.
     void layoutByWidth_data()
     {

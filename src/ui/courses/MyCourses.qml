@@ -283,10 +283,12 @@ ScreenScaffold {
                 onRetry: controller.reloadCourses()
             }
 
+            // Made with the first list and kept while a list is held (hidden through a reload):
+            // a new list then only renews the rows on screen.
             Loader {
                 anchors.fill: parent
                 anchors.topMargin: offlineBanner.visible ? offlineBanner.height : 0
-                active: controller.loadState === ScreenController.LoadState.Loaded
+                active: controller.hasCourses
                 sourceComponent: area.layoutKind === Breakpoints.Mobile ? courseList : courseGrid
             }
 

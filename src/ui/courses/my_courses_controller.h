@@ -26,6 +26,7 @@ class MyCoursesController : public ScreenController
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY userChanged)
     Q_PROPERTY(QString emptyTabText READ emptyTabText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(bool hasCourses READ hasCourses NOTIFY changed)
     Q_PROPERTY(QObject *courses READ courses CONSTANT)
     Q_PROPERTY(bool offline READ offline NOTIFY changed)
     Q_PROPERTY(QString offlineText READ offlineText NOTIFY changed)
@@ -54,6 +55,8 @@ public:
     bool offline() const;
     // "Offline — saved copy from <when the list was cached>", "" online.
     QString offlineText() const;
+    // The store holds a list with at least one course (in any tab, or in none).
+    bool hasCourses() const { return m_model.hasCourses(); }
     QObject *courses() { return &m_model; }
     CourseListModel &courseModel() { return m_model; }
     // The first name, or a single space when there is none.
