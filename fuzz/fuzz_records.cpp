@@ -16,6 +16,7 @@
 #include "models/product_variant_model.h"
 #include "models/system_parameters_model.h"
 #include "models/user_model.h"
+#include "records_as_json.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -82,39 +83,6 @@ void readAll(const Json &value)
     });
 }
 
-// A course as JSON with everything read, its items too (toJson leaves them out).
-Json written(const ProductVariantModel &course)
-{
-    Json json = course.toJson();
-    Json items;
-    if (course.productVariantItems) {
-        items = Json::array();
-        for (const ProductVariantItems &item : *course.productVariantItems)
-            items.push_back(item.toJson());
-    }
-    json["productVariantItems"] = std::move(items);
-    return json;
-}
-
-Json written(const std::optional<QList<ProductVariantModel>> &courses)
-{
-    if (!courses)
-        return Json("no list");
-    Json json = Json::array();
-    for (const ProductVariantModel &course : *courses)
-        json.push_back(written(course));
-    return json;
-}
-
-Json written(const std::optional<UserModel> &user)
-{
-    if (!user)
-        return Json("no user");
-    Json json = user->toJson();
-    json["productVariants"] = written(user->productVariants);
-    return json;
-}
-
 // The generic way: parseJson, then the fromJson readers.
 std::optional<UserModel> referenceUserOfReply(const QByteArray &text)
 {
@@ -138,7 +106,7 @@ std::optional<QList<ProductVariantModel>> referenceCourseList(const QByteArray &
 template <typename Read> std::string outcome(Read read)
 {
     try {
-        return written(read()).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return RecordsAsJson::written(read()).dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const Json::exception &) {
     } catch (const std::invalid_argument &) {
     }

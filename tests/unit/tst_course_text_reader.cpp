@@ -1,6 +1,7 @@
 #include "models/course_records_reader.h"
 #include "models/json_fields.h"
 #include "models/user_model.h"
+#include "records_as_json.h"
 // moc stumbles over raw JSON literals inside the test macros; it needs none of them.
 #ifndef Q_MOC_RUN
 #include <QtTest>
@@ -10,43 +11,10 @@
 
 namespace {
 
-// A course as JSON with everything read, its items too (toJson leaves them out).
-Json written(const ProductVariantModel &course)
-{
-    Json json = course.toJson();
-    Json items;
-    if (course.productVariantItems) {
-        items = Json::array();
-        for (const ProductVariantItems &item : *course.productVariantItems)
-            items.push_back(item.toJson());
-    }
-    json["productVariantItems"] = std::move(items);
-    return json;
-}
-
-Json written(const std::optional<QList<ProductVariantModel>> &courses)
-{
-    if (!courses)
-        return Json("no list");
-    Json json = Json::array();
-    for (const ProductVariantModel &course : *courses)
-        json.push_back(written(course));
-    return json;
-}
-
-Json written(const std::optional<UserModel> &user)
-{
-    if (!user)
-        return Json("no user");
-    Json json = user->toJson();
-    json["productVariants"] = written(user->productVariants);
-    return json;
-}
-
 template <typename Read> QString outcome(Read read)
 {
     try {
-        return toQ(written(read()).dump());
+        return toQ(RecordsAsJson::written(read()).dump());
     } catch (const Json::exception &) {
     } catch (const std::invalid_argument &) {
     }
