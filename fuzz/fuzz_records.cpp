@@ -83,25 +83,6 @@ void readAll(const Json &value)
     });
 }
 
-// The generic way: parseJson, then the fromJson readers.
-std::optional<UserModel> referenceUserOfReply(const QByteArray &text)
-{
-    const std::optional<Json> reply = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
-    const Json *payload = JsonFields::payload(reply);
-    return payload ? std::optional<UserModel>(UserModel::fromJson(*payload)) : std::nullopt;
-}
-
-std::optional<QList<ProductVariantModel>> referenceCourseList(const QByteArray &text)
-{
-    const Json decoded = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
-    if (decoded.is_null())
-        return std::nullopt;
-    QList<ProductVariantModel> list;
-    for (const Json &element : decoded.get_ref<const Json::array_t &>())
-        list.append(ProductVariantModel::fromJson(element));
-    return list;
-}
-
 // The written records of `read`, or "refused".
 template <typename Read> std::string outcome(Read read)
 {
@@ -126,9 +107,10 @@ template <typename Reference, typename Fast> void sameOutcome(const char *what, 
 void compareCourseReaders(const QByteArray &text)
 {
     sameOutcome(
-        "reply", [&] { return referenceUserOfReply(text); }, [&] { return CourseRecordsReader::userOfReply(text); });
+        "reply", [&] { return RecordsAsJson::userThroughJson(text); },
+        [&] { return CourseRecordsReader::userOfReply(text); });
     sameOutcome(
-        "course list", [&] { return referenceCourseList(text); },
+        "course list", [&] { return RecordsAsJson::listThroughJson(text); },
         [&] { return CourseRecordsReader::courseList(text); });
 }
 

@@ -54,14 +54,3 @@ inline void tap(ScreenHost &host, QQuickItem *item)
     QTest::mouseClick(&host.window(), Qt::LeftButton, {},
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
-
-// Saves the window as <LMS_SCREENSHOT_DIR>/<name>.png when that variable is set (run under Xvfb
-// for the full Material look).
-inline void shoot(ScreenHost &host, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    runEventsFor(800);
-    QVERIFY(host.window().grabWindow().save(dir + "/" + name + ".png"));
-}

@@ -1,9 +1,11 @@
 #pragma once
 #include "router/route_generator.h"
+#include "test_support.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <memory>
 
 // One screen, built from its route as the navigator builds it, filling a window of its own.
@@ -53,3 +55,14 @@ private:
     std::unique_ptr<QQuickItem> m_screen;
     QString m_error;
 };
+
+// Saves the window as <LMS_SCREENSHOT_DIR>/<name>.png when that variable is set (run under Xvfb
+// for the full Material look).
+inline void shoot(ScreenHost &host, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    runEventsFor(800);
+    QVERIFY(host.window().grabWindow().save(dir + "/" + name + ".png"));
+}

@@ -79,16 +79,6 @@ struct Backend
         serve("/content/110", kWeek1);
     }
 };
-// Saves the window as <LMS_SCREENSHOT_DIR>/<name>.png when that variable is set (run under Xvfb
-// for the full Material look).
-void shoot(ScreenHost &host, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    runEventsFor(800);
-    QVERIFY(host.window().grabWindow().save(dir + "/" + name + ".png"));
-}
 } // namespace
 
 // The last outline of a course, kept on disk and shown with a banner when the backend is gone.

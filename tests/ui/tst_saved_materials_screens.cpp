@@ -83,16 +83,6 @@ ContentModel material(const QString &id, const QString &title, const Json &allow
                                        {"externalService", {{"serviceProvider", "Internal"}}},
                                        {"data", data}});
 }
-// Saves the window as <LMS_SCREENSHOT_DIR>/<name>.png when that variable is set (run under Xvfb
-// for the full Material look).
-void shoot(ScreenHost &host, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("LMS_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    runEventsFor(800);
-    QVERIFY(host.window().grabWindow().save(dir + "/" + name + ".png"));
-}
 } // namespace
 
 // What the student sees of saving for offline: the row's action, the Downloads page, the saved

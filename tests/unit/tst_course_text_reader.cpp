@@ -21,25 +21,6 @@ template <typename Read> QString outcome(Read read)
     return "refused";
 }
 
-// The same texts through parseJson and the fromJson readers.
-std::optional<UserModel> userThroughJson(const QByteArray &text)
-{
-    const std::optional<Json> reply = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
-    const Json *payload = JsonFields::payload(reply);
-    return payload ? std::optional<UserModel>(UserModel::fromJson(*payload)) : std::nullopt;
-}
-
-std::optional<QList<ProductVariantModel>> listThroughJson(const QByteArray &text)
-{
-    const Json decoded = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
-    if (decoded.is_null())
-        return std::nullopt;
-    QList<ProductVariantModel> list;
-    for (const Json &element : decoded.get_ref<const Json::array_t &>())
-        list.append(ProductVariantModel::fromJson(element));
-    return list;
-}
-
 QByteArray reply(const QByteArray &course)
 {
     return R"({"payload":{"id":"u1","productVariants":[)" + course + "]}}";
@@ -131,8 +112,8 @@ private slots:
         QFETCH(bool, list);
         QFETCH(QByteArray, text);
         QFETCH(bool, refused);
-        const QString expected =
-            list ? outcome([&] { return listThroughJson(text); }) : outcome([&] { return userThroughJson(text); });
+        const QString expected = list ? outcome([&] { return RecordsAsJson::listThroughJson(text); })
+                                      : outcome([&] { return RecordsAsJson::userThroughJson(text); });
         const QString actual = list ? outcome([&] { return CourseRecordsReader::courseList(text); })
                                     : outcome([&] { return CourseRecordsReader::userOfReply(text); });
         QCOMPARE(actual, expected);
