@@ -5,7 +5,8 @@ import Quillbrook
 // control that has the keyboard focus, following it as it moves (FocusRingPlacement says where).
 // Two lines hold the contrast on any surface: the ring in `color` next to the control, and around
 // it a line in `haloColor`, which stands out where the surface has the ring's own colour (an app
-// bar) or is dark, as a dialog's dimmed surroundings are.
+// bar) or is dark, as a dialog's dimmed surroundings are. The ring reaches over the control's own
+// edge too, so a neighbour's thin outline under it never splits it into lines too thin to see.
 Item {
     id: layer
     readonly property color color: Theme.primary
@@ -37,7 +38,7 @@ Item {
             anchors.margins: layer.lineWidth
             radius: 4
             color: "transparent"
-            border.width: layer.lineWidth
+            border.width: 2 * layer.lineWidth
             border.color: layer.color
         }
     }
