@@ -173,7 +173,7 @@ private slots:
         awaitTask(StoreRegistry::instance().settingsState()->switchToDarkTheme(false));
     }
 
-    // The back arrow stands on the app bar, in the ring's own colour: the inner line holds it.
+    // The back arrow stands on the app bar, in its colour: the ring holds its contrast there too.
     void ringOnTheAppBar()
     {
         App app(QSize(1100, 760));
