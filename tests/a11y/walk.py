@@ -17,7 +17,7 @@ last control; WALK_WINDOW=WIDTHxHEIGHT (e.g. 649x900) sizes the window so before
 starts (the display must be large enough); WALK_THEME=dark starts every run of the app with the
 dark theme chosen (as the Settings switch stores it); WALK_ONLY=update,student,devices,form,session walks
 only the journeys named. Needs a D-Bus session (the accessibility bus is started from it), a
-display, pyatspi, python3-xlib and xdotool."""
+display, pyatspi, python3-xlib, python3-numpy and xdotool."""
 
 import datetime
 import os
@@ -28,6 +28,7 @@ import sys
 import tempfile
 import time
 
+import numpy
 import pyatspi
 from gi.repository import Atspi, GLib
 from Xlib import X
@@ -142,8 +143,10 @@ RING_THICKNESS = 2
 RING_COVER = 0.6
 RING_CONTRAST = 3.0
 SIDES = ("top", "bottom", "left", "right")
-# Linear light of an sRGB channel value, for relative luminance.
-LINEAR = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in range(256)]
+# Relative luminance of each sRGB channel value, weighted by the channel's share of it.
+_LINEAR = numpy.array([c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4
+                       for c in range(256)], dtype=numpy.float32)
+LIGHT_OF_BLUE, LIGHT_OF_GREEN, LIGHT_OF_RED = 0.0722 * _LINEAR, 0.7152 * _LINEAR, 0.2126 * _LINEAR
 
 
 class Picture:
@@ -152,22 +155,18 @@ class Picture:
     def __init__(self, window):
         geometry = window.get_geometry()
         self.width, self.height = geometry.width, geometry.height
-        self.data = window.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF).data
-        self.stride = len(self.data) // self.height
+        data = window.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF).data
+        self.pixels = numpy.frombuffer(data, numpy.uint8).reshape(self.height, -1, 4)[:, :self.width]
 
-    def luminance(self, x, y):
-        i = y * self.stride + x * 4
-        d = self.data
-        return 0.2126 * LINEAR[d[i + 2]] + 0.7152 * LINEAR[d[i + 1]] + 0.0722 * LINEAR[d[i]]
+    def luminance(self, left, top, right, bottom):
+        """The relative luminance of each pixel of the area (right and bottom excluded), by row."""
+        area = self.pixels[top:bottom, left:right]
+        return LIGHT_OF_BLUE[area[..., 0]] + LIGHT_OF_GREEN[area[..., 1]] + LIGHT_OF_RED[area[..., 2]]
 
 
 def grown(rect, by):
     left, top, right, bottom = rect
     return left - by, top - by, right + by, bottom + by
-
-
-def overlaps(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
 def side_band(rect, side):
@@ -182,6 +181,21 @@ def side_band(rect, side):
     return edge - RING_REACH, top + inset, edge + RING_REACH + 1, bottom - inset
 
 
+def ring_covers(ring, along, across_from, across_to, horizontal):
+    """Which places along a side (each the line from across_from to across_to) another control's
+    ring may lie over: it lies along that control's edges, up to RING_REACH inside or out."""
+    def spans(rect):
+        left, top, right, bottom = rect
+        return (left, right, top, bottom) if horizontal else (top, bottom, left, right)
+    outer_from, outer_to, outer_across_from, outer_across_to = spans(grown(ring, RING_REACH))
+    inner_from, inner_to, inner_across_from, inner_across_to = spans(grown(ring, -RING_REACH))
+    near = (along + 1 > outer_from) & (along < outer_to) & (across_to > outer_across_from) & (
+        across_from < outer_across_to)
+    within = (along >= inner_from) & (along + 1 <= inner_to) & (across_from >= inner_across_from) & (
+        across_to <= inner_across_to)
+    return near & ~within
+
+
 def side_ring(focused, unfocused, rect, side):
     """Along one side: None when too little of it can be seen unfocused, else whether the band
     there holds a line at least RING_THICKNESS pixels thick over RING_COVER of the side, whose
@@ -191,55 +205,76 @@ def side_ring(focused, unfocused, rect, side):
     band = side_band(rect, side)
     left, top = max(band[0], 0), max(band[1], 0)
     right, bottom = min(band[2], focused.width), min(band[3], focused.height)
-    horizontal = side in ("top", "bottom")
-    along = range(left, right, 2) if horizontal else range(top, bottom, 2)
-    across = range(top, bottom) if horizontal else range(left, right)
-    if not along or not across:
+    if left >= right or top >= bottom:
         return False
-    seen, hits = 0, 0
-    for a in along:
-        spot = (a, top, a + 1, bottom) if horizontal else (left, a, right, a + 1)
-        pictures = [picture for picture, rings in unfocused
-                    if not any(overlaps(spot, grown(ring, RING_REACH)) for ring in rings)]
-        if not pictures:
+    horizontal = side in ("top", "bottom")
+    # Places along the side, and the span across it that each one's line lies in.
+    along = numpy.arange(left, right) if horizontal else numpy.arange(top, bottom)
+    across_from, across_to = (top, bottom) if horizontal else (left, right)
+    lit = focused.luminance(left, top, right, bottom)
+    if not horizontal:
+        lit = lit.T  # by place along the side, then across it
+    seen = numpy.zeros(len(along), bool)
+    hits = numpy.zeros(len(along), bool)
+    for picture, rings in unfocused:
+        usable = numpy.ones(len(along), bool)
+        for ring in rings:
+            usable &= ~ring_covers(ring, along, across_from, across_to, horizontal)
+        if not usable.any():
             continue
-        seen += 1
-        for picture in pictures:
-            thick = 0
-            for b in across:
-                x, y = (a, b) if horizontal else (b, a)
-                lit, unlit = focused.luminance(x, y), picture.luminance(x, y)
-                thick = thick + 1 if (max(lit, unlit) + 0.05) / (min(lit, unlit) + 0.05) >= RING_CONTRAST else 0
-                if thick >= RING_THICKNESS:
-                    break
-            if thick >= RING_THICKNESS:
-                hits += 1
-                break
-    if seen < 0.3 * len(along):
+        unlit = picture.luminance(left, top, right, bottom)
+        if not horizontal:
+            unlit = unlit.T
+        contrasting = (numpy.maximum(lit, unlit) + 0.05) >= RING_CONTRAST * (numpy.minimum(lit, unlit) + 0.05)
+        # A line RING_THICKNESS pixels thick: that many contrasting pixels in a row across the side.
+        line = contrasting[:-(RING_THICKNESS - 1) or None].copy()
+        for i in range(1, RING_THICKNESS):
+            line &= contrasting[i:len(contrasting) - RING_THICKNESS + 1 + i]
+        seen |= usable
+        hits |= usable & line.any(axis=0)
+    if seen.sum() < 0.3 * len(along):
         return None
-    return hits >= RING_COVER * seen
+    return hits.sum() >= RING_COVER * seen.sum()
 
 
 UNSEEN = "not seen unfocused in the same place"
+
+
+def set_focus(obj):
+    """Gives obj the focus as the program does (not the keyboard); False when it cannot take it."""
+    acts = actions(obj)
+    if "SetFocus" not in acts:
+        return False
+    obj.queryAction().doAction(acts.index("SetFocus"))
+    return True
+
+
+def innermost(focused):
+    """Of the objects that have the focus (by path, in reading order), the one holding it itself,
+    or none: the others (the window, focus scopes) are the ones around it, which come first."""
+    return list(focused.values())[-1:]
 
 
 class RingCheck:
     """The focus ring check of one Tab pass. Each control the pass reaches is pictured focused
     and compared, side by side, with a picture of it unfocused and in the same place: the one
     before the pass, the one before it took the focus or the one after it gave it up. A picture
-    where another control's ring lies over a side is not used for that side."""
+    where another control's ring lies over a side is not used for that side. A control whose
+    sides no such picture shows is then focused by the program, which takes the ring away: that
+    picture shows what is there without it."""
 
-    def __init__(self, app, controls):
+    def __init__(self, app, controls, focused):
         self.app, self.controls = app, controls
         self.results = {}  # path: None (the ring is there), or what is missing
         self.previous = None  # (path, rect, picture, unfocused pictures) of the last step
+        self.unseen = {}  # path: (rect, picture, unfocused pictures) of its last step judged UNSEEN
         self.steps = 0
         self.baseline = app.picture()
         self.baseline_rects = {path: app.rect(obj) for path, obj in controls.items()}
-        # The control with the focus may wear the ring from an earlier pass, or none (a screen gives
-        # the focus without the keyboard): its ring is kept off the other controls' sides.
-        self.baseline_focus = [(path, self.baseline_rects[path]) for path, obj in controls.items()
-                               if obj.getState().contains(pyatspi.STATE_FOCUSED) and self.baseline_rects[path]]
+        # What has the focus may wear the ring from an earlier pass, or none (a screen gives the
+        # focus without the keyboard): its ring is kept off the controls' sides.
+        self.baseline_focus = [(obj.path, obj, rect) for obj in innermost(focused) if (rect := app.rect(obj))]
+        self.baseline_ringed = set()  # the controls that wore the ring in the picture before the pass
 
     def pending(self):
         return self.previous is not None and self.results.get(self.previous[0], "") is not None
@@ -250,14 +285,16 @@ class RingCheck:
         picture = self.app.picture()
         path = next((p for p in focused if p in self.controls), None)
         rect = self.app.rect(self.controls[path]) if path else None
-        rings = [r for r in (self.app.rect(obj) for obj in focused.values()) if r]
+        rings = [r for r in (self.app.rect(obj) for obj in innermost(focused)) if r]
         unfocused = []
         if self.baseline_focus and self.steps == 0:
-            # The first step took the focus from the control that had it: if no ring left it, it wore none.
-            held, held_rect = self.baseline_focus[0]
-            if held != path and self.app.rect(self.controls[held]) == held_rect and not any(
-                    side_ring(self.baseline, [(picture, [rect] if rect else [])], held_rect, side) for side in SIDES):
-                self.baseline_focus = []
+            # The first step took the focus from what had it: if no ring left it, it wore none.
+            held, held_obj, held_rect = self.baseline_focus[0]
+            if held != path and self.app.rect(held_obj) == held_rect:
+                if any(side_ring(self.baseline, [(picture, rings)], held_rect, side) for side in SIDES):
+                    self.baseline_ringed.add(held)
+                else:
+                    self.baseline_focus = []
         self.steps += 1
         if self.previous:
             last_path, last_rect, last_picture, last_unfocused = self.previous
@@ -268,14 +305,32 @@ class RingCheck:
                 if path:
                     unfocused.append((last_picture, [last_rect]))
             self.judge(last_path, last_rect, last_picture, last_unfocused)
-        if path and rect and self.baseline_rects.get(path) == rect:
-            unfocused.append((self.baseline, [r for p, r in self.baseline_focus if p != path]))
+        if path and rect and self.baseline_rects.get(path) == rect and path not in self.baseline_ringed:
+            unfocused.append((self.baseline, [r for p, _, r in self.baseline_focus if p != path]))
         self.previous = (path, rect, picture, unfocused) if path else None
 
     def finish(self):
         if self.previous:
             self.judge(*self.previous)
             self.previous = None
+
+    def look_again(self):
+        """Focuses each control not yet seen unfocused by the program, which takes the ring away,
+        and compares it with its picture from the pass when it is still in the same place."""
+        for path, (rect, focused, unfocused) in list(self.unseen.items()):
+            obj = self.controls[path]
+            if self.results.get(path) != UNSEEN:
+                continue
+            if obj.getState().contains(pyatspi.STATE_FOCUSED):
+                # It kept the focus from the pass, and its ring: the focus leaves it first.
+                others = [each for other, each in self.controls.items() if other != path]
+                if others:
+                    set_focus(others[0])
+            if not set_focus(obj):
+                continue
+            time.sleep(0.15)
+            if self.app.rect(obj) == rect:
+                self.judge(path, rect, focused, unfocused + [(self.app.picture(), [])])
 
     def judge(self, path, rect, focused, unfocused):
         if path is None or self.results.get(path, "") is None:
@@ -296,6 +351,7 @@ class RingCheck:
             # Another ring lay over these sides, or the page moved, in every picture of it
             # unfocused: a later step may tell.
             self.results.setdefault(path, UNSEEN)
+            self.unseen[path] = (rect, focused, unfocused)
         else:
             self.results[path] = None
 
@@ -416,6 +472,10 @@ class App:
         time.sleep(0.2)
         subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
 
+    def focused(self):
+        """The objects on screen that have the focus, by path."""
+        return {obj.path: obj for obj in self.objects() if obj.getState().contains(pyatspi.STATE_FOCUSED)}
+
     def controls(self):
         found = {}
         for obj in self.objects():
@@ -473,8 +533,6 @@ class App:
             if role not in TEXT_ROLES and not PRESS_ACTIONS & set(acts):
                 faults.append(f'{where} "{name}" has no press action (actions {acts})')
         self.check_tab_order(screen, seen)
-        if os.environ.get("WALK_SHOTS"):  # a picture of each screen, its last control focused
-            subprocess.run(["import", "-window", self.window, os.path.join(os.environ["WALK_SHOTS"], screen + ".png")])
         print(f"walk: {screen}: {len(seen)} controls checked", flush=True)
         if os.environ.get("WALK_DUMP"):
             self.dump()
@@ -488,19 +546,22 @@ class App:
                     if not (obj.getRoleName() in TEXT_ROLES and obj.getState().contains(pyatspi.STATE_READ_ONLY))}
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid),
                         "--name", "Quillbrook LMS", "windowfocus", "--sync"], check=False, stdout=subprocess.DEVNULL)
-        ring = RingCheck(self, {path: controls[path] for path in expected})
+        ring = RingCheck(self, {path: controls[path] for path in expected}, self.focused())
         reached = set()
         for _ in range(len(controls) + 7):
             if expected <= reached and not ring.pending():
                 break
             subprocess.run(["xdotool", "key", "Tab"], check=True)
             time.sleep(0.15)
-            focused = {obj.path: obj for obj in self.objects() if obj.getState().contains(pyatspi.STATE_FOCUSED)}
+            focused = self.focused()
             if os.environ.get("WALK_TAB_TRACE"):
                 print("    tab:", [(o.getRoleName(), o.name) for o in focused.values()], flush=True)
             reached |= set(focused)
             ring.step(focused)
         ring.finish()
+        if os.environ.get("WALK_SHOTS"):  # a picture of each screen, its last control focused
+            subprocess.run(["import", "-window", self.window, os.path.join(os.environ["WALK_SHOTS"], screen + ".png")])
+        ring.look_again()
         for path in sorted(expected - reached):
             obj = controls[path]
             faults.append(f'{screen}: {obj.getRoleName()} "{obj.name}" is not reached with Tab')

@@ -9,12 +9,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <cmath>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -171,7 +173,7 @@ private slots:
         awaitTask(StoreRegistry::instance().settingsState()->switchToDarkTheme(false));
     }
 
-    // The back arrow stands on the app bar, in the ring's own colour: the inner line holds it.
+    // The back arrow stands on the app bar, in its colour: the ring holds its contrast there too.
     void ringOnTheAppBar()
     {
         App app(QSize(1100, 760));
@@ -208,6 +210,52 @@ private slots:
         QMetaObject::invokeMethod(button, "clicked");
         QTRY_VERIFY(!button->isVisible());
         DialogHost::instance()->clearHistory();
+    }
+
+    // The ring's lines stay whole where a thin line would blur or break: around a control that
+    // stands between two pixels, and over a neighbour's outline just outside the control.
+    void ringLinesStayWhole_data()
+    {
+        QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<bool>("outline");
+        QTest::newRow("control on a half pixel") << 0.5 << false;
+        QTest::newRow("outline a pixel outside") << 0.0 << true;
+    }
+    void ringLinesStayWhole()
+    {
+        QFETCH(qreal, contentY);
+        QFETCH(bool, outline);
+        App app(QSize(649, 420));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QString("SignInWithEmail"));
+        QTest::qWait(400);
+        QQuickItem *flick =
+            findByClass(app.window->contentItem(), "QQuickFlickable", [](QQuickItem *i) { return i->isVisible(); });
+        QVERIFY(flick);
+        flick->setProperty("contentY", contentY);
+        QQuickItem *field = findItem(app.window->contentItem(), "password");
+        QVERIFY(field);
+        QQmlComponent frame(&app.engine);
+        frame.setData("import QtQuick\nimport Quillbrook\n"
+                      "Rectangle { color: \"transparent\"; border.width: 1; border.color: Theme.controlOutline }",
+                      QUrl());
+        std::unique_ptr<QQuickItem> drawn;
+        if (outline) {
+            drawn.reset(qobject_cast<QQuickItem *>(frame.create()));
+            QVERIFY2(drawn, qPrintable(frame.errorString()));
+            auto *content = flick->property("contentItem").value<QQuickItem *>();
+            const QRectF around =
+                field->mapRectToItem(content, QRectF(0, 0, field->width(), field->height())).adjusted(-1, -1, 1, 1);
+            drawn->setParentItem(content);
+            drawn->setPosition(around.topLeft());
+            drawn->setSize(around.size());
+        }
+        QTest::qWait(100);
+        const QImage unfocused = app.picture();
+        QVERIFY(app.tabTo("password"));
+        QString why;
+        QVERIFY2(app.ringDrawnAround(field, unfocused, &why), qPrintable(why));
+        const QRectF ring(app.ring()->position(), app.ring()->size());
+        QCOMPARE(ring, QRectF(ring.toAlignedRect()));
     }
 
     // The ring moves with a control its page scrolls, and keeps to the page's clipped view.

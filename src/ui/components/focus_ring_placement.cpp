@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <cmath>
 
 namespace {
 // The part of `item` grown by `margin` that is seen in `layer`, or an empty rectangle.
@@ -19,7 +20,15 @@ QRectF seenRect(QQuickItem *item, QQuickItem *layer, qreal margin)
             seen &= each->mapRectToItem(layer, each->clipRect());
     }
     seen &= QRectF(0, 0, layer->width(), layer->height());
-    return seen.isValid() ? seen : QRectF();
+    if (!seen.isValid())
+        return {};
+    // Out to whole device pixels: a line that starts between two pixels is blended into both,
+    // and neither of them stands out from the surface as the line would.
+    const qreal ratio = layer->window() ? layer->window()->effectiveDevicePixelRatio() : 1.0;
+    const QRectF scene = layer->mapRectToScene(seen);
+    const QPointF topLeft(std::floor(scene.left() * ratio), std::floor(scene.top() * ratio));
+    const QPointF bottomRight(std::ceil(scene.right() * ratio), std::ceil(scene.bottom() * ratio));
+    return layer->mapRectFromScene(QRectF(topLeft / ratio, bottomRight / ratio));
 }
 } // namespace
 

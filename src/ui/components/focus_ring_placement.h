@@ -12,8 +12,8 @@ class QQuickWindow;
 // stays); a pointer press or a focus set by the program takes the ring away, and coming back to
 // the window or from a closed popup leaves it as it was. `rect` is the item's rectangle in `layer`'s coordinates, grown
 // by `margin` on each side and cut to the part of it that can be seen (inside every clipping item around it and inside
-// the layer). It is measured again on each frame while the ring is shown, so the ring moves with a list that scrolls or
-// a page laid out anew.
+// the layer), out to whole pixels. It is measured again on each frame while the ring is shown, so the ring moves with a
+// list that scrolls or a page laid out anew.
 class FocusRingPlacement : public QObject
 {
     Q_OBJECT
