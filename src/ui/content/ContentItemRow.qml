@@ -40,23 +40,31 @@ FocusableItemDelegate {
         color: row.badgeColor
         Accessible.ignored: true
     }
-    Column {
+    // The title and the line under it, centred as a pair; anchored rather than a Column, which
+    // would lay itself out in a polish pass of its own for every row created.
+    Item {
         anchors.left: badgeArea.right; anchors.leftMargin: 12
         anchors.right: actionArea.left; anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        height: subtitleLabel.visible ? subtitleLabel.y + subtitleLabel.height : titleLabel.height
         PlainLabel {
+            id: titleLabel
             width: parent.width
             text: row.text
             font.pixelSize: 14
             elide: Text.ElideRight
             color: Theme.onBackground
         }
-        PlainLabel {
+        // A plain Text in the row's font, not a styled Label: the row's own line, never markup.
+        Text {
+            id: subtitleLabel
             objectName: row.subtitleName
+            y: titleLabel.height + 2
             width: parent.width
             visible: text !== ""
             text: row.subtitle
+            textFormat: Text.PlainText
+            font.family: row.font.family
             font.pixelSize: 12
             color: row.subtitleColor
             elide: Text.ElideRight

@@ -27,10 +27,12 @@ ContentItemRow {
     // macOS: closing the web view sheet closes the choice sheet behind it.
     WebViewSheetLauncher { id: sheet; onClosed: if (row.choices) row.choices.close() }
 
-    Label {
+    // A plain Text in the row's font: a Label costs a styled control per row.
+    Text {
         anchors.centerIn: parent
         text: "\u270E"
         color: Theme.onBadgeExam
+        font.family: row.font.family
         font.pixelSize: 14
     }
 

@@ -24,11 +24,13 @@ ContentItemRow {
         content: row.content
     }
 
-    Label {
+    // A plain Text in the row's font: a Label costs a styled control per row.
+    Text {
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: 1
         text: "\u25B6"
         color: Theme.onBadgeVideo
+        font.family: row.font.family
         font.pixelSize: 14
     }
 }

@@ -31,10 +31,12 @@ ContentItemRow {
     }
     WebViewSheetLauncher { id: sheet }
 
-    Label {
+    // A plain Text in the row's font: a Label costs a styled control per row.
+    Text {
         anchors.centerIn: parent
         text: "\u2630"
         color: Theme.onBadgeStudy
+        font.family: row.font.family
         font.pixelSize: 14
     }
 }

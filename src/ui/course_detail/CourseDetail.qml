@@ -75,7 +75,9 @@ ScreenScaffold {
             Accessible.name: qsTr("Chapters")
             onDragEnded: if (screen.pull > 80) detail.reloadVariantState()
 
-            delegate: Item {
+            // A row is the Loader itself, holding the row's data; the components below read it
+            // through their parent, so a row carries no components of its own.
+            delegate: Loader {
                 id: row
                 required property int index
                 required property int rowType
@@ -85,94 +87,91 @@ ScreenScaffold {
                 required property var content
                 required property int contentKind
                 // qmllint disable unqualified
-                width: chapters.width
-                height: loader.height
-
-                Component {
-                    id: chapterTile
-                    ChapterTile {
-                        width: screen.listWidth
-                        title: row.title
-                        expanded: row.expanded
-                        onToggled: detail.setChapterExpanded(row.chapter, !row.expanded)
-                    }
-                }
-                Component {
-                    id: contentRow
-                    ContentRow { width: screen.listWidth; title: row.title }
-                }
-                Component {
-                    id: liveClassRow
-                    LiveClassRow { width: screen.listWidth; content: row.content }
-                }
-                Component {
-                    id: recordedVideoRow
-                    RecordedVideoRow { width: screen.listWidth; content: row.content }
-                }
-                Component {
-                    id: studyMaterialRow
-                    StudyMaterialRow {
-                        width: screen.listWidth
-                        content: row.content
-                        courseId: detail.argumentId
-                        courseTitle: detail.productVariantTitle
-                    }
-                }
-                Component {
-                    id: examRow
-                    ExamRow { width: screen.listWidth; content: row.content }
-                }
-                Component {
-                    id: offlineRow
-                    OfflineContentRow {
-                        width: screen.listWidth
-                        text: row.title
-                        onClicked: detail.showNeedsConnection()
-                    }
-                }
-                // A content row by its kind; kinds without a component of their own use the plain row.
-                function contentComponent() {
-                    // Offline only the saved materials open.
-                    if (detail.offline)
-                        return row.contentKind === CourseDetailRows.ContentKind.StudyMaterial
-                               && detail.isSavedOffline(row.content) ? studyMaterialRow : offlineRow
-                    switch (row.contentKind) {
-                    case CourseDetailRows.ContentKind.RecordedVideo: return recordedVideoRow
-                    case CourseDetailRows.ContentKind.LiveClass: return liveClassRow
-                    case CourseDetailRows.ContentKind.StudyMaterial: return studyMaterialRow
-                    case CourseDetailRows.ContentKind.Exam: return examRow
-                    default: return contentRow
-                    }
-                }
-                Component {
-                    id: loadingRows
-                    Item {
-                        width: screen.listWidth
-                        height: skeleton.height
-                        SkeletonLoadingContent { id: skeleton; anchors.horizontalCenter: parent.horizontalCenter }
-                    }
-                }
-                Component {
-                    id: noRows
-                    Label {
-                        width: screen.listWidth
-                        height: 48
-                        text: qsTr("No content available")
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                }
-                Loader {
-                    id: loader
-                    x: screen.areaX
-                    // qmllint enable unqualified
-                    sourceComponent: row.rowType === CourseDetailRows.RowType.Chapter ? chapterTile
-                                   : row.rowType === CourseDetailRows.RowType.Content
-                                     ? row.contentComponent()
-                                   : row.rowType === CourseDetailRows.RowType.Skeleton ? loadingRows : noRows
-                }
+                x: screen.areaX
+                sourceComponent: row.rowType === CourseDetailRows.RowType.Chapter ? chapterTile
+                               : row.rowType === CourseDetailRows.RowType.Content ? screen.contentComponent(row.contentKind, row.content)
+                               : row.rowType === CourseDetailRows.RowType.Skeleton ? loadingRows : noRows
+                // qmllint enable unqualified
             }
         }
+
+        // The rows' components, one each; `parent` is the row (the list's delegate) showing one.
+        // qmllint disable
+        Component {
+            id: chapterTile
+            ChapterTile {
+                width: screen.listWidth
+                title: parent.title
+                expanded: parent.expanded
+                onToggled: detail.setChapterExpanded(parent.chapter, !parent.expanded)
+            }
+        }
+        Component {
+            id: contentRow
+            ContentRow { width: screen.listWidth; title: parent.title }
+        }
+        Component {
+            id: liveClassRow
+            LiveClassRow { width: screen.listWidth; content: parent.content }
+        }
+        Component {
+            id: recordedVideoRow
+            RecordedVideoRow { width: screen.listWidth; content: parent.content }
+        }
+        Component {
+            id: studyMaterialRow
+            StudyMaterialRow {
+                width: screen.listWidth
+                content: parent.content
+                courseId: detail.argumentId
+                courseTitle: detail.productVariantTitle
+            }
+        }
+        Component {
+            id: examRow
+            ExamRow { width: screen.listWidth; content: parent.content }
+        }
+        Component {
+            id: offlineRow
+            OfflineContentRow {
+                width: screen.listWidth
+                text: parent.title
+                onClicked: detail.showNeedsConnection()
+            }
+        }
+        // A content row by its kind; kinds without a component of their own use the plain row.
+        function contentComponent(kind: int, content: var): Component {
+            // Offline only the saved materials open.
+            if (detail.offline)
+                return kind === CourseDetailRows.ContentKind.StudyMaterial && detail.isSavedOffline(content)
+                       ? studyMaterialRow : offlineRow
+            switch (kind) {
+            case CourseDetailRows.ContentKind.RecordedVideo: return recordedVideoRow
+            case CourseDetailRows.ContentKind.LiveClass: return liveClassRow
+            case CourseDetailRows.ContentKind.StudyMaterial: return studyMaterialRow
+            case CourseDetailRows.ContentKind.Exam: return examRow
+            default: return contentRow
+            }
+        }
+        Component {
+            id: loadingRows
+            Item {
+                width: screen.listWidth
+                height: skeleton.height
+                SkeletonLoadingContent { id: skeleton; anchors.horizontalCenter: parent.horizontalCenter }
+            }
+        }
+        Component {
+            id: noRows
+            Label {
+                width: screen.listWidth
+                height: 48
+                text: qsTr("No content available")
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+        // qmllint enable
 
         Label {
             objectName: "refreshHint"
