@@ -138,6 +138,9 @@ private slots:
     // With the backend stopped Reminders says so, and "Retry" brings the list once it is back.
     void remindersWhileTheBackendIsDown()
     {
+        // My Courses, shown first from its cached list, cannot fetch the course pictures now; the
+        // image element reports each as an engine warning.
+        const QmlWarningRule::Expected failedPictures(QStringLiteral("QML QQuickImage: "));
         m_server->pause();
         auto host = openReminders(649);
         QVERIFY2(host->screen(), qPrintable(host->error()));
