@@ -8,6 +8,7 @@
 #include "test_support.h"
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -207,8 +208,10 @@ private slots:
         QCOMPARE(app.focused(), button);
         QString why;
         QVERIFY2(app.ringDrawnAround(button, unfocused, &why), qPrintable(why));
+        // The dialog goes (and may take its button with it).
+        const QPointer<QQuickItem> pressed = button;
         QMetaObject::invokeMethod(button, "clicked");
-        QTRY_VERIFY(!button->isVisible());
+        QTRY_VERIFY(!pressed || !pressed->isVisible());
         DialogHost::instance()->clearHistory();
     }
 
