@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Quillbrook
 
-ScreenScaffold {
+// A bare page, not a ScreenScaffold: the first frame holds the background and the logo only, not
+// an app bar and state views nobody sees.
+Page {
     id: page
     objectName: "Splash"
-    fullWidth: true
-    appBar.visible: false
     background: Rectangle { color: Theme.background }
 
     SplashController { id: controller }
