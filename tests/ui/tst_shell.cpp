@@ -322,6 +322,30 @@ private slots:
         QCOMPARE(Navigator::instance()->currentRoute(), QString(Route::SignInWithEmail));
     }
 
+    // The splash builds what its first frame shows, the logo centred on the background, and
+    // nothing hidden behind it: no app bar, no state views, no text to lay out (each would cost
+    // the start its items and fonts).
+    void splashBuildsOnlyWhatItShows()
+    {
+        TestEnv env("http://127.0.0.1:9");
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QCOMPARE(Navigator::instance()->currentScreen(), QString("Splash"));
+        QQuickItem *splash = findItem(window->contentItem(), "Splash");
+        QVERIFY(splash);
+        QQuickItem *logo = findItem(splash, "App_Logo");
+        QVERIFY(logo && logo->isVisible());
+        const QPointF logoCentre = logo->mapToScene(QPointF(logo->width() / 2, logo->height() / 2));
+        QCOMPARE(logoCentre, QPointF(window->width() / 2.0, window->height() / 2.0));
+        QVERIFY(!findItem(splash, "scaffoldAppBar"));
+        QVERIFY(!findItem(splash, "ConnectionFailedUI"));
+        QQuickItem *text = findByClass(splash, "QQuickText", [](QQuickItem *) { return true; });
+        QVERIFY2(!text, text ? qPrintable(text->objectName() + " " + text->property("text").toString()) : "");
+    }
+
     // A returning student: the splash's two requests go first, one after the other, with nothing
     // between them; My Courses asks for the courses, and the reminders for the upcoming classes
     // only after it.
