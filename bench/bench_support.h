@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <ctime>
 
 // CPU time of the calling thread: the work done, whatever else the machine runs meanwhile.
@@ -14,6 +15,13 @@ inline double threadCpuMs()
     timespec ts;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The middle value of `values` (the upper one of the two middle values of an even count).
+template <typename List> double median(List values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Runs events until `condition` holds, sleeping between them as the app's main loop does (a

@@ -6,16 +6,12 @@
 #include "bench_support.h"
 #include "course_detail/course_detail_controller.h"
 #include "fake_backend.h"
-#include "qml_warning_rule.h"
+#include "screen_bench.h"
 #include "screen_host.h"
 #include "store/outline_cache.h"
 #include "test_support.h"
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QLoggingCategory>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
-#include <algorithm>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
@@ -28,12 +24,6 @@ QByteArray tab(int chapters)
         children += QByteArray(i ? "," : "") + R"({"id":")" + QByteArray::number(1000 + i)
             + R"(","type":"directory","title":"Chapter )" + QByteArray::number(i) + R"("})";
     return R"({"id":"100","type":"directory","data":{"children":[)" + children + "]}}";
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Milliseconds from creating the screen to the first frame with its chapter list; -1 on timeout.
@@ -57,11 +47,7 @@ double openUntilShown(bool expectOffline)
 
 int main(int argc, char **argv)
 {
-    qputenv("QSG_RENDER_LOOP", "basic");
-    QGuiApplication app(argc, argv);
-    QmlWarningRule::installForProgram();
-    QLoggingCategory::setFilterRules("quillbrook*=false");
-    QQuickStyle::setStyle("Material");
+    ScreenBenchApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 21;
 
     FakeBackend backend;
@@ -107,5 +93,5 @@ int main(int argc, char **argv)
     std::printf("online, tab from the shared cache  median %7.2f ms\n", median(online));
     std::printf("offline, the saved copy            median %7.2f ms\n", median(offline));
     std::printf("ratio offline / online             median %7.3f   (goal: at most 1.2)\n", median(ratios));
-    return QmlWarningRule::exitCode(0);
+    return ScreenBenchApplication::exitCode(0);
 }

@@ -6,17 +6,13 @@
 #include "bench_support.h"
 #include "fake_backend.h"
 #include "net/offline_files.h"
-#include "qml_warning_rule.h"
+#include "screen_bench.h"
 #include "screen_host.h"
 #include "store/auth.module.h"
 #include "store/saved_materials.h"
 #include "test_support.h"
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QLoggingCategory>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
-#include <algorithm>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
@@ -33,12 +29,6 @@ ListView {
     delegate: ItemDelegate { required property int index; width: ListView.view.width; height: 56; text: "Material " + index }
 }
 )";
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Milliseconds from building `host` to its first frame; -1 when no frame came.
 template <typename Build> double firstFrame(Build build)
@@ -57,11 +47,7 @@ template <typename Build> double firstFrame(Build build)
 
 int main(int argc, char **argv)
 {
-    qputenv("QSG_RENDER_LOOP", "basic");
-    QGuiApplication app(argc, argv);
-    QmlWarningRule::installForProgram();
-    QLoggingCategory::setFilterRules("quillbrook*=false");
-    QQuickStyle::setStyle("Material");
+    ScreenBenchApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
 
     FakeBackend backend;
@@ -117,5 +103,5 @@ int main(int argc, char **argv)
     std::printf("bare ListView of %d rows     median %7.2f ms\n", kCount, median(bareMs));
     std::printf("Downloads page               median %7.2f ms\n", median(pageMs));
     std::printf("ratio page / bare            median %7.3f   (goal: at most 1.5)\n", median(ratios));
-    return QmlWarningRule::exitCode(0);
+    return ScreenBenchApplication::exitCode(0);
 }

@@ -339,6 +339,12 @@ private slots:
         const QString outside = QFileInfo(OfflineFiles::root()).absoluteFilePath() + "/loose." + type;
         QVERIFY(QFile::copy(path, outside));
         QVERIFY(!AddressPolicy::isOwnFile(QUrl::fromLocalFile(outside)));
+        // Nor the same file in another student's folder: only the signed-in student's files open.
+        const QString otherStudent = OfflineFiles::studentFolder("someone-else");
+        QVERIFY(QDir().mkpath(otherStudent));
+        const QString theirs = otherStudent + "/theirs." + type;
+        QVERIFY(QFile::copy(path, theirs));
+        QVERIFY(!AddressPolicy::isOwnFile(QUrl::fromLocalFile(theirs)));
         const QString script = QFileInfo(path).absolutePath() + "/run.sh";
         QVERIFY(QFile::copy(path, script));
         QVERIFY(!AddressPolicy::isOwnFile(QUrl::fromLocalFile(script)));

@@ -122,6 +122,7 @@ void SavedMaterials::setStudent(const QString &studentId)
     m_lastRemoved.clear();
     m_limitBytes = kDefaultLimitBytes;
     m_student = studentId;
+    AddressPolicy::setSavedFilesFolder(folder());
     if (!m_student.isEmpty())
         load();
     publish();
@@ -135,6 +136,7 @@ void SavedMaterials::forgetStudent()
     m_lastRemoved.clear();
     m_limitBytes = kDefaultLimitBytes;
     m_student.clear();
+    AddressPolicy::setSavedFilesFolder(QString());
     publish();
 }
 

@@ -64,8 +64,8 @@ bool isOwnFile(const QUrl &url)
     if (!folder.isEmpty() && target.absolutePath() == folder)
         return ownFileTypes().contains(target.suffix()) && ownFileTypes().contains(file.suffix());
     const QString saved = savedFolder().isEmpty() ? QString() : QFileInfo(savedFolder()).canonicalFilePath();
-    return !saved.isEmpty() && QFileInfo(target.absolutePath()).absolutePath() == saved
-        && savedFileTypes().contains(target.suffix().toLower()) && savedFileTypes().contains(file.suffix().toLower());
+    return !saved.isEmpty() && target.absolutePath() == saved && savedFileTypes().contains(target.suffix().toLower())
+        && savedFileTypes().contains(file.suffix().toLower());
 }
 
 QString savedFilesFolder()

@@ -18,10 +18,11 @@ inline bool isSafeRemote(const QString &url)
 QString ownFilesFolder();
 // A local file the app wrote itself, with no host, query or fragment in its address (links
 // resolved): directly inside ownFilesFolder(), of a type on that folder's list (".ics"); or a
-// saved material directly inside one student's folder of savedFilesFolder(), of a document type
-// the app saves (".pdf", office documents, ".txt").
+// saved material directly inside savedFilesFolder(), of a document type the app saves (".pdf",
+// office documents, ".txt").
 bool isOwnFile(const QUrl &url);
-// The folder holding each student's folder of saved materials ("" until it is set).
+// The signed-in student's folder of saved materials ("" while nobody is signed in): the saved
+// materials store sets it when it follows a student.
 QString savedFilesFolder();
 void setSavedFilesFolder(const QString &folder);
 

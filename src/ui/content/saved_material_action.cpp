@@ -1,11 +1,9 @@
 #include "content/saved_material_action.h"
 #include "components/toaster.h"
 #include "components/url_launcher.h"
-#include "net/offline_files.h"
 #include "router/navigator.h"
 #include "store/saved_materials.h"
 #include "store/store_registry.h"
-#include "utils/address_policy.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
@@ -103,7 +101,6 @@ bool SavedMaterialAction::openSaved(SavedMaterials *store, const QString &conten
             QVariantMap{{"localFile", path}, {"contentId", contentId}, {"type", "pdf"}, {"title", title}});
         return true;
     }
-    AddressPolicy::setSavedFilesFolder(OfflineFiles::root());
     if (!UrlLauncher::open(QUrl::fromLocalFile(path).toString()))
         CustomToast::ShowMessage(tr("No application on this computer opens this document"));
     return true;
