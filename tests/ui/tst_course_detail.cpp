@@ -323,7 +323,7 @@ private slots:
     void secondAnswerOfSameRowsKeepsThem()
     {
         backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(1)));
-        backend().on("GET", "/content/100", FakeBackend::payloadOf(folder(100, {folder(110)})));
+        backend().on("GET", "/content/100", FakeBackend::payloadOf(folder(100, Json::array({folder(110)}))));
         FakeBackend::Reply reply =
             FakeBackend::payloadOf(folder(110, {child(1, "recordedvideos"), child(2, "liveclass")}));
         reply.delayMs = 100;

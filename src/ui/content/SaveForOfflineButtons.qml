@@ -17,14 +17,14 @@ Row {
     SavedMaterialAction { id: action }
 
     // The controls are made once they show: a chapter may hold thousands of materials, most of
-    // them without any.
+    // them without any. Inside, `buttons.action`: a button's own `action` would hide the id.
     Loader {
         active: buttons.visible
         sourceComponent: Row {
             spacing: buttons.spacing
             ToolButton {
                 objectName: "saveForOfflineButton"
-                visible: buttons.allowDownload && !action.saved && !action.downloading
+                visible: buttons.allowDownload && !buttons.action.saved && !buttons.action.downloading
                 text: qsTr("Save for offline")
                 font.pixelSize: 12
                 palette.buttonText: buttons.textColor
@@ -37,17 +37,17 @@ Row {
                 objectName: "saveProgress"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 64
-                visible: action.downloading
+                visible: buttons.action.downloading
                 from: 0; to: 1
-                value: action.progress
-                indeterminate: action.progress <= 0
+                value: buttons.action.progress
+                indeterminate: buttons.action.progress <= 0
                 Accessible.role: Accessible.ProgressBar
                 Accessible.name: qsTr("Saving for offline")
             }
             Label {
                 objectName: "savedMark"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: action.saved
+                visible: buttons.action.saved
                 text: "\u2713 " + qsTr("Saved")
                 color: buttons.textColor
                 font.pixelSize: 12
@@ -55,11 +55,11 @@ Row {
             }
             ToolButton {
                 objectName: "removeSavedButton"
-                visible: action.saved || action.downloading
+                visible: buttons.action.saved || buttons.action.downloading
                 text: qsTr("Remove")
                 font.pixelSize: 12
                 palette.buttonText: buttons.textColor
-                onClicked: action.remove()
+                onClicked: buttons.action.remove()
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
