@@ -17,7 +17,10 @@ Row {
     SavedMaterialAction { id: action }
 
     // The controls are made once they show: a chapter may hold thousands of materials, most of
-    // them without any. Inside, `buttons.action`: a button's own `action` would hide the id.
+    // them without any. Inside, `buttons.action`: a button's own `action` would hide the id. The
+    // component reaches the ids outside it, which a Loader's component cannot be bound to in Qt
+    // 6.4 (`pragma ComponentBehavior: Bound`), and qmllint 6.4 cannot follow them there.
+    // qmllint disable unqualified
     Loader {
         active: buttons.visible
         sourceComponent: Row {
@@ -66,4 +69,5 @@ Row {
             }
         }
     }
+    // qmllint enable unqualified
 }
