@@ -166,6 +166,8 @@ int main(int argc, char **argv)
             pump(10);
         pump(150);
         fetched.worst << app.worstMs;
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("run %d fetched %.2f ms (event type %s)\n", i, app.worstMs, qPrintable(app.worstEvent));
         controller->setChapterExpanded(0, false);
         pump(100);
     }
