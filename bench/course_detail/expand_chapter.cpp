@@ -142,6 +142,14 @@ int main(int argc, char **argv)
         const ChapterRows rows = chapterContentList(contents->contentCache().value(110), contents->contentCache());
         std::printf("chapter rows built in %.2f ms (%lld rows)\n", threadCpuMs() - start,
                     qlonglong(rows.contents.size()));
+        // What a fetched chapter costs besides its rows, both now off the UI thread but the copy.
+        const double copyStart = threadCpuMs();
+        const ContentModel copy = contents->contentCache().value(110);
+        const double copied = threadCpuMs() - copyStart;
+        const double jsonStart = threadCpuMs();
+        const Json saved = copy.toJson();
+        std::printf("chapter copied in %.2f ms, its saved copy's JSON made in %.2f ms\n", copied,
+                    threadCpuMs() - jsonStart);
     }
     Stats cached, fetched;
     for (int i = 0; i < runs; ++i) {
@@ -166,6 +174,8 @@ int main(int argc, char **argv)
             pump(10);
         pump(150);
         fetched.worst << app.worstMs;
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("run %d fetched %.2f ms (event type %s)\n", i, app.worstMs, qPrintable(app.worstEvent));
         controller->setChapterExpanded(0, false);
         pump(100);
     }

@@ -318,6 +318,39 @@ private slots:
         QCOMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2", "chapter:C120"}));
     }
 
+    // A chapter closed and opened again while it loads is asked for twice; the second answer
+    // brings the rows already shown, which stay as they are (no rows removed and made again).
+    void secondAnswerOfSameRowsKeepsThem()
+    {
+        backend().on("GET", "/productvariant/pv-1", FakeBackend::payloadOf(course(1)));
+        backend().on("GET", "/content/100", FakeBackend::payloadOf(folder(100, Json::array({folder(110)}))));
+        FakeBackend::Reply reply =
+            FakeBackend::payloadOf(folder(110, {child(1, "recordedvideos"), child(2, "liveclass")}));
+        reply.delayMs = 100;
+        backend().on("GET", "/content/110", reply);
+        open();
+        QTRY_COMPARE(enumText(controller->loadState()), QString("loaded"));
+
+        QCoro::Task<void> first = controller->expandChapter(0, true);
+        QTRY_COMPARE(backend().requestsTo("/content/110").size(), 1);
+        reply.delayMs = 600; // the second answer comes well after the first
+        backend().on("GET", "/content/110", reply);
+        controller->setChapterExpanded(0, false);
+        QCoro::Task<void> second = controller->expandChapter(0, true);
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "skeleton:"}));
+        awaitTask(std::move(first));
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2"}));
+
+        CourseDetailRows *model = controller->rows();
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        awaitTask(std::move(second));
+        QCOMPARE(backend().requestsTo("/content/110").size(), 2);
+        QCOMPARE(removed.count() + inserted.count() + reset.count(), 0);
+        QCOMPARE(rows(), (QStringList{"chapter:F110", "content:C1", "content:C2"}));
+    }
+
     void headerFromArgumentThenReload()
     {
         FakeBackend::Reply slow =

@@ -276,6 +276,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(OutlineCache::rootFolder()));
     }
 
+    // A chapter too long to read where its reply arrives (read on a worker) shows every row it
+    // should, nested folders left out, and is kept whole.
+    void longChapterShownAndKeptWhole()
+    {
+        Json children = Json::array();
+        for (int i = 0; i < 1200; ++i)
+            children.push_back({{"id", std::to_string(1000 + i)},
+                                {"type",
+                                 i % 100 == 0 ? "Directory"
+                                     : i % 2  ? "StudyMaterial"
+                                              : "RecordedVideos"},
+                                {"title", "Content " + std::to_string(i)},
+                                {"data", {{"url", "https://cdn.example.test/material/" + std::to_string(i)}}}});
+        const Json week = {
+            {"id", "110"}, {"type", "directory"}, {"title", "Week 1"}, {"data", {{"children", children}}}};
+        const QByteArray reply = QByteArray::fromStdString(week.dump());
+        QVERIFY(reply.size() > 100 * 1024);
+        backend.serve("/content/110", reply);
+        openCourse();
+        QTRY_COMPARE(visibleItems(root(), "chapterTile").size(), 2);
+
+        detail()->setChapterExpanded(0, true);
+        CourseDetailRows *rows = detail()->rows();
+        QTRY_COMPARE(rows->rowCount(), 2 + 1188);
+        QCOMPARE(rows->data(rows->index(1), CourseDetailRows::TitleRole).toString(), QString("Content 1"));
+        QCOMPARE(rows->data(rows->index(1188), CourseDetailRows::TitleRole).toString(), QString("Content 1199"));
+        QTRY_VERIFY(!visibleItems(root(), "studyMaterialRow").isEmpty());
+
+        OutlineCache::instance().waitForWrites();
+        std::optional<OutlineCache::Outline> saved = awaitTask(OutlineCache::instance().load("pv-1"));
+        QVERIFY(saved);
+        const QList<ContentModel> kept = mapDirectoryDatatoContentList(saved->contents.value(110).data);
+        QCOMPARE(kept.size(), 1200);
+        QCOMPARE(kept.last().title, std::optional<QString>("Content 1199"));
+        QCOMPARE(kept.last().data, children.back()["data"]);
+    }
+
     // My Courses over its cached list: the same banner while the backend is gone.
     void myCoursesBanner()
     {

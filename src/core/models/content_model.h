@@ -29,6 +29,8 @@ struct ContentModel
     // `type` lower-cased ("" when absent): "directory", "recordedvideos", "studymaterial",
     // "exam" or "liveclass".
     QString kind() const;
+
+    friend bool operator==(const ContentModel &, const ContentModel &) = default;
 };
 
 // The children of a directory's `data`: empty unless `data` is an object with `children`,

@@ -5,6 +5,7 @@
 #include "utils/Logger.h"
 #include "utils/dates.h"
 #include "utils/device_platform.h"
+#include "utils/worker.h"
 #include <QUrl>
 
 namespace {
@@ -22,15 +23,30 @@ std::optional<Json> payloadOf(const std::optional<Json> &reply)
     return reply->at("payload");
 }
 
+// The content a reply's text holds: its payload's record, nothing for a reply without one.
+std::optional<ContentModel> contentOfReply(const QByteArray &text)
+{
+    const Json reply = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
+    if (!reply.is_object() || reply.contains("error") || !reply.contains("payload"))
+        return std::nullopt;
+    return ContentModel::fromJson(reply.at("payload"));
+}
+
+// Shorter replies are read where they arrive.
+constexpr qsizetype kWorkerReadBytes = 64 * 1024;
+
 QCoro::Task<std::optional<ContentModel>> contentWork(QString url)
 {
-    // A chapter can hold thousands of contents and arrives while the course is in use.
-    ApiCallOptions options = ApiCallOptions::authorized();
-    options.readOnWorker = true;
-    const auto reply = co_await APIHelper::makeAPICall(url, options);
-    if (const auto payload = payloadOf(reply))
-        co_return ContentModel::fromJson(*payload);
-    co_return std::nullopt;
+    auto request = APIHelper::makeAPICallForText(url, ApiCallOptions::authorized());
+    std::optional<QByteArray> text = co_await std::move(request);
+    if (!text)
+        co_return std::nullopt;
+    if (text->size() < kWorkerReadBytes)
+        co_return contentOfReply(*text);
+    // A chapter can hold thousands of contents and arrives while the course is in use: its text
+    // is decoded and read into the record on a worker thread.
+    auto reading = onWorker([text = std::move(*text)] { return contentOfReply(text); });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<QList<ContentModel>>> upcomingWork(QString url)

@@ -100,25 +100,22 @@ QString OutlineCache::studentFolder()
 void OutlineCache::keepCourse(const QString &courseId, const ProductVariantModel &course)
 {
     if (!courseId.isEmpty())
-        update(courseId, courseJson(course), Json::object());
+        update(courseId, courseJson(course), std::nullopt);
 }
 
-void OutlineCache::keepContent(const QString &courseId, const ContentModel &content)
+void OutlineCache::keepContent(const QString &courseId, ContentModel content)
 {
-    if (courseId.isEmpty() || !content.id || content.id->isEmpty())
-        return;
-    Json contents = Json::object();
-    contents[content.id->toStdString()] = content.toJson();
-    update(courseId, Json(), std::move(contents));
+    if (!courseId.isEmpty() && content.id && !content.id->isEmpty())
+        update(courseId, Json(), std::move(content));
 }
 
-void OutlineCache::update(const QString &courseId, Json course, Json contents)
+void OutlineCache::update(const QString &courseId, Json course, std::optional<ContentModel> content)
 {
     const QString folder = studentFolder();
     if (folder.isEmpty())
         return;
     const QString savedAt = Clock::nowUtc().toString(Qt::ISODateWithMs);
-    m_writer.start([folder, courseId, course = std::move(course), contents = std::move(contents), savedAt] {
+    m_writer.start([folder, courseId, course = std::move(course), content = std::move(content), savedAt] {
         if (!makePrivateFolder(QFileInfo(folder).path()) || !makePrivateFolder(folder))
             return;
         const QString path = QDir(folder).filePath(fileName(courseId));
@@ -134,8 +131,8 @@ void OutlineCache::update(const QString &courseId, Json course, Json contents)
         }
         if (!outline.contains(kContents) || !outline[kContents].is_object())
             outline[kContents] = Json::object();
-        for (auto it = contents.begin(); it != contents.end(); ++it)
-            outline[kContents][it.key()] = it.value();
+        if (content)
+            outline[kContents][content->id->toStdString()] = content->toJson();
         if (!writePrivateFile(path, QByteArray::fromStdString(outline.dump())))
             Logger::Log("OutlineCache.write", path);
     });

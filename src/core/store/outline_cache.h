@@ -27,8 +27,9 @@ public:
 
     // Replaces the course's record (keeping its saved contents) and stamps the outline now.
     void keepCourse(const QString &courseId, const ProductVariantModel &course);
-    // Adds or replaces one content of the course's outline.
-    void keepContent(const QString &courseId, const ContentModel &content);
+    // Adds or replaces one content of the course's outline. A chapter can hold thousands of
+    // contents: the caller moves it in, and it is turned into JSON on the worker with the write.
+    void keepContent(const QString &courseId, ContentModel content);
     // The saved outline of the course for the signed-in student, read on a worker.
     QCoro::Task<std::optional<Outline>> load(QString courseId);
     // Removes every student's outlines (sign-out).
@@ -42,8 +43,9 @@ public:
 
 private:
     OutlineCache();
-    // Merges `course` (when not null) and `contents` into the course's file, on the worker.
-    void update(const QString &courseId, Json course, Json contents);
+    // Merges `course` (when not null) and `content` (when given) into the course's file, on the
+    // worker.
+    void update(const QString &courseId, Json course, std::optional<ContentModel> content);
 
     QThreadPool m_writer; // one thread: reads and writes in the order they were asked
 };

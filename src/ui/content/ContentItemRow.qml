@@ -1,13 +1,16 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Quillbrook
 
 // The frame of a content row in a chapter: a thin top divider, a round badge of the kind's
 // colour holding its mark (the default content), the title, a smaller line under it, and a
 // spinner at the right end while `busy`, and the row's own `actions` before it. The row's `text`
 // is the title.
-FocusableItemDelegate {
+// The bare delegate, not the styled one (FocusableItemDelegate): the row draws its own background
+// and content, and the style's bindings (sizes, icon, ripple colours) cost every row created.
+T.ItemDelegate {
     id: row
     property color badgeColor
     default property alias badge: badgeArea.data
@@ -22,6 +25,10 @@ FocusableItemDelegate {
     height: 64
     padding: 0
     hoverEnabled: true
+    // As FocusableItemDelegate: reached with Tab, pressed with Enter as well as Space.
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
     Accessible.role: Accessible.Button
     Accessible.name: subtitle.trim() === "" ? text : text + ", " + subtitle.trim()
     Accessible.onPressAction: clicked()
@@ -47,10 +54,12 @@ FocusableItemDelegate {
         anchors.right: actionArea.left; anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         height: subtitleLabel.visible ? subtitleLabel.y + subtitleLabel.height : titleLabel.height
-        PlainLabel {
+        // A bare Label (the styled one binds colours of its own) showing the title as plain text.
+        T.Label {
             id: titleLabel
             width: parent.width
             text: row.text
+            textFormat: Text.PlainText
             font.pixelSize: 14
             elide: Text.ElideRight
             color: Theme.onBackground

@@ -11,6 +11,7 @@
 #include "store/store_registry.h"
 #include "utils/Logger.h"
 #include "utils/guarded.h"
+#include "utils/worker.h"
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
@@ -225,13 +226,34 @@ QCoro::Task<void> CourseDetailController::expandChapter(int chapter, bool expand
     if (!expanded || m_offline || rows.placeholder != ChapterRows::Skeleton)
         co_return;
     const int list = m_chapterList;
-    const std::optional<ContentModel> fetched =
-        co_await guarded(this, [&] { return m_content->getContentByID(contentKey(tile.id)); });
-    if (fetched)
-        OutlineCache::instance().keepContent(m_argumentId, *fetched);
+    const qint64 key = contentKey(tile.id);
+    std::optional<ContentModel> fetched = co_await guarded(this, [&] { return m_content->getContentByID(key); });
+    if (!m_content)
+        co_return;
+    const auto cached = m_content->contentCache().constFind(key);
+    if (!fetched || cached == m_content->contentCache().constEnd()) {
+        if (list == m_chapterList && m_rows.isExpanded(chapter))
+            m_rows.setRows(chapter, cachedRows(tile));
+        co_return;
+    }
+    // A chapter may hold thousands of contents: they are read on a worker, from a copy of the
+    // cached chapter, and the UI thread only swaps the finished rows in.
+    const quint64 revision = m_content->contentCacheRevision();
+    auto reading = onWorker([chapter = *cached] { return chapterRowsOf(chapter); });
+    OutlineCache::instance().keepContent(m_argumentId, std::move(*fetched));
+    const ChapterRows read = co_await guarded(this, [&] { return std::move(reading); });
     if (!m_content || list != m_chapterList || !m_rows.isExpanded(chapter))
         co_return;
-    m_rows.setRows(chapter, cachedRows(tile));
+    if (m_content->contentCacheRevision() != revision) {
+        m_rows.setRows(chapter, cachedRows(tile)); // the cache changed meanwhile: read it again
+        co_return;
+    }
+    if (m_readRevision != revision) {
+        m_readRows.clear();
+        m_readRevision = revision;
+    }
+    m_readRows.insert(key, read);
+    m_rows.setRows(chapter, read);
 }
 
 ChapterRows CourseDetailController::cachedRows(const ContentModel &tile)

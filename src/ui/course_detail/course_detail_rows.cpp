@@ -10,17 +10,20 @@ qint64 contentKey(const std::optional<QString> &id)
 
 ChapterRows chapterContentList(const ContentModel &chapter, const QHash<qint64, ContentModel> &cache)
 {
+    if (chapter.kind() != QLatin1String("directory"))
+        return {};
+    const auto cached = cache.constFind(contentKey(chapter.id));
+    if (cached == cache.constEnd())
+        return ChapterRows{ChapterRows::Skeleton, {}};
+    return chapterRowsOf(*cached);
+}
+
+ChapterRows chapterRowsOf(const ContentModel &fetched)
+{
     static const QStringList kShown = {"recordedvideos", "studymaterial", "liveclass", "exam"};
     ChapterRows result;
-    if (chapter.kind() != QLatin1String("directory"))
-        return result;
-    const auto cached = cache.constFind(contentKey(chapter.id));
-    if (cached == cache.constEnd()) {
-        result.placeholder = ChapterRows::Skeleton;
-        return result;
-    }
     try {
-        for (ContentModel &child : mapDirectoryDatatoContentList(cached->data))
+        for (ContentModel &child : mapDirectoryDatatoContentList(fetched.data))
             if (kShown.contains(child.kind()))
                 result.contents.append(std::move(child));
     } catch (const std::exception &e) {
@@ -82,7 +85,7 @@ void CourseDetailRows::setExpanded(int index, bool expanded, const ChapterRows &
 
 void CourseDetailRows::setRows(int index, const ChapterRows &rows)
 {
-    if (index >= 0 && index < m_chapters.size() && m_chapters[index].expanded)
+    if (index >= 0 && index < m_chapters.size() && m_chapters[index].expanded && !(m_chapters[index].rows == rows))
         setExpanded(index, true, rows);
 }
 

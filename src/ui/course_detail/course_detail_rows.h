@@ -12,6 +12,7 @@ struct ChapterRows
     Placeholder placeholder = None;
     QList<ContentModel> contents;
     int rowCount() const { return placeholder == None ? int(contents.size()) : 1; }
+    friend bool operator==(const ChapterRows &, const ChapterRows &) = default;
 };
 
 // A content id as the stores key it: the decimal text parsed, 0 when absent or not a number.
@@ -20,6 +21,8 @@ qint64 contentKey(const std::optional<QString> &id);
 // is cached, else its videos, study material, live classes and exams in order (nested folders
 // and other kinds dropped), or "No content available" when none is left.
 ChapterRows chapterContentList(const ContentModel &chapter, const QHash<qint64, ContentModel> &cache);
+// The rows of a directory's content as fetched (its `data` holding the children).
+ChapterRows chapterRowsOf(const ContentModel &fetched);
 // The chapter list flattened into one list: each chapter tile, followed by its rows while it is
 // expanded. A ListView over it creates only the rows on screen, so a large chapter stays cheap.
 class CourseDetailRows : public QAbstractListModel
@@ -53,7 +56,8 @@ public:
     bool isExpanded(int index) const { return m_chapters[index].expanded; }
     // Opens or closes a tile; `rows` are shown while it is open.
     void setExpanded(int index, bool expanded, const ChapterRows &rows = {});
-    // Replaces the rows of an open tile.
+    // Replaces the rows of an open tile; the same rows again leave the rows shown (and the
+    // view's delegates) as they are.
     void setRows(int index, const ChapterRows &rows);
 
     int rowCount(const QModelIndex &parent = {}) const override;
