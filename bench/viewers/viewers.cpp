@@ -8,7 +8,9 @@
 //  idling for a while (with the app's web engine warm-up, and without it), then the study
 //  material page opened on the same page, closed and opened again, each timed from the open.
 //  The idle processes' memory (PSS of the process and the web engine's helper processes) is
-//  taken before the first open.
+//  taken before the first open. For reference, a third kind of run also starts the web
+//  engine's browser side (its default profile) while My Courses idles, which the app does not
+//  do: it shows what that would buy the first open and what it costs at idle.
 #include "bench_support.h"
 #include "courses/my_courses_controller.h"
 #include "fake_backend.h"
@@ -26,11 +28,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
 
@@ -105,6 +109,10 @@ PdfMultiPageView {
 const char *kBareWeb = R"(import QtQuick
 import QtWebEngine
 WebEngineView {})";
+// Asking for the default profile (the one the content pages use) starts the browser side.
+const char *kStartBrowser = R"(import QtQml
+import QtWebEngine
+QtObject { readonly property bool started: WebEngine.defaultProfile !== null })";
 
 // The QML text as a file of its own (the engine loads data: addresses asynchronously).
 QUrl qmlData(const char *qml)
@@ -142,7 +150,7 @@ double treePssMiB(qint64 pid)
 // server of its own (web views take no file: address). "bare": prints the milliseconds from main() to the page shown.
 // "warm", "cold": My Courses idles (warming the web engine up as the app does, or not), then
 // prints the idle memory and the milliseconds from the first open to the page shown, and those
-// of a second open.
+// of a second open. "browser": as "warm", and the browser side is started during the idle too.
 int webChild(const QString &mode, const QString &pageFile)
 {
     const QSize size(1000, 720);
@@ -171,8 +179,14 @@ int webChild(const QString &mode, const QString &pageFile)
     if (!controller)
         return 1;
     spin([&] { return controller->loadState() == MyCoursesController::LoadState::Loaded; });
-    if (mode == "warm")
+    if (mode == "warm" || mode == "browser")
         WebEngineWarmUp::warmUp(qmlEngine(courses.screen()));
+    if (mode == "browser") {
+        QQmlComponent starter(qmlEngine(courses.screen()), qmlData(kStartBrowser));
+        std::unique_ptr<QObject> started(starter.create());
+        if (!started || !started->property("started").toBool())
+            return 1;
+    }
     pump(WebEngineWarmUp::kIdleMs + 2000);
     std::printf("%.1f ", treePssMiB(QCoreApplication::applicationPid()));
     const QVariantMap properties{{"sourceUrl", page}, {"type", "web"}, {"title", "Bench"}};
@@ -292,11 +306,11 @@ int main(int argc, char **argv)
     runChild(self, "bare", page);
     runChild(self, "warm", page);
     QList<double> bareWeb, warmFirst, coldFirst, secondWeb, warmRatio, coldRatio, secondRatio, warmMiB, coldMiB,
-        extraMiB;
+        extraMiB, browserRatio, browserExtraMiB;
     for (int i = 0; i < runs; ++i) {
         const QList<double> b = runChild(self, "bare", page), w = runChild(self, "warm", page),
-                            c = runChild(self, "cold", page);
-        if (b.size() != 1 || w.size() != 3 || c.size() != 3) {
+                            c = runChild(self, "cold", page), s = runChild(self, "browser", page);
+        if (b.size() != 1 || w.size() != 3 || c.size() != 3 || s.size() != 3) {
             std::fprintf(stderr, "A web page was not shown\n");
             return 1;
         }
@@ -310,6 +324,8 @@ int main(int argc, char **argv)
         coldRatio << c[1] / b[0];
         secondWeb << c[2];
         secondRatio << c[2] / c[1];
+        browserRatio << s[1] / b[0];
+        browserExtraMiB << s[0] - c[0];
     }
     std::printf("Web viewer, fresh processes, median of %d interleaved runs:\n", runs);
     std::printf("  bare WebEngineView, page shown from main() %7.1f ms\n", median(bareWeb));
@@ -322,5 +338,9 @@ int main(int argc, char **argv)
     std::printf("  idle on My Courses, the process and the web engine's helpers (PSS): %.1f MiB warmed, %.1f MiB "
                 "without   warm-up costs %+.1f MiB %s (goal <= +30 MiB)\n",
                 median(warmMiB), median(coldMiB), median(extraMiB), qPrintable(spread(extraMiB)));
+    std::printf("  for reference, not done by the app: the browser side started too while idle: first open ratio %.2fx "
+                "%s, idle %+.1f MiB %s\n",
+                median(browserRatio), qPrintable(spread(browserRatio)), median(browserExtraMiB),
+                qPrintable(spread(browserExtraMiB)));
     return QmlWarningRule::exitCode(0);
 }

@@ -8,8 +8,10 @@ class QQmlEngine;
 // The first web page of a session also loads the web engine's libraries and QML module and
 // compiles the content pages' web view. Once My Courses has been on screen, untouched by
 // navigation, for kIdleMs, this does that in the background, once per run. It starts no web
-// profile or view: those spawn the engine's helper processes, which cost far more memory than
-// the rest of the first page's wait is worth.
+// profile or view: the first profile starts the engine's browser side, which launches its two
+// zygote helper processes and waits for them; that is most of what the first page still waits
+// for, but it holds several times more memory at idle than this warm-up (bench-viewers prints
+// both on its reference line).
 //
 // Off unless enabled (the app enables it; tests and benches that want it call warmUp()).
 class WebEngineWarmUp : public QObject
