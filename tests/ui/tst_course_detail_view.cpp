@@ -86,6 +86,38 @@ private slots:
         QCOMPARE(controller()->rows()->rowCount(), 2); // the tile and its one message row
     }
 
+    // Once the course and a chapter have loaded, the screen stops drawing: neither the hidden
+    // course skeleton nor the chapter's skeleton row, kept for reuse, goes on animating.
+    void restsOnceLoaded()
+    {
+        FakeBackend::Reply course = FakeBackend::payload(kCourse);
+        course.delayMs = 200;
+        backend.on("GET", "/productvariant/pv-1", course);
+        backend.on(
+            "GET", "/content/100",
+            FakeBackend::payload(
+                R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Week 1"}]}})"));
+        FakeBackend::Reply chapter =
+            FakeBackend::payload(R"({"id":"110","type":"directory","data":{"children":[)"
+                                 R"({"id":"111","type":"studymaterial","title":"Notes","viewBy":"Student"},)"
+                                 R"({"id":"112","type":"studymaterial","title":"Slides","viewBy":"Student"}]}})");
+        chapter.delayMs = 300;
+        backend.on("GET", "/content/110", chapter);
+        open(1100);
+        QVERIFY(shown(root(), "SkeletonLoadingDetail"));
+        QTRY_COMPARE(visibleItems(root(), "chapterTile").size(), 1);
+        controller()->setChapterExpanded(0, true);
+        QTRY_VERIFY(!visibleItems(root(), "SkeletonLoadingContent").isEmpty());
+        QTRY_COMPARE(controller()->rows()->rowCount(), 3);
+        QTRY_VERIFY(showsText(root(), "Slides"));
+        runEventsFor(1000); // the header's entrance and the tile's turn end well within this
+
+        int frames = 0;
+        connect(&host->window(), &QQuickWindow::frameSwapped, this, [&] { ++frames; });
+        runEventsFor(500);
+        QCOMPARE(frames, 0);
+    }
+
     void collapsesWhenScrolled()
     {
         QByteArray children;

@@ -86,6 +86,11 @@ ScreenScaffold {
                 required property int chapter
                 required property var content
                 required property int contentKind
+                // A row kept for reuse is only culled: what it animates would go on redrawing
+                // the window.
+                property bool pooled: false
+                ListView.onPooled: pooled = true
+                ListView.onReused: pooled = false
                 // qmllint disable unqualified
                 x: screen.areaX
                 sourceComponent: row.rowType === CourseDetailRows.RowType.Chapter ? chapterTile
@@ -156,9 +161,14 @@ ScreenScaffold {
         Component {
             id: loadingRows
             Item {
+                id: loadingRow
                 width: screen.listWidth
                 height: skeleton.height
-                SkeletonLoadingContent { id: skeleton; anchors.horizontalCenter: parent.horizontalCenter }
+                SkeletonLoadingContent {
+                    id: skeleton
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    sweeping: !loadingRow.parent.pooled
+                }
             }
         }
         Component {

@@ -1,9 +1,11 @@
 import QtQuick
 import Quillbrook
 
-// A grey placeholder shape with a light band sweeping across it.
+// A grey placeholder shape with a light band sweeping across it while it shows and `sweeping`
+// holds.
 Rectangle {
     id: box
+    property bool sweeping: true
     radius: 4
     color: Theme.shimmer
     clip: true
@@ -22,7 +24,7 @@ Rectangle {
         NumberAnimation on x {
             from: -band.width; to: box.width
             duration: 1200; loops: Animation.Infinite
-            running: box.visible
+            running: box.visible && box.sweeping
         }
     }
 }

@@ -9,6 +9,9 @@ ListView {
     interactive: false
     implicitHeight: contentHeight
     model: 1
+    // No current item, so no highlight: the view would animate one to the row's width, redrawing
+    // the window for seconds after the course has loaded and hidden the skeleton.
+    currentIndex: -1
     Accessible.role: Accessible.StaticText
     Accessible.name: qsTr("Loading")
     delegate: Column {
