@@ -6,7 +6,10 @@ QCoro::Task<void> openPendingFormOrCourses(QPointer<QObject> screen)
 {
     std::optional<Json> forms;
     try {
-        forms = co_await UserService::getForm();
+        auto asking = UserService::getForm();
+        // My Courses is built while the backend answers, so that it shows at once after.
+        Navigator::instance()->prepare(Route::MyCourses);
+        forms = co_await std::move(asking);
     } catch (...) {
         forms.reset();
     }

@@ -19,7 +19,10 @@ ScreenScaffold {
     readonly property bool desktop: kind === Breakpoints.Desktop
 
     MyCoursesController { id: controller }
-    Component.onCompleted: controller.start()
+    // A page built ahead of its route waits hidden: it reads the cached list at once and starts
+    // its work (the requests) once it is shown.
+    Component.onCompleted: visible ? controller.start() : controller.prepare()
+    onVisibleChanged: if (visible) controller.start()
 
     title: controller.title
     showBack: false

@@ -11,6 +11,7 @@
 #include "store/system_parameters.module.h"
 #include "utils/Logger.h"
 #include "utils/guarded.h"
+#include <QCoroSignal>
 #include <QLocale>
 
 MyCoursesController::MyCoursesController(QObject *parent)
@@ -109,17 +110,58 @@ QCoro::Task<void> MyCoursesController::run()
         auth->logout();
 }
 
+void MyCoursesController::prepare()
+{
+    if (isStarted() || m_cachedList != CachedList::NotRead)
+        return;
+    m_auth = StoreRegistry::instance().authState();
+    emit userChanged();
+    attachStore();
+    readCachedList();
+}
+
+QCoro::Task<void> MyCoursesController::readCachedList()
+{
+    m_cachedList = CachedList::Reading;
+    ProductVariantState *store = m_store; // a shared store: it outlives the screen
+    bool read = true;
+    try {
+        co_await guarded(this, [store] { return store->getFromLocalStorageIfAvailable(); });
+    } catch (...) {
+        read = false; // the load reads it again, as it does without prepare()
+    }
+    m_cachedList = read ? CachedList::Read : CachedList::NotRead;
+    emit cachedListRead();
+}
+
+void MyCoursesController::attachStore()
+{
+    if (m_store)
+        return;
+    m_store = StoreRegistry::instance().productVariantState();
+    connect(m_store, &BaseState::changed, this, &MyCoursesController::changed);
+    m_model.setStore(m_store);
+}
+
 void MyCoursesController::initializeState(bool isForceRefresh)
 {
     Logger::Log("MyCourses", QStringLiteral("initializeState Called"));
-    if (m_store && !isForceRefresh)
+    if (m_loadStarted && !isForceRefresh)
         return;
-    if (!m_store) {
-        m_store = StoreRegistry::instance().productVariantState();
-        connect(m_store, &BaseState::changed, this, &MyCoursesController::changed);
-        m_model.setStore(m_store);
-    }
-    m_store->getCurrentUserProductVariants();
+    attachStore();
+    m_loadStarted = true;
+    if (m_cachedList != CachedList::NotRead && !isForceRefresh)
+        loadAfterCachedList();
+    else
+        m_store->getCurrentUserProductVariants();
+}
+
+QCoro::Task<void> MyCoursesController::loadAfterCachedList()
+{
+    if (m_cachedList == CachedList::Reading)
+        co_await guarded(this, [this] { return qCoro(this, &MyCoursesController::cachedListRead); });
+    if (m_store)
+        m_store->getCurrentUserProductVariants(m_cachedList == CachedList::Read);
 }
 
 void MyCoursesController::tabNavigationChange(int index)

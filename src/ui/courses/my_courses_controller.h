@@ -64,6 +64,9 @@ public:
     // First and last name joined by a space; a missing part reads as a single space.
     QString userFullName() const;
 
+    // For a page built before it is shown: the cached list is read and shown, nothing is asked
+    // of the backend until start().
+    Q_INVOKABLE void prepare();
     Q_INVOKABLE void initializeState(bool isForceRefresh = false);
     Q_INVOKABLE void tabNavigationChange(int index);
     Q_INVOKABLE void selectCourseTab(int index);
@@ -82,6 +85,7 @@ public:
 signals:
     // The signed-in student, drawn in the user menu; `changed` covers the rest.
     void userChanged();
+    void cachedListRead();
 
 protected:
     // System parameters, session watching, session check.
@@ -90,6 +94,9 @@ protected:
 private:
     QCoro::Task<void> run();
     QCoro::Task<void> refresh();
+    QCoro::Task<void> readCachedList();
+    QCoro::Task<void> loadAfterCachedList();
+    void attachStore();
 
     QPointer<AuthState> m_auth;
     QPointer<ProductVariantState> m_store;
@@ -97,4 +104,7 @@ private:
     CourseListModel m_model;
     int m_navIndex = 0;
     bool m_refreshing = false;
+    bool m_loadStarted = false;
+    // prepare() has read the cached list (or is reading it): the first load starts from it.
+    enum class CachedList { NotRead, Reading, Read } m_cachedList = CachedList::NotRead;
 };
