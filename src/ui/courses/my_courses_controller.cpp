@@ -11,8 +11,8 @@
 #include "store/system_parameters.module.h"
 #include "utils/Logger.h"
 #include "utils/guarded.h"
-#include <QCoroSignal>
 #include <QLocale>
+#include <utility>
 
 MyCoursesController::MyCoursesController(QObject *parent)
     : ScreenController(parent), m_session(new SessionWatcher(this))
@@ -112,26 +112,19 @@ QCoro::Task<void> MyCoursesController::run()
 
 void MyCoursesController::prepare()
 {
-    if (isStarted() || m_cachedList != CachedList::NotRead)
+    if (isStarted() || m_store)
         return;
     m_auth = StoreRegistry::instance().authState();
     emit userChanged();
+    // The list the store has just read from the cached copy (the caller read it first): the first
+    // load goes on from it. Without a cached copy the page loads as it does when built on show.
+    PreferenceStore *preferences = PreferenceStore::instanceIfReady();
+    ProductVariantState *store = StoreRegistry::instance().productVariantState();
+    if (!preferences || !preferences->containsKey(ProductVariantState::kCacheKey) || store->status() != Status::Fetched
+        || !store->productVariants() || store->productVariants()->isEmpty())
+        return;
     attachStore();
-    readCachedList();
-}
-
-QCoro::Task<void> MyCoursesController::readCachedList()
-{
-    m_cachedList = CachedList::Reading;
-    ProductVariantState *store = m_store; // a shared store: it outlives the screen
-    bool read = true;
-    try {
-        co_await guarded(this, [store] { return store->getFromLocalStorageIfAvailable(); });
-    } catch (...) {
-        read = false; // the load reads it again, as it does without prepare()
-    }
-    m_cachedList = read ? CachedList::Read : CachedList::NotRead;
-    emit cachedListRead();
+    m_cachedListShown = true;
 }
 
 void MyCoursesController::attachStore()
@@ -150,18 +143,7 @@ void MyCoursesController::initializeState(bool isForceRefresh)
         return;
     attachStore();
     m_loadStarted = true;
-    if (m_cachedList != CachedList::NotRead && !isForceRefresh)
-        loadAfterCachedList();
-    else
-        m_store->getCurrentUserProductVariants();
-}
-
-QCoro::Task<void> MyCoursesController::loadAfterCachedList()
-{
-    if (m_cachedList == CachedList::Reading)
-        co_await guarded(this, [this] { return qCoro(this, &MyCoursesController::cachedListRead); });
-    if (m_store)
-        m_store->getCurrentUserProductVariants(m_cachedList == CachedList::Read);
+    m_store->getCurrentUserProductVariants(std::exchange(m_cachedListShown, false) && !isForceRefresh);
 }
 
 void MyCoursesController::tabNavigationChange(int index)

@@ -64,8 +64,8 @@ public:
     // First and last name joined by a space; a missing part reads as a single space.
     QString userFullName() const;
 
-    // For a page built before it is shown: the cached list is read and shown, nothing is asked
-    // of the backend until start().
+    // For a page built before it is shown: it shows the cached list the store has just read, and
+    // asks nothing of the backend until start().
     Q_INVOKABLE void prepare();
     Q_INVOKABLE void initializeState(bool isForceRefresh = false);
     Q_INVOKABLE void tabNavigationChange(int index);
@@ -85,7 +85,6 @@ public:
 signals:
     // The signed-in student, drawn in the user menu; `changed` covers the rest.
     void userChanged();
-    void cachedListRead();
 
 protected:
     // System parameters, session watching, session check.
@@ -94,8 +93,6 @@ protected:
 private:
     QCoro::Task<void> run();
     QCoro::Task<void> refresh();
-    QCoro::Task<void> readCachedList();
-    QCoro::Task<void> loadAfterCachedList();
     void attachStore();
 
     QPointer<AuthState> m_auth;
@@ -105,6 +102,6 @@ private:
     int m_navIndex = 0;
     bool m_refreshing = false;
     bool m_loadStarted = false;
-    // prepare() has read the cached list (or is reading it): the first load starts from it.
-    enum class CachedList { NotRead, Reading, Read } m_cachedList = CachedList::NotRead;
+    // prepare() found the cached list read: the first load goes on from it.
+    bool m_cachedListShown = false;
 };

@@ -26,6 +26,7 @@ void Navigator::pushNamed(const QString &name, const QVariant &argument)
 {
     const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
     dropPrepared(route.page);
+    buildPrepared(); // asked for and not built yet: built now, hidden, as it would have been
     m_stack.append({route.route, route.screen, {}});
     // The page is built at once: what it starts is its own, not the work of whoever navigated.
     detached([&] { emit pushRequested(route.page, route.properties); });
@@ -37,6 +38,7 @@ void Navigator::pushNamedAndRemoveAll(const QString &name, const QVariant &argum
 {
     const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
     dropPrepared(route.page);
+    buildPrepared();
     const QList<Entry> removed = std::exchange(m_stack, {{route.route, route.screen, {}}});
     detached([&] { emit replaceAllRequested(route.page, route.properties); });
     dropPrepared();
@@ -61,15 +63,17 @@ void Navigator::prepare(const QString &name)
     if (m_prepared.page == route.page)
         return;
     dropPrepared();
-    m_prepared = {route.page, {}};
+    m_prepared = {route.page, route.properties, {}, false};
     // Queued: what the caller has just started (a request) goes out before the page is built.
-    QMetaObject::invokeMethod(
-        this,
-        [this, route] {
-            if (m_prepared.page == route.page && !m_prepared.item)
-                emit prepareRequested(route.page, route.properties);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &Navigator::buildPrepared, Qt::QueuedConnection);
+}
+
+void Navigator::buildPrepared()
+{
+    if (m_prepared.page.isEmpty() || m_prepared.item || m_prepared.asked)
+        return;
+    m_prepared.asked = true;
+    emit prepareRequested(m_prepared.page, m_prepared.properties);
 }
 
 void Navigator::holdPrepared(const QUrl &page, QQuickItem *item)

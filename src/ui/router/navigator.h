@@ -54,12 +54,15 @@ private:
     struct Prepared
     {
         QUrl page;
+        QVariantMap properties;
         QPointer<QQuickItem> item;
+        bool asked = false; // prepareRequested has been emitted
     };
 
     explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
     // Drops the prepared page unless it is the one of `keep`.
     void dropPrepared(const QUrl &keep = {});
+    void buildPrepared();
     static void deletePages(const QList<Entry> &removed);
     QList<Entry> m_stack;
     Prepared m_prepared;
