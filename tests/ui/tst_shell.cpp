@@ -386,7 +386,8 @@ private slots:
         const QByteArray courses = R"([{"productVariantID":"algebra","productVariantStatus":"Active",)"
                                    R"("subscriptionStatus":"Enrolled","product":{"productTitle":"Mathematics"}}])";
         FakeBackend::Reply me =
-            FakeBackend::payload(R"({"id":"u1","firstName":"Ada","productVariants":)" + courses + "}");
+            FakeBackend::payload(R"({"id":"u1","firstName":"Ada","productVariants":[{"productVariantID":"geometry",)"
+                                 R"("productVariantStatus":"Active","subscriptionStatus":"Enrolled"}]})");
         me.delayMs = 400; // what is drawn before it comes is the cached copy
         backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
         backend.on("POST", "/Form", FakeBackend::payload(forms));
@@ -411,6 +412,9 @@ private slots:
             QTRY_VERIFY(firstFrameHasCourses.has_value());
             QVERIFY(*firstFrameHasCourses);
             QTRY_COMPARE(backend.requestsTo("/user/me").size(), 1);
+            // Then the backend's list replaces the cached one.
+            QTRY_VERIFY(!visibleItems(window->contentItem(), "courseCard_geometry").isEmpty());
+            QVERIFY(visibleItems(window->contentItem(), "courseCard_algebra").isEmpty());
             QCOMPARE(itemsNamed(window->contentItem(), "MyCourses").size(), 1);
             return;
         }
