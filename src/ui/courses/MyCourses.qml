@@ -19,8 +19,8 @@ ScreenScaffold {
     readonly property bool desktop: kind === Breakpoints.Desktop
 
     MyCoursesController { id: controller }
-    // A page built ahead of its route waits hidden: it reads the cached list at once and starts
-    // its work (the requests) once it is shown.
+    // Built ahead of its route (Navigator.prepare), the page waits hidden with the cached list the
+    // store has just read, and starts its work (the requests) once the stack shows it.
     Component.onCompleted: visible ? controller.start() : controller.prepare()
     onVisibleChanged: if (visible) controller.start()
 

@@ -26,7 +26,7 @@ void Navigator::pushNamed(const QString &name, const QVariant &argument)
 {
     const PageRoute route = RouteGenerator::onGenerateRoute(name, argument);
     dropPrepared(route.page);
-    buildPrepared(); // asked for and not built yet: built now, hidden, as it would have been
+    buildPrepared(); // the pushed page, asked for and not built yet: built now, then handed over
     m_stack.append({route.route, route.screen, {}});
     // The page is built at once: what it starts is its own, not the work of whoever navigated.
     detached([&] { emit pushRequested(route.page, route.properties); });

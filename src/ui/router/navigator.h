@@ -22,8 +22,9 @@ public:
     // Replaces the whole stack with the named route.
     Q_INVOKABLE void pushNamedAndRemoveAll(const QString &name, const QVariant &argument = {});
     Q_INVOKABLE void pop();
-    // Has the named route's page built now, hidden and not started, so that a later push of the
-    // route shows it at once instead of building it then. Any other navigation drops it.
+    // Has the named route's page built next (once what the caller started has gone out), hidden
+    // and not started, so that a later push of the route shows it at once instead of building it
+    // then. Any other navigation drops it.
     void prepare(const QString &name);
     // The root hands over the page it built for prepare(); the one kept until then is dropped.
     Q_INVOKABLE void holdPrepared(const QUrl &page, QQuickItem *item);
