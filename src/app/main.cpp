@@ -121,6 +121,9 @@ int main(int argc, char *argv[])
         return 3;
     }
 
+    // The session token's read from the credential store goes on beside the first screen's load.
+    PreferenceStore::openAhead();
+
     // 2. The store registry (course and settings stores now, the others on first look-up).
     StoreRegistry::create();
 

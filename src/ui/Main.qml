@@ -23,11 +23,31 @@ ApplicationWindow {
         focus: true
     }
 
+    // Pages built ahead of their route (Navigator.prepare): hidden, in a focus scope of their own
+    // so that they take no focus, and as large as the stack, as its pages are.
+    FocusScope {
+        id: preparedPages
+        anchors.fill: parent
+        visible: false
+    }
+
     Connections {
         target: Navigator
-        function onPushRequested(page, properties) { stack.push(page, properties) }
-        function onReplaceAllRequested(page, properties) { stack.clear(); stack.push(page, properties, StackView.Immediate) }
+        function onPushRequested(page, properties) { stack.push(Navigator.takePrepared(page) ?? page, properties) }
+        function onReplaceAllRequested(page, properties) {
+            stack.clear()
+            stack.push(Navigator.takePrepared(page) ?? page, properties, StackView.Immediate)
+        }
         function onPopRequested() { stack.pop() }
+        function onPrepareRequested(page, properties) {
+            const sized = Object.assign({ width: preparedPages.width, height: preparedPages.height }, properties)
+            const item = Qt.createComponent(page).createObject(preparedPages, sized)
+            if (item) {
+                item.width = Qt.binding(() => preparedPages.width)
+                item.height = Qt.binding(() => preparedPages.height)
+            }
+            Navigator.holdPrepared(page, item)
+        }
     }
 
     Toaster {

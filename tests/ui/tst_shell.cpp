@@ -8,6 +8,7 @@
 #include "router/navigator.h"
 #include "router/route_generator.h"
 #include "screen_host.h"
+#include "store/product_Variants.module.h"
 #include "store/settings.module.h"
 #include "test_support.h"
 #include "theme/theme.h"
@@ -22,6 +23,19 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(QuillbrookPlugin)
+
+namespace {
+// Items of that name under `root`, shown or not.
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (root->objectName() == name)
+        out << root;
+    for (QQuickItem *child : root->childItems())
+        out << itemsNamed(child, name);
+    return out;
+}
+} // namespace
 
 // The root window, routes, theme, toasts and the responsive helper, rendered offscreen.
 class TestShell : public QObject
@@ -371,6 +385,68 @@ private slots:
             paths << request.path;
         QCOMPARE(paths.mid(0, 3), (QStringList{"/systemparameters", "/Form", "/user/me"}));
         QCOMPARE(paths.count("/content/upcoming"), 1);
+    }
+
+    // My Courses is built while the splash waits for the form request: the first frame that shows
+    // it holds the cached courses. When a form opens or nobody is signed in, no My Courses page
+    // stays behind and nothing of it is asked for.
+    void returningStudentsFirstScreen_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QByteArray>("forms");
+        QTest::addColumn<QStringList>("screens");
+        QTest::newRow("no form: My Courses") << true << QByteArray("[]") << QStringList{"MyCourses"};
+        QTest::newRow("a form: above the splash")
+            << true << QByteArray(R"([{"id":"f1"}])") << QStringList{"Splash", "DynamicForm"};
+        QTest::newRow("no session: sign-in") << false << QByteArray("[]") << QStringList{"SignInWithEmail"};
+    }
+    void returningStudentsFirstScreen()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QByteArray, forms);
+        QFETCH(QStringList, screens);
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        const QByteArray courses = R"([{"productVariantID":"algebra","productVariantStatus":"Active",)"
+                                   R"("subscriptionStatus":"Enrolled","product":{"productTitle":"Mathematics"}}])";
+        FakeBackend::Reply me =
+            FakeBackend::payload(R"({"id":"u1","firstName":"Ada","productVariants":[{"productVariantID":"geometry",)"
+                                 R"("productVariantStatus":"Active","subscriptionStatus":"Enrolled"}]})");
+        me.delayMs = 400; // what is drawn before it comes is the cached copy
+        backend.on("GET", "/systemparameters", FakeBackend::payload("{}"));
+        backend.on("POST", "/Form", FakeBackend::payload(forms));
+        backend.on("GET", "/user/me", me);
+        backend.on("GET", "/content/upcoming", FakeBackend::payload("[]"));
+        if (signedIn) {
+            env.signIn(R"({"id":"u1","firstName":"Ada"})");
+            awaitTask(env.preferences()->writeOwnFile(ProductVariantState::kCacheKey, courses));
+            env.preferences()->waitForSaves();
+        }
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        engine.load(QUrl("qrc:/qt/qml/Quillbrook/Main.qml"));
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        std::optional<bool> firstFrameHasCourses;
+        connect(window, &QQuickWindow::afterAnimating, this, [&] {
+            if (!firstFrameHasCourses && Navigator::instance()->currentScreen() == QLatin1String("MyCourses"))
+                firstFrameHasCourses = !visibleItems(window->contentItem(), "courseCard_algebra").isEmpty();
+        });
+        QTRY_COMPARE(Navigator::instance()->screens(), screens);
+        if (screens == QStringList{"MyCourses"}) {
+            QTRY_VERIFY(firstFrameHasCourses.has_value());
+            QVERIFY(*firstFrameHasCourses);
+            QTRY_COMPARE(backend.requestsTo("/user/me").size(), 1);
+            // Then the backend's list replaces the cached one.
+            QTRY_VERIFY(!visibleItems(window->contentItem(), "courseCard_geometry").isEmpty());
+            QVERIFY(visibleItems(window->contentItem(), "courseCard_algebra").isEmpty());
+            QCOMPARE(itemsNamed(window->contentItem(), "MyCourses").size(), 1);
+            return;
+        }
+        runEventsFor(600);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(itemsNamed(window->contentItem(), "MyCourses").isEmpty());
+        QVERIFY(backend.requestsTo("/content/upcoming").isEmpty());
+        QVERIFY(!firstFrameHasCourses.has_value());
     }
 };
 

@@ -1,10 +1,52 @@
 #include "platform/credential_store.h"
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QEventLoop>
 #include <QHash>
 #include <QLibrary>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace {
+// The keychain's jobs run one by one on a thread of their own that lives as long as the process
+// (the keychain keeps its job queue on the thread of its first job): the Secret Service's D-Bus
+// exchanges then never wait for the UI thread, nor the UI thread for them. Never deleted, so
+// that nothing waits for it at exit.
+QThreadPool *keychainThread()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        threads->setExpiryTimeout(-1);
+        return threads;
+    }();
+    return pool;
+}
+
+struct JobOutcome
+{
+    QKeychain::Error error = QKeychain::NoError;
+    QString text;
+};
+
+// Runs the job made by `make` on the keychain thread, to its end.
+template <typename Make> QFuture<JobOutcome> runJob(Make make)
+{
+    return QtConcurrent::run(keychainThread(), [make = std::move(make)] {
+        std::unique_ptr<QKeychain::Job> job(make());
+        job->setAutoDelete(false);
+        QEventLoop loop;
+        QObject::connect(job.get(), &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        job->start();
+        loop.exec();
+        JobOutcome outcome{job->error(), {}};
+        if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job.get()))
+            outcome.text = read->textData();
+        return outcome;
+    });
+}
+
 class KeychainStore : public CredentialStore
 {
 public:
@@ -12,37 +54,40 @@ public:
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
-        auto *job = new QKeychain::ReadPasswordJob(m_service);
-        job->setAutoDelete(true);
-        job->setKey(key);
-        job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
-        if (job->error() == QKeychain::EntryNotFound)
+        auto running = runJob([service = m_service, key] {
+            auto *job = new QKeychain::ReadPasswordJob(service);
+            job->setKey(key);
+            return job;
+        });
+        const JobOutcome outcome = co_await running;
+        if (outcome.error == QKeychain::EntryNotFound)
             co_return std::nullopt;
-        if (job->error() != QKeychain::NoError)
+        if (outcome.error != QKeychain::NoError)
             throw Unavailable();
-        co_return job->textData();
+        co_return outcome.text;
     }
 
     QCoro::Task<bool> write(QString key, QString value) override
     {
-        auto *job = new QKeychain::WritePasswordJob(m_service);
-        job->setAutoDelete(true);
-        job->setKey(key);
-        job->setTextData(value);
-        job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
-        co_return job->error() == QKeychain::NoError;
+        auto running = runJob([service = m_service, key, value] {
+            auto *job = new QKeychain::WritePasswordJob(service);
+            job->setKey(key);
+            job->setTextData(value);
+            return job;
+        });
+        const JobOutcome outcome = co_await running;
+        co_return outcome.error == QKeychain::NoError;
     }
 
     QCoro::Task<bool> remove(QString key) override
     {
-        auto *job = new QKeychain::DeletePasswordJob(m_service);
-        job->setAutoDelete(true);
-        job->setKey(key);
-        job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
-        co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+        auto running = runJob([service = m_service, key] {
+            auto *job = new QKeychain::DeletePasswordJob(service);
+            job->setKey(key);
+            return job;
+        });
+        const JobOutcome outcome = co_await running;
+        co_return outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound;
     }
 
 private:

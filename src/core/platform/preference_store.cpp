@@ -55,6 +55,11 @@ void PreferenceStore::configure(const QString &filePath, std::unique_ptr<Credent
     g_credentials = std::move(credentials);
 }
 
+void PreferenceStore::openAhead()
+{
+    [[maybe_unused]] auto opening = getInstance(); // runs on by itself
+}
+
 PreferenceStore *PreferenceStore::instanceIfReady()
 {
     return g_instance && g_instance->m_ready ? g_instance : nullptr;

@@ -33,6 +33,10 @@ public:
     ~PreferenceStore() override;
 
     static QCoro::Task<PreferenceStore *> getInstance();
+    // Opens the store now (its file, and the token's read from the credential store, which goes
+    // on by itself on the credential store's thread), so that the first getInstance() finds it
+    // ready or nearly so. At start.
+    static void openAhead();
     // The instance once getInstance() has answered, else nullptr.
     static PreferenceStore *instanceIfReady();
 

@@ -13,14 +13,18 @@
 #include <algorithm>
 #include <stdexcept>
 
-QCoro::Task<void> ProductVariantState::getCurrentUserProductVariants()
+QCoro::Task<void> ProductVariantState::getCurrentUserProductVariants(bool cachedCopyRead)
 {
     QPointer<ProductVariantState> self(this);
-    setStatus(Status::Fetching);
-    notifyListeners();
+    // A list just read from the cached copy stays on show while the user's list is asked for.
+    if (!cachedCopyRead || status() != Status::Fetched) {
+        setStatus(Status::Fetching);
+        notifyListeners();
+    }
     std::exception_ptr failure;
     try {
-        co_await keepingOwners([this] { return getFromLocalStorageIfAvailable(); });
+        if (!cachedCopyRead)
+            co_await keepingOwners([this] { return getFromLocalStorageIfAvailable(); });
         if (!self)
             co_return;
         std::optional<UserModel> user = co_await UserService::getCurrentUserDetail();

@@ -23,8 +23,9 @@ public:
     const std::optional<QList<ProductVariantModel>> &productVariants() const { return m_productVariants; }
     const QList<UserModel> &trainers() const { return m_trainers; }
 
-    // The cached copy first, then the list of the signed-in user. Also the pull-to-refresh.
-    QCoro::Task<void> getCurrentUserProductVariants();
+    // The cached copy first (unless the caller has just read it, getFromLocalStorageIfAvailable),
+    // then the list of the signed-in user. Also the pull-to-refresh.
+    QCoro::Task<void> getCurrentUserProductVariants(bool cachedCopyRead = false);
     // One course; returned, not stored.
     QCoro::Task<std::optional<ProductVariantModel>> getProductVariantByID(QString id);
     // Looks up the users of `ids` in order, kTrainerLookups at a time; each user is appended to

@@ -19,7 +19,10 @@ ScreenScaffold {
     readonly property bool desktop: kind === Breakpoints.Desktop
 
     MyCoursesController { id: controller }
-    Component.onCompleted: controller.start()
+    // Built ahead of its route (Navigator.prepare), the page waits hidden with the cached list the
+    // store has just read, and starts its work (the requests) once the stack shows it.
+    Component.onCompleted: visible ? controller.start() : controller.prepare()
+    onVisibleChanged: if (visible) controller.start()
 
     title: controller.title
     showBack: false

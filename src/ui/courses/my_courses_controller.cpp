@@ -12,6 +12,7 @@
 #include "utils/Logger.h"
 #include "utils/guarded.h"
 #include <QLocale>
+#include <utility>
 
 MyCoursesController::MyCoursesController(QObject *parent)
     : ScreenController(parent), m_session(new SessionWatcher(this))
@@ -109,17 +110,40 @@ QCoro::Task<void> MyCoursesController::run()
         auth->logout();
 }
 
+void MyCoursesController::prepare()
+{
+    if (isStarted() || m_store)
+        return;
+    m_auth = StoreRegistry::instance().authState();
+    emit userChanged();
+    // The list the store has just read from the cached copy (the caller read it first): the first
+    // load goes on from it. Without a cached copy the page loads as it does when built on show.
+    PreferenceStore *preferences = PreferenceStore::instanceIfReady();
+    ProductVariantState *store = StoreRegistry::instance().productVariantState();
+    if (!preferences || !preferences->containsKey(ProductVariantState::kCacheKey) || store->status() != Status::Fetched
+        || !store->productVariants() || store->productVariants()->isEmpty())
+        return;
+    attachStore();
+    m_cachedListShown = true;
+}
+
+void MyCoursesController::attachStore()
+{
+    if (m_store)
+        return;
+    m_store = StoreRegistry::instance().productVariantState();
+    connect(m_store, &BaseState::changed, this, &MyCoursesController::changed);
+    m_model.setStore(m_store);
+}
+
 void MyCoursesController::initializeState(bool isForceRefresh)
 {
     Logger::Log("MyCourses", QStringLiteral("initializeState Called"));
-    if (m_store && !isForceRefresh)
+    if (m_loadStarted && !isForceRefresh)
         return;
-    if (!m_store) {
-        m_store = StoreRegistry::instance().productVariantState();
-        connect(m_store, &BaseState::changed, this, &MyCoursesController::changed);
-        m_model.setStore(m_store);
-    }
-    m_store->getCurrentUserProductVariants();
+    attachStore();
+    m_loadStarted = true;
+    m_store->getCurrentUserProductVariants(std::exchange(m_cachedListShown, false) && !isForceRefresh);
 }
 
 void MyCoursesController::tabNavigationChange(int index)

@@ -64,6 +64,9 @@ public:
     // First and last name joined by a space; a missing part reads as a single space.
     QString userFullName() const;
 
+    // For a page built before it is shown: it shows the cached list the store has just read, and
+    // asks nothing of the backend until start().
+    Q_INVOKABLE void prepare();
     Q_INVOKABLE void initializeState(bool isForceRefresh = false);
     Q_INVOKABLE void tabNavigationChange(int index);
     Q_INVOKABLE void selectCourseTab(int index);
@@ -90,6 +93,7 @@ protected:
 private:
     QCoro::Task<void> run();
     QCoro::Task<void> refresh();
+    void attachStore();
 
     QPointer<AuthState> m_auth;
     QPointer<ProductVariantState> m_store;
@@ -97,4 +101,7 @@ private:
     CourseListModel m_model;
     int m_navIndex = 0;
     bool m_refreshing = false;
+    bool m_loadStarted = false;
+    // prepare() found the cached list read: the first load goes on from it.
+    bool m_cachedListShown = false;
 };
