@@ -86,7 +86,7 @@ ToolBar {
                 Layout.preferredHeight: 36
                 Layout.preferredWidth: 36 * sourceSize.width / Math.max(1, sourceSize.height)
                 fillMode: Image.PreserveAspectFit
-                source: "qrc:/qt/qml/Quillbrook/assets/images/logo.png"
+                source: visible ? "qrc:/qt/qml/Quillbrook/assets/images/logo.png" : "" // decoded only where it shows
                 Accessible.role: Accessible.Graphic
                 Accessible.name: MyApp.title
             }
@@ -131,7 +131,7 @@ ToolBar {
             fillMode: Image.PreserveAspectFit
             // Kept at twice the drawn height (sharp on high-density screens), not at 512 px.
             sourceSize.height: bar.logoAtStart ? 72 : undefined
-            source: "qrc:/qt/qml/Quillbrook/assets/images/logo.png"
+            source: visible ? "qrc:/qt/qml/Quillbrook/assets/images/logo.png" : "" // decoded only where it shows
             Accessible.role: Accessible.Graphic
             Accessible.name: MyApp.title
         }

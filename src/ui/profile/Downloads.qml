@@ -163,17 +163,22 @@ ScreenScaffold {
                 text: row.state === SavedMaterials.Failed ? row.message : downloads.sizeOf(row.bytes)
                 // qmllint enable unqualified
             }
-            ProgressBar {
-                objectName: "downloadsRowProgress"
+            // Made only while the file is on its way: most rows never need one.
+            Loader {
                 anchors.left: parent.left; anchors.leftMargin: 32
                 y: 34
-                width: 160
-                visible: !sizeText.visible
-                from: 0; to: 1
-                value: row.progress
-                indeterminate: row.progress <= 0
-                Accessible.role: Accessible.ProgressBar
-                Accessible.name: qsTr("Saving for offline")
+                active: !sizeText.visible
+                sourceComponent: ProgressBar {
+                    objectName: "downloadsRowProgress"
+                    width: 160
+                    from: 0; to: 1
+                    // qmllint disable unqualified
+                    value: row.progress
+                    indeterminate: row.progress <= 0
+                    // qmllint enable unqualified
+                    Accessible.role: Accessible.ProgressBar
+                    Accessible.name: qsTr("Saving for offline")
+                }
             }
             ToolButton {
                 id: removeRow
