@@ -103,16 +103,6 @@ Figures measure(int count, int width, int runs)
     ProductVariantState *store = StoreRegistry::instance().productVariantState();
     spin([&] { return controller->loadState() == MyCoursesController::LoadState::Loaded; });
 
-    bool swapped = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; });
-    // The next frame swapped (one is asked for, should nothing on screen have changed).
-    auto untilFrame = [&] {
-        swapped = false;
-        window.update();
-        spin([&] { return swapped; });
-    };
-    untilFrame();
-
     // The store notifies "Fectching", then "Fectched" for the cached list if there is one, then
     // "Fectched" for the fresh list.
     int notifications = 0;
@@ -123,6 +113,35 @@ Figures measure(int count, int width, int runs)
         ++notifications;
         notified = Mark::now(clock);
     });
+
+    // A frame shows what the scene held when it was synchronized: the notifications seen by
+    // then, and when it was swapped. The frame that shows a list may start in the very event
+    // that delivered the list, before the bench's loop looks again, so frames are noted as they
+    // happen rather than asked for afterwards.
+    int syncedNotifications = 0;
+    int swappedNotifications = -1;
+    Mark swappedAt;
+    QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window, [&] { syncedNotifications = notifications; },
+        Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        swappedNotifications = syncedNotifications;
+        swappedAt = Mark::now(clock);
+    });
+    // The first frame swapped that shows the scene after `count` notifications (one is asked
+    // for, should nothing on screen have changed).
+    auto untilFrameAfter = [&](int count) {
+        if (swappedNotifications < count)
+            window.update();
+        spin([&] { return swappedNotifications >= count; });
+        return swappedAt;
+    };
+    // The next frame swapped.
+    auto untilFrame = [&] {
+        swappedNotifications = -1;
+        untilFrameAfter(notifications);
+    };
+    untilFrame();
     // One load: its start, the moment the whole reply was readable, and the frame after the
     // fresh list reached the store.
     Mark cachedFrame;    // with a cached list: the first frame after it reached the store
@@ -131,6 +150,7 @@ Figures measure(int count, int width, int runs)
         const bool withCache = preferences->containsKey(ProductVariantState::kCacheKey);
         pump(20);
         notifications = 0;
+        swappedNotifications = -1;
         bytes = {};
         start = Mark::now(clock);
         auto task = store->getCurrentUserProductVariants();
@@ -151,12 +171,10 @@ Figures measure(int count, int width, int runs)
         if (withCache) {
             spin([&] { return notifications >= 2; });
             cachedNotified = notified;
-            untilFrame();
-            cachedFrame = Mark::now(clock);
+            cachedFrame = untilFrameAfter(2);
         }
         spin([&] { return notifications >= (withCache ? 3 : 2); });
-        untilFrame();
-        frame = Mark::now(clock);
+        frame = untilFrameAfter(withCache ? 3 : 2);
         if (bytes.wall == 0)
             qFatal("the reply's bytes were never seen (cache: %d)", int(withCache));
         spin([&] { return task.isReady(); }); // the cache write ends the load
