@@ -16,6 +16,7 @@
 //   reader:    the same bytes read by the text reader the load uses, and its share of the load
 //   tab:       UI-thread CPU time from a tab change to the next frame swapped
 //
+// Each load starts as a process start does, with no list in the store or on screen.
 // Each figure is the median of several runs after one warm-up.
 // Usage: bench-my-courses [COUNT WIDTH]   (default: 1,000 and 5,000 courses at 649 and 1400 px)
 // Run under Xvfb: xvfb-run -a -s "-screen 0 1600x1000x24" bench-my-courses
@@ -142,12 +143,29 @@ Figures measure(int count, int width, int runs)
         untilFrameAfter(notifications);
     };
     untilFrame();
+    // A process start shows no list before the load: the store holds none and the screen has
+    // no list view yet. A stored null reads as no list; the copy the last load wrote (if any) is
+    // then put back as it was.
+    auto asAtStart = [&] {
+        const std::optional<QByteArray> copy = awaitTask(preferences->readOwnFile(ProductVariantState::kCacheKey));
+        awaitTask(preferences->setString(ProductVariantState::kCacheKey, QStringLiteral("null")));
+        awaitTask(store->getFromLocalStorageIfAvailable());
+        controller->courseModel().refresh();
+        if (controller->hasCourses())
+            qFatal("the screen still shows a list");
+        if (copy)
+            awaitTask(preferences->setString(ProductVariantState::kCacheKey, QString::fromUtf8(*copy)));
+        else
+            awaitTask(preferences->remove(ProductVariantState::kCacheKey));
+        untilFrame();
+    };
     // One load: its start, the moment the whole reply was readable, and the frame after the
     // fresh list reached the store.
     Mark cachedFrame;    // with a cached list: the first frame after it reached the store
     Mark cachedNotified; // and the end of the store's notification of it
     auto load = [&](Mark &start, Mark &bytes, Mark &frame) {
         const bool withCache = preferences->containsKey(ProductVariantState::kCacheKey);
+        asAtStart();
         pump(20);
         notifications = 0;
         swappedNotifications = -1;
