@@ -103,6 +103,8 @@ Figures measure(int count, int width, int runs)
     auto *controller = screen->findChild<MyCoursesController *>();
     ProductVariantState *store = StoreRegistry::instance().productVariantState();
     spin([&] { return controller->loadState() == MyCoursesController::LoadState::Loaded; });
+    // That load ends by writing its copy; the loads below write and remove it after that one.
+    spin([&] { return preferences->containsKey(ProductVariantState::kCacheKey); });
 
     // The store notifies "Fectching", then "Fectched" for the cached list if there is one, then
     // "Fectched" for the fresh list.
