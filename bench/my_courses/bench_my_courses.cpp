@@ -16,6 +16,7 @@
 //   reader:    the same bytes read by the text reader the load uses, and its share of the load
 //   tab:       UI-thread CPU time from a tab change to the next frame swapped
 //
+// Each load starts as a process start does, with no list in the store or on screen.
 // Each figure is the median of several runs after one warm-up.
 // Usage: bench-my-courses [COUNT WIDTH]   (default: 1,000 and 5,000 courses at 649 and 1400 px)
 // Run under Xvfb: xvfb-run -a -s "-screen 0 1600x1000x24" bench-my-courses
@@ -102,16 +103,8 @@ Figures measure(int count, int width, int runs)
     auto *controller = screen->findChild<MyCoursesController *>();
     ProductVariantState *store = StoreRegistry::instance().productVariantState();
     spin([&] { return controller->loadState() == MyCoursesController::LoadState::Loaded; });
-
-    bool swapped = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; });
-    // The next frame swapped (one is asked for, should nothing on screen have changed).
-    auto untilFrame = [&] {
-        swapped = false;
-        window.update();
-        spin([&] { return swapped; });
-    };
-    untilFrame();
+    // That load ends by writing its copy; the loads below write and remove it after that one.
+    spin([&] { return preferences->containsKey(ProductVariantState::kCacheKey); });
 
     // The store notifies "Fectching", then "Fectched" for the cached list if there is one, then
     // "Fectched" for the fresh list.
@@ -123,14 +116,61 @@ Figures measure(int count, int width, int runs)
         ++notifications;
         notified = Mark::now(clock);
     });
+
+    // A frame shows what the scene held when it was synchronized: the notifications seen by
+    // then, and when it was swapped. The frame that shows a list may start in the very event
+    // that delivered the list, before the bench's loop looks again, so frames are noted as they
+    // happen rather than asked for afterwards.
+    int syncedNotifications = 0;
+    int swappedNotifications = -1;
+    Mark swappedAt;
+    QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window, [&] { syncedNotifications = notifications; },
+        Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        swappedNotifications = syncedNotifications;
+        swappedAt = Mark::now(clock);
+    });
+    // The first frame swapped that shows the scene after `count` notifications (one is asked
+    // for, should nothing on screen have changed).
+    auto untilFrameAfter = [&](int count) {
+        if (swappedNotifications < count)
+            window.update();
+        spin([&] { return swappedNotifications >= count; });
+        return swappedAt;
+    };
+    // The next frame swapped.
+    auto untilFrame = [&] {
+        swappedNotifications = -1;
+        untilFrameAfter(notifications);
+    };
+    untilFrame();
+    // A process start shows no list before the load: the store holds none and the screen has
+    // no list view yet. A stored null reads as no list; the copy the last load wrote (if any) is
+    // then put back as it was.
+    auto asAtStart = [&] {
+        const std::optional<QByteArray> copy = awaitTask(preferences->readOwnFile(ProductVariantState::kCacheKey));
+        awaitTask(preferences->setString(ProductVariantState::kCacheKey, QStringLiteral("null")));
+        awaitTask(store->getFromLocalStorageIfAvailable());
+        controller->courseModel().refresh();
+        if (controller->hasCourses())
+            qFatal("the screen still shows a list");
+        if (copy)
+            awaitTask(preferences->setString(ProductVariantState::kCacheKey, QString::fromUtf8(*copy)));
+        else
+            awaitTask(preferences->remove(ProductVariantState::kCacheKey));
+        untilFrame();
+    };
     // One load: its start, the moment the whole reply was readable, and the frame after the
     // fresh list reached the store.
     Mark cachedFrame;    // with a cached list: the first frame after it reached the store
     Mark cachedNotified; // and the end of the store's notification of it
     auto load = [&](Mark &start, Mark &bytes, Mark &frame) {
         const bool withCache = preferences->containsKey(ProductVariantState::kCacheKey);
+        asAtStart();
         pump(20);
         notifications = 0;
+        swappedNotifications = -1;
         bytes = {};
         start = Mark::now(clock);
         auto task = store->getCurrentUserProductVariants();
@@ -151,12 +191,10 @@ Figures measure(int count, int width, int runs)
         if (withCache) {
             spin([&] { return notifications >= 2; });
             cachedNotified = notified;
-            untilFrame();
-            cachedFrame = Mark::now(clock);
+            cachedFrame = untilFrameAfter(2);
         }
         spin([&] { return notifications >= (withCache ? 3 : 2); });
-        untilFrame();
-        frame = Mark::now(clock);
+        frame = untilFrameAfter(withCache ? 3 : 2);
         if (bytes.wall == 0)
             qFatal("the reply's bytes were never seen (cache: %d)", int(withCache));
         spin([&] { return task.isReady(); }); // the cache write ends the load

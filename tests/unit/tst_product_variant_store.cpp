@@ -95,6 +95,30 @@ private slots:
         QCOMPARE(Json::parse(toStd(*env.preferences()->getString(ProductVariantState::kCacheKey))).size(), size_t(1));
     }
 
+    // The copy is read while the listeners take "Fectching"; one still on its way to disk (held
+    // in memory) is announced after it too, and a listener that closes the store meanwhile
+    // stops the load before its request.
+    void copyIsReadBesideTheFetchingNotification()
+    {
+        FakeBackend backend;
+        TestEnv env(backend.baseUrl());
+        backend.on("GET", "/user/me", user(R"([{"productVariantID":"c4"}])", 100));
+        auto writing = env.preferences()->setString(ProductVariantState::kCacheKey, QString::fromUtf8(threeCourses()));
+        ProductVariantState store;
+        Recorder recorder(store);
+        awaitTask(store.getCurrentUserProductVariants());
+        QCOMPARE(recorder.seen,
+                 (QStringList{QString(Status::Fetching) + ":", QString(Status::Fetched) + ":c1,c2,c3",
+                              QString(Status::Fetched) + ":c4"}));
+        awaitTask(std::move(writing));
+
+        auto *closing = new ProductVariantState;
+        QObject::connect(closing, &BaseState::changed, closing, [closing] { delete closing; });
+        awaitTask(closing->getCurrentUserProductVariants());
+        runEventsFor(200);
+        QCOMPARE(backend.requests().size(), 1);
+    }
+
     // A list that arrives after sign-out is not written: the copy would outlive the session.
     void noCopyAfterSignOut()
     {

@@ -16,17 +16,23 @@
 QCoro::Task<void> ProductVariantState::getCurrentUserProductVariants(bool cachedCopyRead)
 {
     QPointer<ProductVariantState> self(this);
-    // A list just read from the cached copy stays on show while the user's list is asked for.
+    // The cached copy is read on a worker while the listeners take the new status; a list just
+    // read from it stays on show while the user's list is asked for.
+    std::optional<QCoro::Task<CachedList>> reading;
+    if (!cachedCopyRead)
+        reading = readCachedList();
     if (!cachedCopyRead || status() != Status::Fetched) {
         setStatus(Status::Fetching);
         notifyListeners();
     }
     std::exception_ptr failure;
     try {
-        if (!cachedCopyRead)
-            co_await keepingOwners([this] { return getFromLocalStorageIfAvailable(); });
+        CachedList cached;
+        if (reading)
+            cached = co_await keepingOwners([&reading] { return std::move(*reading); });
         if (!self)
             co_return;
+        takeCachedList(std::move(cached));
         std::optional<UserModel> user = co_await UserService::getCurrentUserDetail();
         if (!self)
             co_return;
@@ -49,18 +55,30 @@ QCoro::Task<void> ProductVariantState::getCurrentUserProductVariants(bool cached
 QCoro::Task<void> ProductVariantState::getFromLocalStorageIfAvailable()
 {
     QPointer<ProductVariantState> self(this);
+    CachedList cached = co_await readCachedList();
+    if (self)
+        takeCachedList(std::move(cached));
+}
+
+QCoro::Task<ProductVariantState::CachedList> ProductVariantState::readCachedList()
+{
     PreferenceStore *preferences = co_await PreferenceStore::getInstance();
-    if (!self)
-        co_return;
     std::optional<QByteArray> stored = co_await preferences->readOwnFile(kCacheKey);
-    if (!self || !stored)
-        co_return;
+    if (!stored)
+        co_return CachedList();
     // A long list takes a while to read: the text is read into records on a worker thread.
     auto reading = onWorker([text = std::move(*stored)] { return CourseRecordsReader::courseList(text); });
-    std::optional<QList<ProductVariantModel>> cached = co_await std::move(reading);
-    if (!self)
-        co_return;
-    m_productVariants = std::move(cached);
+    CachedList cached;
+    cached.stored = true;
+    cached.courses = co_await std::move(reading);
+    co_return cached;
+}
+
+void ProductVariantState::takeCachedList(CachedList cached)
+{
+    if (!cached.stored)
+        return;
+    m_productVariants = std::move(cached.courses);
     if (m_productVariants && !m_productVariants->isEmpty()) {
         setStatus(Status::Fetched);
         notifyListeners();

@@ -44,6 +44,18 @@ public:
     QCoro::Task<void> setlocalStorage();
 
 private:
+    // The persistent copy as read: `stored` false when there is none, `courses` absent for a
+    // stored null.
+    struct CachedList
+    {
+        bool stored = false;
+        std::optional<QList<ProductVariantModel>> courses;
+    };
+    // Reads and decodes the persistent copy without touching the store; throws when it cannot
+    // be read.
+    static QCoro::Task<CachedList> readCachedList();
+    // Puts a read copy in productVariants() and announces a non-empty one.
+    void takeCachedList(CachedList cached);
     QCoro::Task<void> runTrainerLookups();
 
     std::optional<QList<ProductVariantModel>> m_productVariants;
