@@ -46,6 +46,17 @@ private:
         QVERIFY2(host->screen(), qPrintable(host->error()));
     }
     QQuickItem *root() const { return host->screen(); }
+    // The course answered after 200 ms, its one tab holding one chapter, "110".
+    void serveSlowCourse()
+    {
+        FakeBackend::Reply course = FakeBackend::payload(kCourse);
+        course.delayMs = 200;
+        backend.on("GET", "/productvariant/pv-1", course);
+        backend.on(
+            "GET", "/content/100",
+            FakeBackend::payload(
+                R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Week 1"}]}})"));
+    }
     CourseDetailController *controller() const { return root()->findChild<CourseDetailController *>(); }
 
 private slots:
@@ -59,13 +70,7 @@ private slots:
 
     void loadingThenChapters()
     {
-        FakeBackend::Reply course = FakeBackend::payload(kCourse);
-        course.delayMs = 200;
-        backend.on("GET", "/productvariant/pv-1", course);
-        backend.on(
-            "GET", "/content/100",
-            FakeBackend::payload(
-                R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Folders only"}]}})"));
+        serveSlowCourse();
         open();
         QVERIFY(shown(root(), "SkeletonLoadingDetail"));
         QVERIFY(!shown(root(), "courseTabStrip"));
@@ -90,13 +95,7 @@ private slots:
     // course skeleton nor the chapter's skeleton row, kept for reuse, goes on animating.
     void restsOnceLoaded()
     {
-        FakeBackend::Reply course = FakeBackend::payload(kCourse);
-        course.delayMs = 200;
-        backend.on("GET", "/productvariant/pv-1", course);
-        backend.on(
-            "GET", "/content/100",
-            FakeBackend::payload(
-                R"({"id":"100","type":"directory","data":{"children":[{"id":"110","type":"directory","title":"Week 1"}]}})"));
+        serveSlowCourse();
         FakeBackend::Reply chapter =
             FakeBackend::payload(R"({"id":"110","type":"directory","data":{"children":[)"
                                  R"({"id":"111","type":"studymaterial","title":"Notes","viewBy":"Student"},)"
