@@ -5,11 +5,11 @@
 // the two goes first alternates). Once with a backend that answers at once, once with 100 ms
 // added to every reply.
 //   bench-returning [pairs]   (run under Xvfb or with QT_QPA_PLATFORM=offscreen)
+#include "child_process.h"
 #include "fake_backend.h"
 #include "my_courses/course_reply.h"
 #include "platform/credential_store.h"
 #include "platform/preference_store.h"
-#include "qml_warning_rule.h"
 #include "store/product_Variants.module.h"
 #include "test_support.h"
 #include <QCoreApplication>
@@ -28,12 +28,6 @@
 namespace {
 constexpr int kCourses = 24;
 const char *kToken = "bench-session-token";
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Milliseconds from start to the line `announced` on the program's standard output, or -1 when
 // it did not come, the program failed, or the QML engine printed a warning (its output is
@@ -54,13 +48,7 @@ double timeToLine(const QString &program, const QStringList &args, const QProces
             ms = timer.nsecsElapsed() / 1e6;
     }
     const bool finished = process.waitForFinished(30000);
-    bool engineWarned = false;
-    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        std::fprintf(stderr, "%s\n", line.constData());
-        engineWarned = engineWarned || QmlWarningRule::isEngineLine(QString::fromUtf8(line));
-    }
+    const bool engineWarned = passOnErrorsAndFindEngineWarning(process);
     if (ms < 0 || !finished || process.exitCode() != 0 || engineWarned) {
         std::fprintf(stderr, "%s failed (exit %d%s%s)\n", qPrintable(program), process.exitCode(),
                      (ms < 0 ? ", never printed \"" + announced + "\"" : QByteArray()).constData(),

@@ -5,7 +5,7 @@
 // Both run in a D-Bus session, as on a desktop: without one, every D-Bus client (the toolkit's,
 // the credential store's) spawns dbus-launch to look for one. Outside a session this starts a
 // private bus for the run.
-#include "qml_warning_rule.h"
+#include "child_process.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -28,13 +28,7 @@ double runOnce(const QString &program, const QStringList &args, const QProcessEn
     process.start(program, args);
     const bool finished = process.waitForFinished(60000);
     const double ms = timer.nsecsElapsed() / 1e6;
-    bool engineWarned = false;
-    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        std::fprintf(stderr, "%s\n", line.constData());
-        engineWarned = engineWarned || QmlWarningRule::isEngineLine(QString::fromUtf8(line));
-    }
+    const bool engineWarned = passOnErrorsAndFindEngineWarning(process);
     if (!finished || process.exitCode() != 0 || engineWarned) {
         std::fprintf(stderr, "%s failed (exit %d%s)\n", qPrintable(program), process.exitCode(),
                      engineWarned ? ", the QML engine printed a warning" : "");
@@ -68,11 +62,6 @@ private:
     QProcess m_daemon;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char *argv[])
