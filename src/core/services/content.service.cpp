@@ -15,21 +15,21 @@ QString queryValue(const QString &value)
 }
 
 // Made outside the coroutines (the rule at ApiCallOptions).
-// The payload of a decoded reply, when it has one and no error.
-std::optional<Json> payloadOf(const std::optional<Json> &reply)
+// The payload of a decoded reply, when it has one and no error; it points into `reply`.
+const Json *payloadOf(const Json &reply)
 {
-    if (!reply || !reply->is_object() || reply->contains("error") || !reply->contains("payload"))
-        return std::nullopt;
-    return reply->at("payload");
+    if (!reply.is_object() || reply.contains("error") || !reply.contains("payload"))
+        return nullptr;
+    return &reply.at("payload");
 }
 
 // The content a reply's text holds: its payload's record, nothing for a reply without one.
 std::optional<ContentModel> contentOfReply(const QByteArray &text)
 {
     const Json reply = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
-    if (!reply.is_object() || reply.contains("error") || !reply.contains("payload"))
-        return std::nullopt;
-    return ContentModel::fromJson(reply.at("payload"));
+    if (const Json *payload = payloadOf(reply))
+        return ContentModel::fromJson(*payload);
+    return std::nullopt;
 }
 
 // Shorter replies are read where they arrive.
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<QList<ContentModel>>> upcomingWork(QString url)
 {
     const auto reply = co_await APIHelper::makeAPICall(url, ApiCallOptions::authorized());
     QList<ContentModel> contents;
-    if (const auto payload = payloadOf(reply)) {
+    if (const Json *payload = reply ? payloadOf(*reply) : nullptr) {
         for (const Json &element : payload->get_ref<const Json::array_t &>())
             contents.append(ContentModel::fromJson(element));
     }
